@@ -1,0 +1,11 @@
+#include "host/Runtime.h"
+
+namespace host {
+
+Runtime::Runtime(RuntimeConfig config)
+    : debug_(std::move(config.debug)),
+      random_(config.seed ? *config.seed : std::random_device{}()),
+      params_(std::move(config.params)),
+      storage_(config.saveDirectory, debug_) {}
+
+}  // namespace host

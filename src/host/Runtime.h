@@ -1,0 +1,40 @@
+#pragma once
+// The host runtime: the long-lived services the game reaches through its document object.
+// Each service is added here as the host layer grows; the game holds a Runtime& only.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+
+#include "host/DebugOutput.h"
+#include "host/Random.h"
+#include "host/StartParams.h"
+#include "host/Storage.h"
+
+namespace host {
+
+struct RuntimeConfig {
+    std::filesystem::path saveDirectory = Storage::defaultDirectory();
+    std::optional<std::uint64_t> seed;  // none: a random seed
+    StartParams params;
+    DebugOutput debug;  // stderr by default
+};
+
+class Runtime {
+public:
+    explicit Runtime(RuntimeConfig config = {});
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    DebugOutput& debug() { return debug_; }
+    Random& random() { return random_; }
+    Storage& storage() { return storage_; }
+    const StartParams& params() const { return params_; }
+
+private:
+    DebugOutput debug_;
+    Random random_;
+    StartParams params_;
+    Storage storage_;
+};
+
+}  // namespace host
