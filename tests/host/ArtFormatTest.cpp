@@ -1,0 +1,216 @@
+// The art file reader: what a valid file means, and one clear message for each kind of fault.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "host/ArtFormat.h"
+
+namespace host::art {
+namespace {
+
+std::vector<Symbol> parse(const std::string& text) {
+    return parseArtFile(text, "test.json", ".");
+}
+
+const ClipSymbol& clipOf(const Symbol& s) {
+    return std::get<ClipSymbol>(s.body);
+}
+
+TEST(ArtFormat, ClipDefaultsFrameCountAndSpansFromWhatIsUsed) {
+    const auto syms = parse(R"({"symbols": {
+        "a": {"labels": {"walk": 3, "stand": 7}, "stops": [7, 1, 7],
+              "children": [{"symbol": "b", "name": "kid", "span": [2, 5]},
+                           {"draw": [{"rect": [0, 0, 10, 10]}]}]},
+        "b": {}
+    }})");
+    ASSERT_EQ(syms.size(), 2u);
+    const auto& a = clipOf(syms[0]);
+    EXPECT_EQ(a.frames, 7);
+    ASSERT_EQ(a.labels.size(), 2u);
+    EXPECT_EQ(a.labels[0], (std::pair<std::string, int>{"walk", 3}));
+    EXPECT_EQ(a.stops, (std::vector<int>{1, 7}));
+    EXPECT_EQ(a.children[0].first, 2);
+    EXPECT_EQ(a.children[0].last, 5);
+    // A child without a span covers the whole clip.
+    EXPECT_EQ(a.children[1].first, 1);
+    EXPECT_EQ(a.children[1].last, 7);
+    EXPECT_EQ(a.children[1].draw[0].style.fill, 0x000000u);
+    EXPECT_EQ(clipOf(syms[1]).frames, 1);
+}
+
+TEST(ArtFormat, KeysCarryOverWhatTheyLeaveOut) {
+    const auto syms = parse(R"({"symbols": {"a": {"frames": 20, "children": [
+        {"symbol": "b", "span": [5, 20], "x": 10, "y": 4, "scale": 2, "alpha": 0.5,
+         "keys": [{"frame": 5, "tween": true}, {"frame": 10, "x": 30}, {"frame": 15, "visible": false}]}
+    ]}, "b": {}}})");
+    const auto& keys = clipOf(syms[0]).children[0].keys;
+    ASSERT_EQ(keys.size(), 3u);
+    EXPECT_EQ(keys[0].frame, 5);
+    EXPECT_TRUE(keys[0].tween);
+    EXPECT_EQ(keys[1].x, 30);
+    EXPECT_EQ(keys[1].y, 4);
+    EXPECT_EQ(keys[1].scaleX, 2);
+    EXPECT_EQ(keys[1].alpha, 0.5);
+    EXPECT_FALSE(keys[1].tween);
+    EXPECT_FALSE(keys[2].visible);
+    EXPECT_EQ(keys[2].x, 30);
+}
+
+TEST(ArtFormat, DrawingStylesAndTextSettings) {
+    const auto syms = parse(R"({"symbols": {"a": {
+        "draw": [{"rect": [0, 0, 5, 5], "fill": "#FF8000", "fillAlpha": 0},
+                 {"line": [0, 0, 5, 5], "strokeWidth": 3},
+                 {"circle": [0, 0, 4], "fill": "none", "stroke": "#00ff00"}],
+        "children": [{"text": "Jalapeño", "name": "t", "box": [1, 2, 30, 40], "font": "Arial Black",
+                      "size": 24, "color": "#6e3b0a", "align": "center", "input": true,
+                      "maxChars": 16, "restrict": "A-Za-z"}]}}})");
+    const auto& clip = clipOf(syms[0]);
+    EXPECT_EQ(clip.draw[0].style.fill, 0xFF8000u);
+    EXPECT_EQ(clip.draw[0].style.fillAlpha, 0.0);
+    EXPECT_FALSE(clip.draw[1].style.fill.has_value());
+    EXPECT_EQ(clip.draw[1].style.stroke, 0x000000u);
+    EXPECT_EQ(clip.draw[1].style.strokeWidth, 3.0);
+    EXPECT_FALSE(clip.draw[2].style.fill.has_value());
+    const auto& t = clip.children[0].text;
+    EXPECT_EQ(t.text, "Jalapeño");
+    EXPECT_EQ(t.width, 30);
+    EXPECT_EQ(t.font, "Arial Black");
+    EXPECT_EQ(t.color, 0x6e3b0au);
+    EXPECT_TRUE(t.input);
+    EXPECT_TRUE(t.selectable);
+    EXPECT_EQ(t.maxChars, 16);
+}
+
+TEST(ArtFormat, ButtonStatesDefaultToUp) {
+    const auto syms = parse(R"({"symbols": {"btn": {"kind": "button", "up": "icon",
+        "hit": [{"rect": [0, 0, 10, 10], "fillAlpha": 0}]}}})");
+    const auto& b = std::get<ButtonSymbol>(syms[0].body);
+    EXPECT_EQ(b.over.symbol, "icon");
+    EXPECT_EQ(b.down.symbol, "icon");
+    EXPECT_TRUE(b.hit.symbol.empty());
+    ASSERT_EQ(b.hit.draw.size(), 1u);
+    EXPECT_EQ(referencedSymbols(syms[0]), (std::vector<std::string>{"icon", "icon", "icon"}));
+}
+
+TEST(ArtFormat, FamiliesExpandTablesTimesValueLists) {
+    const auto syms = parse(R"({"families": [{
+        "name": "customer_{who}_{part}",
+        "table": [{"who": "penny", "skin": "#f1c27d", "w": 10}, {"who": "marco", "skin": "#8d5524", "w": 12}],
+        "values": {"part": ["head", "body"]},
+        "symbol": {"draw": [{"circle": [0, 0, "{w}"], "fill": "{skin}"}],
+                   "children": [{"text": "{who} {part} {not a var}"}]}
+    }]})");
+    ASSERT_EQ(syms.size(), 4u);
+    EXPECT_EQ(syms[0].name, "customer_penny_head");
+    EXPECT_EQ(syms[3].name, "customer_marco_body");
+    const auto& marco = clipOf(syms[3]);
+    EXPECT_EQ(marco.draw[0].args[2], 12);
+    EXPECT_EQ(marco.draw[0].style.fill, 0x8d5524u);
+    EXPECT_EQ(marco.children[0].text.text, "marco body {not a var}");
+}
+
+struct BadCase {
+    const char* what;
+    const char* json;
+    const char* message;  // a part of the expected message
+};
+
+const std::string kDeep = std::string(20000, '[') + std::string(20000, ']');
+
+class ArtFormatFaults : public testing::TestWithParam<BadCase> {};
+
+TEST_P(ArtFormatFaults, StopWithOneMessageNamingFileSymbolAndFault) {
+    const BadCase& c = GetParam();
+    try {
+        parse(c.json);
+        FAIL() << c.what << ": no error";
+    } catch (const ArtError& e) {
+        const std::string msg = e.what();
+        EXPECT_EQ(msg.rfind("test.json: ", 0), 0u) << msg;
+        EXPECT_NE(msg.find(c.message), std::string::npos) << c.what << "\n  got: " << msg;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ArtFormatFaults,
+    testing::Values(
+        BadCase{"truncated", R"({"symbols": {"a": {)", "not valid JSON"},
+        BadCase{"not an object", R"([1, 2])", "expected an object"},
+        BadCase{"unknown top key", R"({"symbol": {}})", "unknown key \"symbol\""},
+        BadCase{"unknown key", R"({"symbols": {"a": {"frame": 3}}})",
+                "symbol \"a\": unknown key \"frame\""},
+        BadCase{"duplicate symbol key", R"({"symbols": {"a": {}, "a": {}}})",
+                "key \"a\" appears twice"},
+        BadCase{"duplicate label", R"({"symbols": {"a": {"labels": {"x": 1, "x": 2}}}})",
+                "key \"x\" appears twice"},
+        BadCase{"two labels one frame", R"({"symbols": {"a": {"labels": {"x": 2, "y": 2}}}})",
+                "labels \"x\" and \"y\" both on frame 2"},
+        BadCase{"zero frames", R"({"symbols": {"a": {"frames": 0}}})", "frames must be at least 1"},
+        BadCase{"fractional frames", R"({"symbols": {"a": {"frames": 2.5}}})",
+                "frames: expected a whole number"},
+        BadCase{
+            "span past end",
+            R"({"symbols": {"a": {"frames": 10, "children": [{"name": "bar", "symbol": "b", "span": [3, 12]}]}}})",
+            "children[0] \"bar\": span [3,12] runs past the clip's last frame 10"},
+        BadCase{"span backwards",
+                R"({"symbols": {"a": {"children": [{"symbol": "b", "span": [5, 2]}]}}})",
+                "span [5,2]"},
+        BadCase{"label outside", R"({"symbols": {"a": {"frames": 3, "labels": {"x": 4}}}})",
+                "label \"x\" on frame 4"},
+        BadCase{
+            "key outside span",
+            R"({"symbols": {"a": {"children": [{"symbol": "b", "span": [1, 4], "keys": [{"frame": 6}]}]}}})",
+            "keyframe at frame 6 lies outside span [1, 4]"},
+        BadCase{
+            "keys out of order",
+            R"({"symbols": {"a": {"children": [{"symbol": "b", "keys": [{"frame": 6}, {"frame": 3}]}]}}})",
+            "keyframe at frame 3 does not come after frame 6"},
+        BadCase{"two kinds of child",
+                R"({"symbols": {"a": {"children": [{"symbol": "b", "text": "x"}]}}})",
+                "exactly one of"},
+        BadCase{"text key on a symbol child",
+                R"({"symbols": {"a": {"children": [{"symbol": "b", "font": "Arial"}]}}})",
+                "only text children take text settings"},
+        BadCase{"bad colour",
+                R"({"symbols": {"a": {"draw": [{"rect": [0, 0, 1, 1], "fill": "red"}]}}})",
+                "\"red\" is not a colour"},
+        BadCase{"alpha out of range",
+                R"({"symbols": {"a": {"draw": [{"rect": [0, 0, 1, 1], "fillAlpha": 2}]}}})",
+                "fillAlpha: 2 is outside 0 to 1"},
+        BadCase{"wrong arg count", R"({"symbols": {"a": {"draw": [{"rect": [0, 0, 1]}]}}})",
+                "rect: expected [x, y, width, height], got 3 numbers"},
+        BadCase{"two figures",
+                R"({"symbols": {"a": {"draw": [{"rect": [0, 0, 1, 1], "circle": [0, 0, 1]}]}}})",
+                "one figure per entry"},
+        BadCase{"filled line",
+                R"({"symbols": {"a": {"draw": [{"line": [0, 0, 1, 1], "fill": "#000000"}]}}})",
+                "line is a line and cannot be filled"},
+        BadCase{"string number",
+                R"({"symbols": {"a": {"children": [{"symbol": "b", "x": "10"}]}}})",
+                "x: expected a number, got a text"},
+        BadCase{"unknown kind", R"({"symbols": {"a": {"kind": "movie"}}})",
+                "kind \"movie\" is not clip, button or bitmap"},
+        BadCase{"button without up", R"({"symbols": {"a": {"kind": "button", "over": "b"}}})",
+                "needs its \"up\" state"},
+        BadCase{"bitmap leaving folder",
+                R"({"symbols": {"a": {"kind": "bitmap", "file": "../x.png"}}})",
+                "may not leave the art folder"},
+        BadCase{"bitmap missing",
+                R"({"symbols": {"a": {"kind": "bitmap", "file": "nothere.png"}}})",
+                "image file \"nothere.png\" not found"},
+        BadCase{"bad symbol name", R"({"symbols": {"a/b": {}}})", "not a valid symbol name"},
+        BadCase{
+            "family unknown variable",
+            R"({"families": [{"name": "p_{m}", "values": {"m": ["x"]}, "symbol": {"children": [{"symbol": "{n}"}]}}]})",
+            "\"{n}\" is not a variable of this family"},
+        BadCase{"family duplicates",
+                R"({"families": [{"name": "p", "values": {"m": ["x", "y"]}, "symbol": {}}]})",
+                "symbol \"p\" is defined twice"},
+        BadCase{
+            "family error names the row",
+            R"({"families": [{"name": "p_{m}", "values": {"m": ["x", "y"]}, "symbol": {"frames": "{m}"}}]})",
+            "symbol \"p_x\" (family \"p_{m}\", m=x): frames: expected a whole number"},
+        BadCase{"deep nesting", kDeep.c_str(), "expected an object"}));
+
+}  // namespace
+}  // namespace host::art
