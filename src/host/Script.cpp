@@ -1,0 +1,292 @@
+#include "host/Script.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+
+namespace host {
+namespace {
+
+std::string lower(std::string_view s) {
+    std::string out(s);
+    std::transform(out.begin(), out.end(), out.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return out;
+}
+
+class LineParser {
+  public:
+    LineParser(std::string_view text, int line) : text_(text), line_(line) {}
+
+    [[noreturn]] void fail(const std::string& msg) const {
+        throw ScriptError("script:" + std::to_string(line_) + ": " + msg + "\n  " +
+                          std::string(text_));
+    }
+
+    bool atEnd() {
+        skipSpace();
+        return pos_ >= text_.size();
+    }
+
+    // A word, or a "quoted text" with \" and \\ escapes.
+    std::string token(const char* what) {
+        skipSpace();
+        if (pos_ >= text_.size()) {
+            fail(std::string("missing ") + what);
+        }
+        if (text_[pos_] == '"') {
+            return quoted();
+        }
+        const std::size_t start = pos_;
+        while (pos_ < text_.size() && !std::isspace(static_cast<unsigned char>(text_[pos_]))) {
+            ++pos_;
+        }
+        return std::string(text_.substr(start, pos_ - start));
+    }
+
+    bool nextIsQuote() {
+        skipSpace();
+        return pos_ < text_.size() && text_[pos_] == '"';
+    }
+
+    std::string rest() {
+        skipSpace();
+        std::string r(text_.substr(pos_));
+        pos_ = text_.size();
+        while (!r.empty() && std::isspace(static_cast<unsigned char>(r.back())))
+            r.pop_back();
+        return r;
+    }
+
+    // Peeks whether the next two tokens are numbers (press X Y versus press PATH).
+    bool nextIsNumber() {
+        skipSpace();
+        const std::size_t save = pos_;
+        if (pos_ >= text_.size() || text_[pos_] == '"')
+            return false;
+        const std::string t = token("number");
+        pos_ = save;
+        return toNumber(t).has_value();
+    }
+
+    double number(const char* what) {
+        const std::string t = token(what);
+        auto v = toNumber(t);
+        if (!v)
+            fail(std::string(what) + ": \"" + t + "\" is not a number");
+        return *v;
+    }
+
+    int count(const char* what, int min) {
+        const double v = number(what);
+        if (v != std::floor(v) || v < min || v > 10'000'000) {
+            fail(std::string(what) + " must be a whole number of at least " + std::to_string(min));
+        }
+        return static_cast<int>(v);
+    }
+
+    void end() {
+        if (!atEnd())
+            fail("unexpected \"" + rest() + "\" at the end of the step");
+    }
+
+  private:
+    static std::optional<double> toNumber(const std::string& t) {
+        if (t.empty())
+            return std::nullopt;
+        char* endp = nullptr;
+        const double v = std::strtod(t.c_str(), &endp);
+        if (endp != t.c_str() + t.size() || !std::isfinite(v))
+            return std::nullopt;
+        return v;
+    }
+
+    void skipSpace() {
+        while (pos_ < text_.size() && std::isspace(static_cast<unsigned char>(text_[pos_])))
+            ++pos_;
+    }
+
+    std::string quoted() {
+        ++pos_;
+        std::string out;
+        while (pos_ < text_.size()) {
+            const char c = text_[pos_++];
+            if (c == '"')
+                return out;
+            if (c == '\\' && pos_ < text_.size()) {
+                const char e = text_[pos_++];
+                out += e == 'n' ? '\n' : e;
+            } else {
+                out += c;
+            }
+        }
+        fail("a quoted text is not closed");
+    }
+
+    std::string_view text_;
+    int line_;
+    std::size_t pos_ = 0;
+};
+
+void parsePathOrPoint(LineParser& p, ScriptStep& s) {
+    if (p.nextIsNumber()) {
+        s.x = p.number("x");
+        s.y = p.number("y");
+    } else {
+        s.path = p.token("path or x y");
+    }
+}
+
+ScriptStep parseStep(std::string_view verbText, LineParser& p) {
+    using Op = ScriptStep::Op;
+    using Check = ScriptStep::Check;
+    ScriptStep s;
+    const std::string verb(verbText);
+    if (verb == "wait") {
+        s.op = Op::Wait;
+        s.count = p.count("frames", 0);
+    } else if (verb == "move") {
+        s.op = Op::Move;
+        s.x = p.number("x");
+        s.y = p.number("y");
+    } else if (verb == "press" || verb == "click") {
+        s.op = verb == "press" ? Op::Press : Op::Click;
+        parsePathOrPoint(p, s);
+    } else if (verb == "release") {
+        s.op = Op::Release;
+    } else if (verb == "drag") {
+        s.op = Op::Drag;
+        s.path = p.token("path");
+        s.x = p.number("x");
+        s.y = p.number("y");
+        s.count = p.atEnd() ? 5 : p.count("frames", 1);
+    } else if (verb == "key") {
+        s.op = Op::Key;
+        s.text = p.token("key name");
+        auto k = keyByName(s.text);
+        if (!k) {
+            p.fail("unknown key \"" + s.text +
+                   "\" (Enter, Backspace, Tab, Escape, Space, Delete, Left, Right, Up, Down, "
+                   "Home, End, Shift, Control, A-Z, 0-9, F1-F12)");
+        }
+        s.key = *k;
+    } else if (verb == "type") {
+        s.op = Op::Type;
+        s.text = p.nextIsQuote() ? p.token("text") : p.rest();
+        if (s.text.empty())
+            p.fail("type needs the text to type");
+    } else if (verb == "expect") {
+        s.op = Op::Expect;
+        s.path = p.token("path");
+        const std::string what = p.token("what to expect");
+        if (what == "exists") {
+            s.check = Check::Exists;
+        } else if (what == "missing") {
+            s.check = Check::Missing;
+        } else if (what == "visible") {
+            s.check = Check::Visible;
+        } else if (what == "hidden") {
+            s.check = Check::Hidden;
+        } else if (what == "frame") {
+            s.check = Check::Frame;
+            s.count = p.count("frame", 0);
+        } else if (what == "label") {
+            s.check = Check::Label;
+            s.text = p.token("label");
+        } else if (what == "text") {
+            s.check = Check::Text;
+            if (!p.nextIsQuote())
+                p.fail("expect ... text needs a \"quoted text\"");
+            s.text = p.token("text");
+        } else if (what == "x" || what == "y") {
+            s.check = what == "x" ? Check::X : Check::Y;
+            s.number = p.number(what.c_str());
+        } else {
+            p.fail("expect " + s.path + " " + what +
+                   ": expected exists, missing, visible, hidden, frame N, label NAME, "
+                   "text \"TEXT\", x N or y N");
+        }
+    } else if (verb == "dump") {
+        s.op = Op::Dump;
+        if (!p.atEnd())
+            s.path = p.token("path");
+    } else if (verb == "shot") {
+        s.op = Op::Shot;
+        s.text = p.token("file");
+    } else {
+        p.fail("unknown step \"" + verb +
+               "\" (steps: wait, move, press, release, click, drag, key, type, expect, dump, "
+               "shot)");
+    }
+    p.end();
+    return s;
+}
+
+}  // namespace
+
+std::optional<KeySpec> keyByName(std::string_view name) {
+    struct Named {
+        const char* name;
+        unsigned code;
+        char32_t ch;
+    };
+    static constexpr Named kNamed[] = {
+        {"enter", 13, 13},  {"return", 13, 13}, {"backspace", 8, 8}, {"tab", 9, 9},
+        {"escape", 27, 27}, {"esc", 27, 27},    {"space", 32, U' '}, {"delete", 46, 127},
+        {"left", 37, 0},    {"up", 38, 0},      {"right", 39, 0},    {"down", 40, 0},
+        {"home", 36, 0},    {"end", 35, 0},     {"pageup", 33, 0},   {"pagedown", 34, 0},
+        {"shift", 16, 0},   {"control", 17, 0}, {"ctrl", 17, 0},
+    };
+    const std::string n = lower(name);
+    for (const auto& k : kNamed) {
+        if (n == k.name)
+            return KeySpec{k.code, k.ch};
+    }
+    if (n.size() == 1 && n[0] >= 'a' && n[0] <= 'z') {
+        return KeySpec{static_cast<unsigned>(n[0] - 'a' + 65), static_cast<char32_t>(n[0])};
+    }
+    if (n.size() == 1 && n[0] >= '0' && n[0] <= '9') {
+        return KeySpec{static_cast<unsigned>(n[0]), static_cast<char32_t>(n[0])};
+    }
+    if (n.size() >= 2 && n.size() <= 3 && n[0] == 'f') {
+        const int f = std::atoi(n.c_str() + 1);
+        if (f >= 1 && f <= 12 && std::to_string(f) == n.substr(1)) {
+            return KeySpec{static_cast<unsigned>(111 + f), 0};
+        }
+    }
+    return std::nullopt;
+}
+
+Script Script::parse(std::string_view text) {
+    Script script;
+    int lineNo = 0;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos)
+            end = text.size();
+        std::string_view line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        ++lineNo;
+        start = end + 1;
+        const auto first = line.find_first_not_of(" \t");
+        if (first == std::string_view::npos || line[first] == '#') {
+            if (end == text.size())
+                break;
+            continue;
+        }
+        LineParser p(line, lineNo);
+        const std::string verb = p.token("step");
+        ScriptStep step = parseStep(verb, p);
+        step.line = lineNo;
+        step.source = std::string(line.substr(first));
+        script.steps.push_back(std::move(step));
+        if (end == text.size())
+            break;
+    }
+    return script;
+}
+
+}  // namespace host

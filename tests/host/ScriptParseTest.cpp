@@ -1,0 +1,106 @@
+// Reading headless scripts: each spelling of each step, and a line-numbered message for typos.
+#include <gtest/gtest.h>
+
+#include "host/Script.h"
+
+namespace host {
+namespace {
+
+using Op = ScriptStep::Op;
+using Check = ScriptStep::Check;
+
+TEST(ScriptParse, ReadsEveryStepSkippingCommentsAndBlankLines) {
+    const Script s = Script::parse(
+        "# a comment\n"
+        "\n"
+        "wait 3\n"
+        "move 10.5 -2\n"
+        "press hud/**/@okBtn\n"
+        "press 100 200\r\n"
+        "release\n"
+        "click \"name with space\"\n"
+        "drag pan 300 40\n"
+        "drag pan 300 40 12\n"
+        "key Enter\n"
+        "key a\n"
+        "type Jalapeño Master\n"
+        "type \"  padded \\\"q\\\" \"\n"
+        "expect a/b frame 4\n"
+        "expect a label walk\n"
+        "expect a/t text \"Score: 1,200\"\n"
+        "expect a x -3.5\n"
+        "  expect a hidden   \n"
+        "dump\n"
+        "dump hud\n"
+        "shot out.png");
+    ASSERT_EQ(s.steps.size(), 20u);
+    EXPECT_EQ(s.steps[0].op, Op::Wait);
+    EXPECT_EQ(s.steps[0].count, 3);
+    EXPECT_EQ(s.steps[0].line, 3);
+    EXPECT_EQ(s.steps[1].x, 10.5);
+    EXPECT_EQ(s.steps[1].y, -2);
+    EXPECT_EQ(s.steps[2].path, "hud/**/@okBtn");
+    EXPECT_TRUE(s.steps[3].path.empty());
+    EXPECT_EQ(s.steps[3].y, 200);
+    EXPECT_EQ(s.steps[4].op, Op::Release);
+    EXPECT_EQ(s.steps[5].path, "name with space");
+    EXPECT_EQ(s.steps[6].count, 5);  // drag default
+    EXPECT_EQ(s.steps[7].count, 12);
+    EXPECT_EQ(s.steps[8].key.keyCode, 13u);
+    EXPECT_EQ(s.steps[9].key.keyCode, 65u);
+    EXPECT_EQ(s.steps[9].key.charCode, U'a');
+    EXPECT_EQ(s.steps[10].text, "Jalapeño Master");
+    EXPECT_EQ(s.steps[11].text, "  padded \"q\" ");
+    EXPECT_EQ(s.steps[12].check, Check::Frame);
+    EXPECT_EQ(s.steps[12].count, 4);
+    EXPECT_EQ(s.steps[13].text, "walk");
+    EXPECT_EQ(s.steps[14].text, "Score: 1,200");
+    EXPECT_EQ(s.steps[15].check, Check::X);
+    EXPECT_EQ(s.steps[15].number, -3.5);
+    EXPECT_EQ(s.steps[16].check, Check::Hidden);
+    EXPECT_EQ(s.steps[16].line, 19);
+    EXPECT_TRUE(s.steps[17].path.empty());
+    EXPECT_EQ(s.steps[18].path, "hud");
+    EXPECT_EQ(s.steps[19].text, "out.png");
+}
+
+TEST(ScriptParse, KeyNames) {
+    EXPECT_EQ(keyByName("BACKSPACE")->keyCode, 8u);
+    EXPECT_EQ(keyByName("7")->charCode, U'7');
+    EXPECT_EQ(keyByName("F12")->keyCode, 123u);
+    EXPECT_FALSE(keyByName("F13"));
+    EXPECT_FALSE(keyByName("Entr"));
+}
+
+struct Bad {
+    const char* script;
+    const char* message;
+};
+
+class ScriptParseFaults : public testing::TestWithParam<Bad> {};
+
+TEST_P(ScriptParseFaults, NameTheLine) {
+    try {
+        Script::parse(GetParam().script);
+        FAIL() << "no error for " << GetParam().script;
+    } catch (const ScriptError& e) {
+        EXPECT_NE(std::string(e.what()).find(GetParam().message), std::string::npos) << e.what();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ScriptParseFaults,
+    testing::Values(Bad{"wait 1\nclik ok", "script:2: unknown step \"clik\""},
+                    Bad{"wait", "script:1: missing frames"},
+                    Bad{"wait 1.5", "must be a whole number"},
+                    Bad{"wait -1", "must be a whole number"}, Bad{"move 1", "missing y"},
+                    Bad{"move 1 x", "\"x\" is not a number"}, Bad{"press", "missing path or x y"},
+                    Bad{"release now", "unexpected \"now\""},
+                    Bad{"key Entr", "unknown key \"Entr\""},
+                    Bad{"expect a shown", "expected exists, missing"},
+                    Bad{"expect a text hello", "needs a \"quoted text\""},
+                    Bad{"expect a text \"open", "not closed"}, Bad{"type", "needs the text"},
+                    Bad{"drag a 1 2 0", "at least 1"}));
+
+}  // namespace
+}  // namespace host
