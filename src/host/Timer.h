@@ -1,0 +1,44 @@
+#pragma once
+// A repeating timer on the virtual millisecond clock: "timer" every delay, "timerComplete"
+// after the last repeat. Stage::tick moves the clock and fires due timers in due order.
+#include <cstdint>
+
+#include "host/EventDispatcher.h"
+
+namespace host {
+
+class Timer : public EventDispatcher {
+  public:
+    // repeatCount 0: forever. Delays below 1 ms count as 1 ms.
+    explicit Timer(double delayMs, int repeatCount = 0);
+    ~Timer() override;
+
+    void start();  // from now (no effect when running)
+    void stop();   // keeps the count
+    void reset();  // stops and sets the count to 0
+    bool running() const { return running_; }
+    int currentCount() const { return count_; }
+    double delay() const { return delay_; }
+    void setDelay(double ms);  // restarts the current interval when running
+    int repeatCount() const { return repeatCount_; }
+    void setRepeatCount(int n) { repeatCount_ = n; }
+
+    // Host-internal: the clock reached this timer's due time.
+    void fire();
+    double dueMs() const { return due_; }
+    std::uint64_t order() const { return order_; }
+
+  private:
+    void schedule(double from);
+    double delay_;
+    int repeatCount_;
+    int count_ = 0;
+    bool running_ = false;
+    double due_ = 0;
+    std::uint64_t order_ = 0;  // breaks ties between equal due times: earlier scheduled first
+};
+
+// The virtual millisecond clock (getTimer): advanced by Stage::tick.
+double clockMs();
+
+}  // namespace host
