@@ -448,8 +448,12 @@ Placement parsePlacement(const Json& j, std::optional<int> frames, Ctx& ctx) {
     } else if (p.kind == Placement::Kind::Text) {
         p.text = parseText(j, ctx);
     }
-    if (j.contains("mouseEnabled"))
+    if (j.contains("mouseEnabled")) {
+        if (p.kind == Placement::Kind::Shape) {
+            ctx.fail("mouseEnabled: a drawn child never takes the mouse itself (its clip does)");
+        }
         p.mouseEnabled = boolean(j["mouseEnabled"], "mouseEnabled", ctx);
+    }
 
     // A span left out covers the whole clip; it is filled in once the frame count is known.
     if (j.contains("span")) {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "host/ArtLibrary.h"
 #include "host/DebugOutput.h"
 #include "host/Random.h"
 #include "host/StartParams.h"
@@ -29,12 +30,14 @@ public:
     Random& random() { return random_; }
     Storage& storage() { return storage_; }
     const StartParams& params() const { return params_; }
+    ArtLibrary& art() { return art_; }
 
 private:
     DebugOutput debug_;
     Random random_;
     StartParams params_;
     Storage storage_;
+    ArtLibrary art_;
 };
 
 }  // namespace host

@@ -1,0 +1,498 @@
+#include "host/ArtLibrary.h"
+
+#include <algorithm>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "host/Graphics.h"
+#include "host/MovieClip.h"
+#include "host/Shape.h"
+#include "host/SimpleButton.h"
+#include "host/TextField.h"
+#include "host/Timeline.h"
+
+namespace host {
+
+using Factory = std::function<std::shared_ptr<DisplayObject>()>;
+
+// One symbol, compiled. Placements inside other symbols hold it weakly, so a timeline never
+// keeps the library alive and no ownership cycle forms.
+struct ArtLibrary::Entry {
+    art::Symbol source;
+    ArtKind kind = ArtKind::Clip;
+    std::shared_ptr<const TimelineDef> timeline;
+    std::shared_ptr<const Graphics> ownDrawing;  // the clip's own figures, or null
+    Factory up, over, down, hit;                 // buttons
+    ClassFactory boundClass;
+    std::weak_ptr<const State> library;
+};
+
+struct ArtLibrary::State {
+    std::map<std::string, std::shared_ptr<Entry>, std::less<>> entries;
+    std::map<std::string, ClassFactory, std::less<>> bindings;
+    BitmapFactory bitmapFactory;
+
+    std::shared_ptr<DisplayObject> instantiate(const Entry& e) const;
+};
+
+namespace {
+
+void drawInto(Graphics& g, const std::vector<art::DrawCommand>& cmds) {
+    for (const auto& c : cmds) {
+        const auto& a = c.args;
+        if (c.style.stroke) {
+            g.lineStyle(c.style.strokeWidth, *c.style.stroke, c.style.strokeAlpha);
+        } else {
+            g.lineStyle();
+        }
+        if (c.style.fill) {
+            g.beginFill(*c.style.fill, c.style.fillAlpha);
+        }
+        switch (c.kind) {
+            case art::ShapeKind::Rect:
+                g.drawRect(a[0], a[1], a[2], a[3]);
+                break;
+            case art::ShapeKind::RoundRect:
+                g.drawRoundRect(a[0], a[1], a[2], a[3], a[4], a.size() > 5 ? a[5] : a[4]);
+                break;
+            case art::ShapeKind::Ellipse:
+                g.drawEllipse(a[0], a[1], a[2], a[3]);
+                break;
+            case art::ShapeKind::Circle:
+                g.drawCircle(a[0], a[1], a[2]);
+                break;
+            case art::ShapeKind::Wedge:
+                g.drawWedge(a[0], a[1], a[2], a[3], a[4]);
+                break;
+            case art::ShapeKind::Polygon:
+            case art::ShapeKind::Polyline:
+            case art::ShapeKind::Line:
+                g.moveTo(a[0], a[1]);
+                for (std::size_t i = 2; i + 1 < a.size(); i += 2) {
+                    g.lineTo(a[i], a[i + 1]);
+                }
+                if (c.kind == art::ShapeKind::Polygon) {
+                    g.lineTo(a[0], a[1]);
+                }
+                break;
+        }
+        if (c.style.fill) {
+            g.endFill();
+        }
+    }
+    g.lineStyle();
+}
+
+std::shared_ptr<const Graphics> compileDrawing(const std::vector<art::DrawCommand>& cmds) {
+    auto g = std::make_shared<Graphics>();
+    drawInto(*g, cmds);
+    return g;
+}
+
+TextFormat formatOf(const art::TextSpec& t) {
+    TextFormat f;
+    f.font = t.font;
+    f.size = t.size;
+    f.bold = t.bold;
+    f.color = t.color;
+    f.align = t.align == "center"  ? TextAlign::Center
+              : t.align == "right" ? TextAlign::Right
+                                   : TextAlign::Left;
+    f.letterSpacing = t.letterSpacing;
+    f.kerning = t.kerning;
+    return f;
+}
+
+Factory textFactory(const art::TextSpec& spec, bool mouseEnabled) {
+    const TextFormat format = formatOf(spec);
+    return [spec, format, mouseEnabled]() -> std::shared_ptr<DisplayObject> {
+        auto tf = std::make_shared<TextField>();
+        tf->setDefaultTextFormat(format);
+        tf->setTextFormat(format);
+        tf->setMultiline(spec.multiline);
+        tf->setWordWrap(spec.wordWrap);
+        tf->setType(spec.input ? TextFieldType::Input : TextFieldType::Dynamic);
+        tf->setSelectable(spec.selectable);
+        tf->setMaxChars(spec.maxChars);
+        if (!spec.restrict.empty()) {
+            tf->setRestrict(spec.restrict);
+        }
+        tf->setEmbedFonts(true);
+        tf->setWidth(spec.width);
+        tf->setHeight(spec.height);
+        tf->setText(spec.text);
+        if (spec.autoSize != "none") {
+            tf->setAutoSize(spec.autoSize == "center"  ? AutoSize::Center
+                            : spec.autoSize == "right" ? AutoSize::Right
+                                                       : AutoSize::Left);
+        }
+        tf->setMouseEnabled(mouseEnabled);
+        return tf;
+    };
+}
+
+Keyframe toKeyframe(const art::Key& k, double dx, double dy) {
+    Keyframe f;
+    f.frame = k.frame;
+    f.x = k.x + dx;
+    f.y = k.y + dy;
+    f.scaleX = k.scaleX;
+    f.scaleY = k.scaleY;
+    f.rotation = k.rotation;
+    f.alpha = k.alpha;
+    f.visible = k.visible;
+    f.tween = k.tween;
+    return f;
+}
+
+std::string kindName(ArtKind k) {
+    switch (k) {
+        case ArtKind::Clip:
+            return "a clip";
+        case ArtKind::Button:
+            return "a button";
+        case ArtKind::Bitmap:
+            return "a bitmap";
+    }
+    return "art";
+}
+
+}  // namespace
+
+std::shared_ptr<DisplayObject> ArtLibrary::State::instantiate(const Entry& e) const {
+    const std::string& name = e.source.name;
+    switch (e.kind) {
+        case ArtKind::Clip: {
+            std::shared_ptr<MovieClip> clip;
+            if (e.boundClass) {
+                clip = e.boundClass();
+                if (!clip) {
+                    throw MissingArt(name, "the class bound to art \"" + name + "\" made nothing");
+                }
+                clip->setTimeline(e.timeline);
+            } else {
+                clip = std::make_shared<MovieClip>(e.timeline);
+            }
+            if (e.ownDrawing) {
+                clip->graphics() = *e.ownDrawing;
+            }
+            clip->setSymbolName(name);
+            return clip;
+        }
+        case ArtKind::Button: {
+            auto b = std::make_shared<SimpleButton>(e.up(), e.over(), e.down(), e.hit());
+            b->setSymbolName(name);
+            return b;
+        }
+        case ArtKind::Bitmap: {
+            if (!bitmapFactory) {
+                throw MissingArt(name, "bitmap art \"" + name + "\" needs the drawing layer");
+            }
+            auto obj = bitmapFactory(name, std::get<art::BitmapSymbol>(e.source.body).file);
+            if (!obj) {
+                throw MissingArt(name, "bitmap art \"" + name + "\" could not be made");
+            }
+            obj->setSymbolName(name);
+            return obj;
+        }
+    }
+    throw MissingArt(name, "no art named \"" + name + "\"");
+}
+
+ArtLibrary::ArtLibrary() : state_(std::make_shared<State>()) {}
+ArtLibrary::~ArtLibrary() = default;
+
+void ArtLibrary::loadDirectory(const std::filesystem::path& folder) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(folder, ec)) {
+        throw ArtLoadError(folder.string() + ": art folder not found");
+    }
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        if (entry.is_regular_file() && entry.path().extension() == ".json") {
+            files.push_back(entry.path());
+        }
+    }
+    std::sort(files.begin(), files.end());
+    std::vector<art::Symbol> batch;
+    for (const auto& f : files) {
+        std::ifstream in(f, std::ios::binary);
+        if (!in) {
+            throw ArtLoadError(f.string() + ": cannot be read");
+        }
+        std::stringstream ss;
+        ss << in.rdbuf();
+        auto syms = art::parseArtFile(ss.str(), f.string(), f.parent_path());
+        std::move(syms.begin(), syms.end(), std::back_inserter(batch));
+    }
+    addBatch(std::move(batch));
+}
+
+void ArtLibrary::loadFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        throw ArtLoadError(file.string() + ": art file not found or not readable");
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    addBatch(art::parseArtFile(ss.str(), file.string(), file.parent_path()));
+}
+
+void ArtLibrary::loadText(const std::string& text, const std::string& label,
+                          const std::filesystem::path& folder) {
+    addBatch(art::parseArtFile(text, label, folder));
+}
+
+void ArtLibrary::addBatch(std::vector<art::Symbol> symbols) {
+    auto& entries = state_->entries;
+    // Names: unique across every file.
+    std::map<std::string, const art::Symbol*, std::less<>> fresh;
+    for (const auto& s : symbols) {
+        if (auto it = entries.find(s.name); it != entries.end()) {
+            throw ArtLoadError(s.file + ": symbol \"" + s.name + "\" is already defined in " +
+                               it->second->source.file);
+        }
+        if (auto [it, ok] = fresh.emplace(s.name, &s); !ok) {
+            throw ArtLoadError(s.file + ": symbol \"" + s.name + "\" is already defined in " +
+                               it->second->file);
+        }
+    }
+    auto lookup = [&](const std::string& n) -> const art::Symbol* {
+        if (auto it = fresh.find(n); it != fresh.end())
+            return it->second;
+        if (auto it = entries.find(n); it != entries.end())
+            return &it->second->source;
+        return nullptr;
+    };
+    // Every symbol used exists.
+    for (const auto& s : symbols) {
+        const std::string where = s.file + ": symbol \"" + s.name + "\": ";
+        if (const auto* clip = std::get_if<art::ClipSymbol>(&s.body)) {
+            for (std::size_t i = 0; i < clip->children.size(); ++i) {
+                const auto& p = clip->children[i];
+                if (p.kind == art::Placement::Kind::Symbol && !lookup(p.symbol)) {
+                    throw ArtLoadError(where + "children[" + std::to_string(i) + "]" +
+                                       (p.name.empty() ? "" : " \"" + p.name + "\"") +
+                                       ": symbol \"" + p.symbol + "\" does not exist");
+                }
+            }
+        } else if (const auto* b = std::get_if<art::ButtonSymbol>(&s.body)) {
+            const std::pair<const char*, const art::ButtonState*> states[] = {
+                {"up", &b->up}, {"over", &b->over}, {"down", &b->down}, {"hit", &b->hit}};
+            for (const auto& [stateName, st] : states) {
+                if (!st->symbol.empty() && !lookup(st->symbol)) {
+                    throw ArtLoadError(where + stateName + ": symbol \"" + st->symbol +
+                                       "\" does not exist");
+                }
+            }
+        }
+    }
+    // No symbol may contain itself: creating it would never end.
+    {
+        std::map<std::string, int, std::less<>> mark;  // 1 on the path, 2 done
+        std::vector<std::string> path;
+        std::function<void(const art::Symbol&)> visit = [&](const art::Symbol& s) {
+            mark[s.name] = 1;
+            path.push_back(s.name);
+            for (const auto& ref : art::referencedSymbols(s)) {
+                const int m = mark.count(ref) ? mark[ref] : 0;
+                if (m == 1) {
+                    std::string chain;
+                    auto start = std::find(path.begin(), path.end(), ref);
+                    for (auto it = start; it != path.end(); ++it)
+                        chain += *it + " > ";
+                    const art::Symbol* first = lookup(ref);
+                    throw ArtLoadError(first->file + ": symbol \"" + ref +
+                                       "\" contains itself: " + chain + ref);
+                }
+                if (m == 0)
+                    visit(*lookup(ref));
+            }
+            path.pop_back();
+            mark[s.name] = 2;
+        };
+        for (const auto& s : symbols) {
+            if (!mark.count(s.name))
+                visit(s);
+        }
+    }
+
+    // Checked: compile. Entries first, so placements can point at symbols of the same batch.
+    std::vector<std::shared_ptr<Entry>> added;
+    std::map<std::string, std::shared_ptr<Entry>, std::less<>> batchEntries;
+    for (auto& s : symbols) {
+        auto e = std::make_shared<Entry>();
+        e->source = std::move(s);
+        e->library = state_;
+        if (auto it = state_->bindings.find(e->source.name); it != state_->bindings.end()) {
+            e->boundClass = it->second;
+        }
+        batchEntries.emplace(e->source.name, e);
+        added.push_back(e);
+    }
+    auto entryOf = [&](const std::string& n) {
+        if (auto it = batchEntries.find(n); it != batchEntries.end())
+            return it->second;
+        return entries.find(n)->second;
+    };
+    auto symbolFactory = [&](const std::string& n) -> Factory {
+        std::weak_ptr<const Entry> weak = entryOf(n);
+        return [weak, n]() -> std::shared_ptr<DisplayObject> {
+            auto e = weak.lock();
+            auto lib = e ? e->library.lock() : nullptr;
+            if (!e || !lib) {
+                throw MissingArt(n, "art \"" + n + "\" is gone with its library");
+            }
+            return lib->instantiate(*e);
+        };
+    };
+    for (auto& e : added) {
+        if (auto* clip = std::get_if<art::ClipSymbol>(&e->source.body)) {
+            e->kind = ArtKind::Clip;
+            auto def = std::make_shared<TimelineDef>();
+            def->frameCount = clip->frames;
+            for (const auto& [label, frame] : clip->labels)
+                def->labels.push_back({label, frame});
+            def->stopFrames = clip->stops;
+            for (const auto& p : clip->children) {
+                Placement pl;
+                pl.instanceName = p.name;
+                pl.firstFrame = p.first;
+                pl.lastFrame = p.last;
+                double dx = 0;
+                double dy = 0;
+                switch (p.kind) {
+                    case art::Placement::Kind::Symbol: {
+                        Factory make = symbolFactory(p.symbol);
+                        if (!p.mouseEnabled) {
+                            make = [make]() {
+                                auto obj = make();
+                                if (auto* io = obj->asInteractive())
+                                    io->setMouseEnabled(false);
+                                return obj;
+                            };
+                        }
+                        pl.factory = std::move(make);
+                        break;
+                    }
+                    case art::Placement::Kind::Text:
+                        // The box's corner rides on the placement's position.
+                        dx = p.text.x;
+                        dy = p.text.y;
+                        pl.factory = textFactory(p.text, p.mouseEnabled);
+                        break;
+                    case art::Placement::Kind::Shape:
+                        pl.graphics = compileDrawing(p.draw);
+                        break;
+                }
+                for (const auto& k : p.keys)
+                    pl.keyframes.push_back(toKeyframe(k, dx, dy));
+                def->placements.push_back(std::move(pl));
+            }
+            e->timeline = std::move(def);
+            if (!clip->draw.empty()) {
+                e->ownDrawing = compileDrawing(clip->draw);
+            }
+        } else if (auto* b = std::get_if<art::ButtonSymbol>(&e->source.body)) {
+            e->kind = ArtKind::Button;
+            auto stateFactory = [&](const art::ButtonState& st) -> Factory {
+                if (!st.symbol.empty())
+                    return symbolFactory(st.symbol);
+                auto g = compileDrawing(st.draw);
+                return [g]() -> std::shared_ptr<DisplayObject> {
+                    auto shape = std::make_shared<Shape>();
+                    shape->graphics() = *g;
+                    return shape;
+                };
+            };
+            e->up = stateFactory(b->up);
+            e->over = stateFactory(b->over);
+            e->down = stateFactory(b->down);
+            e->hit = stateFactory(b->hit);
+        } else {
+            e->kind = ArtKind::Bitmap;
+        }
+    }
+    for (auto& e : added) {
+        entries.emplace(e->source.name, e);
+    }
+}
+
+std::shared_ptr<ArtLibrary::Entry> ArtLibrary::find(std::string_view name) const {
+    auto it = state_->entries.find(name);
+    return it == state_->entries.end() ? nullptr : it->second;
+}
+
+bool ArtLibrary::has(std::string_view name) const {
+    return find(name) != nullptr;
+}
+
+std::optional<ArtKind> ArtLibrary::kindOf(std::string_view name) const {
+    auto e = find(name);
+    if (!e)
+        return std::nullopt;
+    return e->kind;
+}
+
+std::vector<std::string> ArtLibrary::names() const {
+    std::vector<std::string> out;
+    out.reserve(state_->entries.size());
+    for (const auto& [n, e] : state_->entries)
+        out.push_back(n);
+    return out;
+}
+
+const art::Symbol* ArtLibrary::symbol(std::string_view name) const {
+    auto e = find(name);
+    return e ? &e->source : nullptr;
+}
+
+std::shared_ptr<DisplayObject> ArtLibrary::create(std::string_view name) const {
+    auto e = find(name);
+    if (!e) {
+        throw MissingArt(std::string(name), "no art named \"" + std::string(name) + "\"");
+    }
+    return state_->instantiate(*e);
+}
+
+std::shared_ptr<MovieClip> ArtLibrary::createClip(std::string_view name) const {
+    auto e = find(name);
+    if (!e) {
+        throw MissingArt(std::string(name), "no art named \"" + std::string(name) + "\"");
+    }
+    if (e->kind != ArtKind::Clip) {
+        throw MissingArt(std::string(name), "art \"" + std::string(name) + "\" is " +
+                                                kindName(e->kind) + ", not a clip");
+    }
+    return std::static_pointer_cast<MovieClip>(state_->instantiate(*e));
+}
+
+std::shared_ptr<SimpleButton> ArtLibrary::createButton(std::string_view name) const {
+    auto e = find(name);
+    if (!e) {
+        throw MissingArt(std::string(name), "no art named \"" + std::string(name) + "\"");
+    }
+    if (e->kind != ArtKind::Button) {
+        throw MissingArt(std::string(name), "art \"" + std::string(name) + "\" is " +
+                                                kindName(e->kind) + ", not a button");
+    }
+    return std::static_pointer_cast<SimpleButton>(state_->instantiate(*e));
+}
+
+void ArtLibrary::bindClass(std::string symbol, ClassFactory factory) {
+    if (auto it = state_->entries.find(symbol); it != state_->entries.end()) {
+        it->second->boundClass = factory;
+    }
+    state_->bindings[std::move(symbol)] = std::move(factory);
+}
+
+bool ArtLibrary::isBound(std::string_view symbol) const {
+    return state_->bindings.find(symbol) != state_->bindings.end();
+}
+
+void ArtLibrary::setBitmapFactory(BitmapFactory factory) {
+    state_->bitmapFactory = std::move(factory);
+}
+
+}  // namespace host

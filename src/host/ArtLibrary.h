@@ -1,0 +1,90 @@
+#pragma once
+// The art library: symbols from the JSON art files (assets/art/README.md), created by name.
+// Each symbol is compiled once at load into a shared timeline, so creating art is cheap.
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/ArtFormat.h"
+
+namespace host {
+
+class DisplayObject;
+class MovieClip;
+class SimpleButton;
+
+// No art of that name, or art of another kind than asked for. Callers that skip optional art
+// catch it; others let it through.
+class MissingArt : public std::runtime_error {
+  public:
+    MissingArt(std::string name, const std::string& message)
+        : std::runtime_error(message), name_(std::move(name)) {}
+    const std::string& name() const { return name_; }
+
+  private:
+    std::string name_;
+};
+
+// A load failure (bad file, duplicate name, unknown child symbol, a symbol containing itself).
+using ArtLoadError = art::ArtError;
+
+enum class ArtKind { Clip, Button, Bitmap };
+
+class ArtLibrary {
+  public:
+    // Makes the code class of a bound symbol; the library then gives it the symbol's timeline
+    // (MovieClip::setTimeline), so its constructor may already add frame scripts.
+    using ClassFactory = std::function<std::shared_ptr<MovieClip>()>;
+    // Turns a bitmap symbol into a display object (the drawing layer supplies it).
+    using BitmapFactory = std::function<std::shared_ptr<DisplayObject>(
+        const std::string& name, const std::filesystem::path& file)>;
+
+    ArtLibrary();
+    ~ArtLibrary();
+    ArtLibrary(const ArtLibrary&) = delete;
+    ArtLibrary& operator=(const ArtLibrary&) = delete;
+
+    // Loads every *.json file of the folder (in name order) as one batch. Throws ArtLoadError;
+    // on an error nothing of the batch is added.
+    void loadDirectory(const std::filesystem::path& folder);
+    // Loads one file; its symbols may use symbols loaded before.
+    void loadFile(const std::filesystem::path& file);
+    // Loads art text directly (tests, tools); `label` names it in messages.
+    void loadText(const std::string& text, const std::string& label,
+                  const std::filesystem::path& folder = ".");
+
+    bool has(std::string_view name) const;
+    std::optional<ArtKind> kindOf(std::string_view name) const;
+    std::vector<std::string> names() const;  // sorted
+    // The symbol as loaded (families expanded); null when unknown.
+    const art::Symbol* symbol(std::string_view name) const;
+
+    // A new instance. Throws MissingArt for an unknown name (and for a bitmap while no bitmap
+    // factory is set).
+    std::shared_ptr<DisplayObject> create(std::string_view name) const;
+    // Throws MissingArt also when the symbol is not a clip (or a button).
+    std::shared_ptr<MovieClip> createClip(std::string_view name) const;
+    std::shared_ptr<SimpleButton> createButton(std::string_view name) const;
+
+    // Makes `factory`'s class the class of the symbol: every instance, whether created by
+    // name or placed inside other art, is made by it. May be called before the art is loaded.
+    void bindClass(std::string symbol, ClassFactory factory);
+    bool isBound(std::string_view symbol) const;
+
+    void setBitmapFactory(BitmapFactory factory);
+
+  private:
+    struct Entry;
+    struct State;
+    void addBatch(std::vector<art::Symbol> symbols);
+    std::shared_ptr<Entry> find(std::string_view name) const;
+    std::shared_ptr<State> state_;
+};
+
+}  // namespace host

@@ -1,0 +1,543 @@
+#include "host/HeadlessRunner.h"
+
+#include <cxxabi.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <ostream>
+#include <sstream>
+#include <typeinfo>
+#include <vector>
+
+#include "host/MovieClip.h"
+#include "host/Shape.h"
+#include "host/SimpleButton.h"
+#include "host/Stage.h"
+#include "host/TextField.h"
+
+namespace host {
+namespace {
+
+std::vector<std::string> splitPath(std::string_view path) {
+    std::vector<std::string> segs;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        std::size_t end = path.find('/', start);
+        if (end == std::string_view::npos)
+            end = path.size();
+        std::string seg(path.substr(start, end - start));
+        if (!seg.empty() && seg != ".")
+            segs.push_back(std::move(seg));
+        start = end + 1;
+    }
+    return segs;
+}
+
+bool segmentMatches(const DisplayObject& obj, const std::string& seg) {
+    if (seg.size() > 1 && seg[0] == '@') {
+        return std::string_view(obj.symbolName()) == std::string_view(seg).substr(1);
+    }
+    return obj.name() == seg;
+}
+
+class PathFinder {
+  public:
+    explicit PathFinder(std::vector<std::string> segs) : segs_(std::move(segs)) {}
+
+    DisplayObject* match(DisplayObject& obj, std::size_t i) {
+        if (i == segs_.size())
+            return &obj;
+        if (segs_[i] == "**") {
+            if (i + 1 == segs_.size())
+                return &obj;
+            if (auto* r = descend(obj, i + 1))
+                return r;
+            note(obj, i);
+            return nullptr;
+        }
+        if (auto* c = obj.asContainer()) {
+            for (const auto& child : c->children()) {
+                if (segmentMatches(*child, segs_[i])) {
+                    if (auto* r = match(*child, i + 1))
+                        return r;
+                }
+            }
+        }
+        note(obj, i);
+        return nullptr;
+    }
+
+    std::string whyNot(const DisplayObject& from) const {
+        if (deepest_ == nullptr)
+            return "not found";
+        std::string where =
+            deepestSeg_ == 0 ? "the document" : "\"" + describePath(*deepest_, &from) + "\"";
+        std::string msg = "no \"" + segs_[deepestSeg_] + "\" under " + where;
+        if (segs_[deepestSeg_] == "**" && deepestSeg_ + 1 < segs_.size()) {
+            msg = "no \"" + segs_[deepestSeg_ + 1] + "\" at any depth under " + where;
+        }
+        if (const auto* c = deepest_->asContainer()) {
+            std::string kids;
+            int shown = 0;
+            for (const auto& child : c->children()) {
+                if (shown++ == 12) {
+                    kids += ", ...";
+                    break;
+                }
+                kids += (kids.empty() ? "" : ", ") + describePath(*child, deepest_);
+            }
+            msg += kids.empty() ? " (it has no children)" : " (its children: " + kids + ")";
+        } else {
+            msg += " (it holds no children)";
+        }
+        return msg;
+    }
+
+  private:
+    DisplayObject* descend(DisplayObject& obj, std::size_t j) {
+        auto* c = obj.asContainer();
+        if (c == nullptr)
+            return nullptr;
+        for (const auto& child : c->children()) {
+            if (segmentMatches(*child, segs_[j])) {
+                if (auto* r = match(*child, j + 1))
+                    return r;
+            }
+            if (auto* r = descend(*child, j))
+                return r;
+        }
+        return nullptr;
+    }
+
+    void note(DisplayObject& obj, std::size_t i) {
+        if (deepest_ == nullptr || i > deepestSeg_) {
+            deepest_ = &obj;
+            deepestSeg_ = i;
+        }
+    }
+
+    std::vector<std::string> segs_;
+    DisplayObject* deepest_ = nullptr;
+    std::size_t deepestSeg_ = 0;
+};
+
+std::string num(double v) {
+    if (std::fabs(v - std::round(v)) < 1e-9) {
+        return std::to_string(static_cast<long long>(std::llround(v)));
+    }
+    std::ostringstream os;
+    os.precision(6);
+    os << v;
+    return os.str();
+}
+
+std::string className(const DisplayObject& obj) {
+    if (typeid(obj) == typeid(MovieClip))
+        return "clip";
+    if (typeid(obj) == typeid(SimpleButton))
+        return "button";
+    if (typeid(obj) == typeid(TextField))
+        return "text";
+    if (typeid(obj) == typeid(Shape))
+        return "shape";
+    if (typeid(obj) == typeid(Sprite))
+        return "sprite";
+    if (typeid(obj) == typeid(Stage))
+        return "stage";
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> demangled(
+        abi::__cxa_demangle(typeid(obj).name(), nullptr, nullptr, &status), std::free);
+    std::string n = status == 0 && demangled ? demangled.get() : typeid(obj).name();
+    if (n.rfind("host::", 0) == 0)
+        n = n.substr(6);
+    return n;
+}
+
+std::string quote(std::string_view s) {
+    std::string out = "\"";
+    for (char c : s) {
+        if (c == '\n' || c == '\r') {
+            out += "\\n";
+        } else if (c == '"') {
+            out += "\\\"";
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
+}
+
+bool visibleUpTheChain(const DisplayObject& obj) {
+    if (obj.stage() == nullptr)
+        return false;
+    for (const DisplayObject* o = &obj; o != nullptr; o = o->parent()) {
+        if (!o->visible())
+            return false;
+    }
+    return true;
+}
+
+std::string whyHidden(const DisplayObject& obj) {
+    if (obj.stage() == nullptr)
+        return "it is not on the display list";
+    for (const DisplayObject* o = &obj; o != nullptr; o = o->parent()) {
+        if (!o->visible()) {
+            return o == &obj ? "its visible is false"
+                             : "its ancestor \"" + describePath(*o, nullptr) + "\" is hidden";
+        }
+    }
+    return "";
+}
+
+void dumpInto(std::ostringstream& os, const DisplayObject& obj, int depth, int index) {
+    os << std::string(static_cast<std::size_t>(depth) * 2, ' ');
+    os << (obj.name().empty() ? "#" + std::to_string(index) : obj.name());
+    if (!obj.symbolName().empty())
+        os << " @" << obj.symbolName();
+    os << "  " << className(obj);
+    if (const auto* mc = dynamic_cast<const MovieClip*>(&obj)) {
+        os << " frame " << mc->currentFrame() << "/" << mc->totalFrames();
+        const std::string label = mc->currentLabel();
+        if (!label.empty())
+            os << " " << quote(label);
+        os << (mc->isPlaying() ? " playing" : " stopped");
+    }
+    if (const auto* b = dynamic_cast<const SimpleButton*>(&obj)) {
+        os << (b->state() == SimpleButton::State::Up     ? " up"
+               : b->state() == SimpleButton::State::Over ? " over"
+                                                         : " down");
+    }
+    os << " at " << num(obj.x()) << "," << num(obj.y());
+    if (obj.scaleX() != 1 || obj.scaleY() != 1) {
+        os << " scale " << num(obj.scaleX()) << "," << num(obj.scaleY());
+    }
+    if (obj.rotation() != 0)
+        os << " rotation " << num(obj.rotation());
+    if (obj.alpha() != 1)
+        os << " alpha " << num(obj.alpha());
+    if (!obj.visible())
+        os << " HIDDEN";
+    if (const auto* io = obj.asInteractive(); io != nullptr && !io->mouseEnabled()) {
+        os << " no-mouse";
+    }
+    if (const auto* tf = dynamic_cast<const TextField*>(&obj)) {
+        os << " text " << quote(tf->text());
+    }
+    os << "\n";
+    if (const auto* c = obj.asContainer()) {
+        int i = 0;
+        for (const auto& child : c->children())
+            dumpInto(os, *child, depth + 1, i++);
+    }
+}
+
+// UTF-8 characters one by one.
+std::vector<std::string> characters(std::string_view text) {
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        std::size_t n = c < 0x80         ? 1
+                        : (c >> 5) == 6  ? 2
+                        : (c >> 4) == 14 ? 3
+                        : (c >> 3) == 30 ? 4
+                                         : 1;
+        n = std::min(n, text.size() - i);
+        out.emplace_back(text.substr(i, n));
+        i += n;
+    }
+    return out;
+}
+
+char32_t decode(std::string_view ch) {
+    const auto b = [&](std::size_t i) {
+        return static_cast<char32_t>(static_cast<unsigned char>(ch[i]));
+    };
+    switch (ch.size()) {
+        case 1:
+            return b(0);
+        case 2:
+            return ((b(0) & 0x1F) << 6) | (b(1) & 0x3F);
+        case 3:
+            return ((b(0) & 0x0F) << 12) | ((b(1) & 0x3F) << 6) | (b(2) & 0x3F);
+        default:
+            return ((b(0) & 0x07) << 18) | ((b(1) & 0x3F) << 12) | ((b(2) & 0x3F) << 6) |
+                   (b(3) & 0x3F);
+    }
+}
+
+}  // namespace
+
+DisplayObject* findPath(DisplayObject& from, std::string_view path, std::string* whyNot) {
+    PathFinder finder(splitPath(path));
+    DisplayObject* found = finder.match(from, 0);
+    if (found == nullptr && whyNot != nullptr)
+        *whyNot = finder.whyNot(from);
+    return found;
+}
+
+std::string describePath(const DisplayObject& obj, const DisplayObject* from) {
+    std::vector<std::string> segs;
+    for (const DisplayObject* o = &obj; o != nullptr && o != from; o = o->parent()) {
+        const DisplayObjectContainer* p = o->parent();
+        if (p == nullptr || (from == nullptr && dynamic_cast<const Stage*>(p) != nullptr))
+            break;
+        if (!o->name().empty()) {
+            segs.push_back(o->name());
+        } else if (!o->symbolName().empty()) {
+            segs.push_back("@" + o->symbolName());
+        } else {
+            segs.push_back("#" + std::to_string(p->getChildIndex(*o)));
+        }
+    }
+    std::string out;
+    for (auto it = segs.rbegin(); it != segs.rend(); ++it)
+        out += (out.empty() ? "" : "/") + *it;
+    return out.empty() ? "." : out;
+}
+
+std::string dumpTree(const DisplayObject& obj) {
+    std::ostringstream os;
+    dumpInto(os, obj, 0, 0);
+    return os.str();
+}
+
+HeadlessRunner::HeadlessRunner(Stage& stage, std::ostream& out) : stage_(stage), out_(out) {}
+
+void HeadlessRunner::tick() {
+    stage_.tick();
+    ++frames_;
+}
+
+void HeadlessRunner::runFrames(int n) {
+    for (int i = 0; i < n; ++i)
+        tick();
+}
+
+DisplayObject* HeadlessRunner::document() const {
+    return stage_.numChildren() > 0 ? stage_.getChildAt(0) : nullptr;
+}
+
+void HeadlessRunner::fail(const std::string& message) const {
+    throw Failure{message};
+}
+
+bool HeadlessRunner::run(const Script& script, const std::filesystem::path& scriptFolder) {
+    for (const auto& step : script.steps) {
+        try {
+            runStep(step, scriptFolder);
+        } catch (const Failure& f) {
+            out_ << "script:" << step.line << ": " << step.source << "\n  " << f.message
+                 << "\n  (after " << frames_ << " frames)\n";
+            return false;
+        } catch (const std::exception& e) {
+            out_ << "script:" << step.line << ": " << step.source
+                 << "\n  the game threw: " << e.what() << "\n  (after " << frames_ << " frames)\n";
+            return false;
+        }
+    }
+    return true;
+}
+
+DisplayObject& HeadlessRunner::resolve(const ScriptStep& step) {
+    DisplayObject* doc = document();
+    if (doc == nullptr)
+        fail("there is no document on the stage");
+    std::string why;
+    DisplayObject* obj = findPath(*doc, step.path, &why);
+    if (obj == nullptr)
+        fail(step.path + ": " + why);
+    return *obj;
+}
+
+std::pair<double, double> HeadlessRunner::pressPoint(const ScriptStep& step, DisplayObject& obj) {
+    if (obj.stage() == nullptr)
+        fail(step.path + " is not on the display list");
+    if (!visibleUpTheChain(obj))
+        fail(step.path + " cannot be pressed: " + whyHidden(obj));
+    const Rect stageRect{0, 0, stage_.stageWidth(), stage_.stageHeight()};
+    Rect b = obj.getBounds(&stage_);
+    // The visible part: what lies on the stage.
+    if (b.width > 0 && b.height > 0) {
+        const Rect onStage = b.intersection(stageRect);
+        if (onStage.isEmpty()) {
+            fail(step.path + " lies off the stage (bounds " + num(b.x) + "," + num(b.y) + " " +
+                 num(b.width) + "x" + num(b.height) + ")");
+        }
+        b = onStage;
+    }
+    const double px = b.x + b.width / 2;
+    const double py = b.y + b.height / 2;
+    InteractiveObject* target = stage_.hitTarget(px, py);
+    const DisplayObject* under = stage_.objectUnder(px, py);
+    auto inside = [&](const DisplayObject* o) {
+        const auto* c = obj.asContainer();
+        return o == &obj || (o != nullptr && c != nullptr && c->contains(*o));
+    };
+    bool ok = false;
+    if (target != nullptr) {
+        const auto* tc = target->asContainer();
+        ok = inside(target) || (tc != nullptr && tc->contains(obj) && inside(under));
+    }
+    if (!ok) {
+        std::string at = " at " + num(px) + "," + num(py);
+        if (target == nullptr) {
+            fail(step.path + ": nothing that takes the mouse is" + at +
+                 (under != nullptr && !inside(under)
+                      ? " (on top there: \"" + describePath(*under, document()) + "\")"
+                      : ""));
+        }
+        fail(step.path + " is covered" + at + ": the press would reach \"" +
+             describePath(*target, document()) + "\"" +
+             (target->symbolName().empty() ? "" : " (@" + target->symbolName() + ")"));
+    }
+    return {px, py};
+}
+
+void HeadlessRunner::runStep(const ScriptStep& step, const std::filesystem::path& folder) {
+    using Op = ScriptStep::Op;
+    using Check = ScriptStep::Check;
+    switch (step.op) {
+        case Op::Wait:
+            runFrames(step.count);
+            return;
+        case Op::Move:
+            stage_.mouseMove(step.x, step.y);
+            return;
+        case Op::Press:
+        case Op::Click: {
+            double px = step.x;
+            double py = step.y;
+            if (!step.path.empty())
+                std::tie(px, py) = pressPoint(step, resolve(step));
+            stage_.mouseMove(px, py);
+            stage_.mouseDown();
+            if (step.op == Op::Click)
+                stage_.mouseUp();
+            return;
+        }
+        case Op::Release:
+            stage_.mouseUp();
+            return;
+        case Op::Drag: {
+            const auto [sx, sy] = pressPoint(step, resolve(step));
+            stage_.mouseMove(sx, sy);
+            stage_.mouseDown();
+            for (int i = 1; i <= step.count; ++i) {
+                const double t = static_cast<double>(i) / step.count;
+                stage_.mouseMove(sx + (step.x - sx) * t, sy + (step.y - sy) * t);
+                tick();
+            }
+            stage_.mouseUp();
+            return;
+        }
+        case Op::Key:
+            stage_.keyDown(step.key.keyCode, step.key.charCode);
+            stage_.keyUp(step.key.keyCode, step.key.charCode);
+            return;
+        case Op::Type:
+            for (const auto& ch : characters(step.text)) {
+                const char32_t c = decode(ch);
+                unsigned code = 0;
+                if (c >= U'a' && c <= U'z')
+                    code = static_cast<unsigned>(c - U'a' + 65);
+                if ((c >= U'A' && c <= U'Z') || (c >= U'0' && c <= U'9') || c == U' ') {
+                    code = static_cast<unsigned>(c);
+                }
+                stage_.keyDown(code, c);
+                stage_.textInput(ch);
+                stage_.keyUp(code, c);
+            }
+            return;
+        case Op::Dump: {
+            DisplayObject* doc = document();
+            if (doc == nullptr)
+                fail("there is no document on the stage");
+            DisplayObject& obj = step.path.empty() ? *doc : resolve(step);
+            out_ << "--- dump " << (step.path.empty() ? "document" : step.path) << " (frame "
+                 << frames_ << ")\n"
+                 << dumpTree(obj) << "---\n";
+            return;
+        }
+        case Op::Shot: {
+            if (!shot_)
+                fail("screenshots need the renderer");
+            std::filesystem::path file = step.text;
+            if (file.is_relative() && !folder.empty())
+                file = folder / file;
+            if (auto err = shot_(file))
+                fail("shot " + file.string() + ": " + *err);
+            return;
+        }
+        case Op::Expect:
+            break;
+    }
+
+    // Expectations.
+    DisplayObject* doc = document();
+    if (doc == nullptr)
+        fail("there is no document on the stage");
+    std::string why;
+    DisplayObject* obj = findPath(*doc, step.path, &why);
+    if (step.check == Check::Missing) {
+        if (obj != nullptr) {
+            fail(step.path + " exists (it is \"" + describePath(*obj, doc) + "\", a " +
+                 className(*obj) + ")");
+        }
+        return;
+    }
+    if (obj == nullptr)
+        fail(step.path + ": " + why);
+    switch (step.check) {
+        case Check::Exists:
+        case Check::Missing:
+            return;
+        case Check::Visible:
+            if (!visibleUpTheChain(*obj))
+                fail(step.path + " is hidden: " + whyHidden(*obj));
+            return;
+        case Check::Hidden:
+            if (visibleUpTheChain(*obj))
+                fail(step.path + " is visible");
+            return;
+        case Check::Frame:
+        case Check::Label: {
+            const auto* mc = dynamic_cast<const MovieClip*>(obj);
+            if (mc == nullptr)
+                fail(step.path + " is a " + className(*obj) + ", not a clip");
+            if (step.check == Check::Frame && mc->currentFrame() != step.count) {
+                fail(step.path + " is on frame " + std::to_string(mc->currentFrame()) +
+                     (mc->currentLabel().empty() ? ""
+                                                 : " (label " + quote(mc->currentLabel()) + ")") +
+                     ", expected frame " + std::to_string(step.count));
+            }
+            if (step.check == Check::Label && mc->currentLabel() != step.text) {
+                fail(step.path + " is on frame " + std::to_string(mc->currentFrame()) +
+                     " with label " +
+                     (mc->currentLabel().empty() ? "none" : quote(mc->currentLabel())) +
+                     ", expected " + quote(step.text));
+            }
+            return;
+        }
+        case Check::Text: {
+            const auto* tf = dynamic_cast<const TextField*>(obj);
+            if (tf == nullptr)
+                fail(step.path + " is a " + className(*obj) + ", not a text field");
+            if (tf->text() != step.text) {
+                fail(step.path + " shows " + quote(tf->text()) + ", expected " + quote(step.text));
+            }
+            return;
+        }
+        case Check::X:
+        case Check::Y: {
+            const double v = step.check == Check::X ? obj->x() : obj->y();
+            if (std::fabs(v - step.number) > 1e-6) {
+                fail(step.path + (step.check == Check::X ? " x is " : " y is ") + num(v) +
+                     ", expected " + num(step.number));
+            }
+            return;
+        }
+    }
+}
+
+}  // namespace host

@@ -1,0 +1,67 @@
+#pragma once
+// Drives a stage without a window: ticks, pointer and keyboard input, and the script steps of
+// host/Script.h, with readable messages when an expectation fails.
+#include <filesystem>
+#include <functional>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "host/Script.h"
+
+namespace host {
+
+class DisplayObject;
+class Stage;
+
+// Finds a script path from `from`: segments joined by "/", each an instance name, "@symbol"
+// (made from that library symbol) or "**" (any depth); the first match in display order
+// (depth first, bottom child first). "" or "." is `from` itself. On a miss, `whyNot` says how
+// far the path got.
+DisplayObject* findPath(DisplayObject& from, std::string_view path, std::string* whyNot = nullptr);
+
+// A path that finds the object from `from` ("hud/score", "#3" for an unnamed child).
+std::string describePath(const DisplayObject& obj, const DisplayObject* from);
+
+// A readable subtree: one line per object with name, symbol, kind, frame, position, text.
+std::string dumpTree(const DisplayObject& obj);
+
+class HeadlessRunner {
+  public:
+    // Writes a PNG of the stage; returns an error message, or none on success.
+    using ShotHook = std::function<std::optional<std::string>(const std::filesystem::path&)>;
+
+    HeadlessRunner(Stage& stage, std::ostream& out);
+
+    void setShotHook(ShotHook hook) { shot_ = std::move(hook); }
+
+    // One frame.
+    void tick();
+    void runFrames(int n);
+    int frames() const { return frames_; }
+
+    // Runs every step; stops at the first failure, printing "script:LINE: ..." with what was
+    // found. `scriptFolder` resolves relative shot files. Returns true when every step passed.
+    bool run(const Script& script, const std::filesystem::path& scriptFolder = {});
+
+    // The object paths start from: the stage's first child (the document object).
+    DisplayObject* document() const;
+
+  private:
+    struct Failure {
+        std::string message;
+    };
+    void runStep(const ScriptStep& step, const std::filesystem::path& folder);
+    DisplayObject& resolve(const ScriptStep& step);
+    // The point a press on the object uses; fails when that point does not reach the object.
+    std::pair<double, double> pressPoint(const ScriptStep& step, DisplayObject& obj);
+    [[noreturn]] void fail(const std::string& message) const;
+
+    Stage& stage_;
+    std::ostream& out_;
+    ShotHook shot_;
+    int frames_ = 0;
+};
+
+}  // namespace host
