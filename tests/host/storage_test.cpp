@@ -1,0 +1,345 @@
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "host/DebugOutput.h"
+#include "host/Storage.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string readFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+void writeFile(const fs::path& p, std::string_view bytes) {
+    fs::create_directories(p.parent_path());
+    std::ofstream out(p, std::ios::binary);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+class StorageTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("taqueria-storage-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::permissions(dir, fs::perms::owner_all, ec);
+        fs::remove_all(dir, ec);
+    }
+    // A fresh Storage over the same directory: what the next run of the game sees.
+    host::Storage reopen() { return host::Storage(dir, debug); }
+
+    fs::path dir;
+    std::vector<std::string> lines;
+    host::DebugOutput debug = host::DebugOutput::capturing(lines);
+};
+
+TEST_F(StorageTest, RoundTripKeepsEveryKindOfValue) {
+    host::Value record = {
+        {"int", 42},
+        {"negative", -7},
+        {"fraction", 0.1},
+        {"big", 9007199254740993.0},
+        {"yes", true},
+        {"no", false},
+        {"text", "Jalapeño Master"},
+        {"empty", ""},
+        {"nothing", nullptr},
+        {"holes", {1, nullptr, nullptr, "x"}},
+        {"nested", {{"a", {{"b", {true, 2.5}}}}}},
+    };
+    {
+        host::Storage storage(dir, debug);
+        auto so = storage.getLocal("slot_1", "/");
+        ASSERT_NE(so, nullptr);
+        so->data() = record;
+        ASSERT_TRUE(so->flush());
+        EXPECT_EQ(so->file(), dir / "slot_1.json");
+    }
+    auto storage = reopen();
+    auto so = storage.getLocal("slot_1");
+    ASSERT_NE(so, nullptr);
+    EXPECT_EQ(so->data(), record);
+    EXPECT_DOUBLE_EQ(so->data()["fraction"].get<double>(), 0.1);
+    EXPECT_TRUE(lines.empty());
+}
+
+TEST_F(StorageTest, NothingIsWrittenBeforeFlushAndClearDeletesTheFile) {
+    host::Storage storage(dir, debug);
+    auto so = storage.getLocal("a", "/");
+    so->data()["k"] = 1;
+    EXPECT_FALSE(fs::exists(so->file()));
+    ASSERT_TRUE(so->flush());
+    EXPECT_TRUE(fs::exists(so->file()));
+    so->clear();
+    EXPECT_EQ(so->data(), host::Value::object());
+    EXPECT_FALSE(fs::exists(so->file()));
+    EXPECT_EQ(reopen().getLocal("a")->data(), host::Value::object());
+}
+
+TEST_F(StorageTest, NonFiniteNumbersAreSavedAsNull) {
+    {
+        host::Storage storage(dir, debug);
+        auto so = storage.getLocal("n");
+        so->data()["nan"] = std::numeric_limits<double>::quiet_NaN();
+        so->data()["inf"] = std::numeric_limits<double>::infinity();
+        so->data()["bad utf8"] = std::string(
+            "a\xff"
+            "b");
+        ASSERT_TRUE(so->flush());
+    }
+    auto so = reopen().getLocal("n");
+    EXPECT_TRUE(so->data()["nan"].is_null());
+    EXPECT_TRUE(so->data()["inf"].is_null());
+    EXPECT_EQ(so->data()["bad utf8"],
+              "a\xEF\xBF\xBD"
+              "b");
+}
+
+TEST_F(StorageTest, SameObjectForSameNameAndPath) {
+    host::Storage storage(dir, debug);
+    auto a = storage.getLocal("x", "/");
+    EXPECT_EQ(a, storage.getLocal("x", ""));
+    EXPECT_EQ(a, storage.getLocal("x"));
+    auto sub = storage.getLocal("x", "/games/one");
+    EXPECT_EQ(sub, storage.getLocal("x", "/games/one/"));
+    EXPECT_NE(a, sub);
+    EXPECT_NE(a, storage.getLocal("y", "/"));
+    sub->data()["v"] = 1;
+    ASSERT_TRUE(sub->flush());
+    EXPECT_EQ(sub->file(), dir / "games" / "one" / "x.json");
+}
+
+TEST_F(StorageTest, HostileNamesAndPathsAreRefused) {
+    struct Case {
+        std::string name;
+        std::string path;
+    };
+    const std::vector<Case> cases = {
+        {"..", "/"},
+        {".", "/"},
+        {"", "/"},
+        {"../escape", "/"},
+        {"a/b", "/"},
+        {"a\\b", "/"},
+        {std::string("a\0b", 3), "/"},
+        {"tab\there", "/"},
+        {"new\nline", "/"},
+        {std::string(101, 'n'), "/"},
+        {"bad\xff", "/"},
+        {"ok", "/.."},
+        {"ok", "/../.."},
+        {"ok", "/a/../../b"},
+        {"ok", "/a//b"},
+        {"ok", "/./a"},
+        {"ok", std::string("/a\0b", 4)},
+        {"ok", "/" + std::string(401, 'p')},
+    };
+    host::Storage storage(dir, debug);
+    for (const auto& c : cases) {
+        lines.clear();
+        EXPECT_EQ(storage.getLocal(c.name, c.path), nullptr) << c.name << " | " << c.path;
+        EXPECT_EQ(lines.size(), 1u) << c.name << " | " << c.path;
+    }
+    // Nothing was created anywhere, inside or next to the directory.
+    EXPECT_TRUE(fs::is_empty(dir));
+    // A leading "/" is the save directory's root, never the filesystem's.
+    auto rooted = storage.getLocal("ok", "/etc");
+    ASSERT_NE(rooted, nullptr);
+    EXPECT_EQ(rooted->file(), dir / "etc" / "ok.json");
+    EXPECT_NE(storage.getLocal("Jalapeño ok.v2", "/"), nullptr);
+}
+
+TEST_F(StorageTest, UnreadableFilesAreKeptAsideAndTheObjectOpensEmpty) {
+    struct Case {
+        const char* label;
+        std::string bytes;
+    };
+    const std::vector<Case> cases = {
+        {"truncated", R"({"a": [1, 2)"},
+        {"not an object", "[1,2,3]"},
+        {"bare number", "12"},
+        {"empty", ""},
+        {"nan token", R"({"a": NaN})"},
+        {"overflowing number", R"({"a": 1e999})"},
+        {"deep nesting", std::string(100000, '[') + std::string(100000, ']')},
+        {"deep in an object", "{\"a\":" + std::string(70, '[') + std::string(70, ']') + "}"},
+        {"oversize", "{\"a\":\"" + std::string(host::kMaxStoredBytes, 'x') + "\"}"},
+        {"bad utf8", "{\"a\":\"\xff\"}"},
+        {"trailing garbage", R"({"a":1} x)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        fs::remove_all(dir);
+        writeFile(dir / "slot.json", c.bytes);
+        lines.clear();
+        auto storage = reopen();
+        auto so = storage.getLocal("slot");
+        ASSERT_NE(so, nullptr);
+        EXPECT_EQ(so->data(), host::Value::object());
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find("slot.json"), std::string::npos) << lines[0];
+        EXPECT_FALSE(fs::exists(dir / "slot.json"));
+        EXPECT_EQ(readFile(dir / "slot.json.corrupt-1"), c.bytes);
+    }
+}
+
+TEST_F(StorageTest, EarlierCorruptCopiesAreNotOverwritten) {
+    writeFile(dir / "slot.json", "first bad");
+    reopen().getLocal("slot");
+    writeFile(dir / "slot.json", "second bad");
+    {
+        auto storage = reopen();
+        auto so = storage.getLocal("slot");
+        so->data()["fresh"] = true;
+        ASSERT_TRUE(so->flush());
+    }
+    EXPECT_EQ(readFile(dir / "slot.json.corrupt-1"), "first bad");
+    EXPECT_EQ(readFile(dir / "slot.json.corrupt-2"), "second bad");
+    EXPECT_EQ(reopen().getLocal("slot")->data()["fresh"], true);
+}
+
+// Runs `fn` with writes limited to `bytes` per file, as on a nearly full disk (works as root,
+// unlike a read-only directory).
+template <class Fn>
+void withFileSizeLimit(rlim_t bytes, Fn fn) {
+    rlimit old{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limited = old;
+    limited.rlim_cur = bytes;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+    fn();
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+}
+
+TEST_F(StorageTest, FailedFlushReportsAndKeepsThePreviousSave) {
+    host::Storage storage(dir, debug);
+    auto so = storage.getLocal("slot");
+    so->data()["coins"] = 10;
+    ASSERT_TRUE(so->flush());
+    const std::string before = readFile(so->file());
+
+    so->data()["coins"] = 99;
+    so->data()["story"] = std::string(4096, 's');
+    lines.clear();
+    withFileSizeLimit(1024, [&] { EXPECT_FALSE(so->flush()); });
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("cannot save"), std::string::npos) << lines[0];
+
+    EXPECT_EQ(readFile(so->file()), before);
+    std::vector<fs::path> entries(fs::directory_iterator(dir), fs::directory_iterator{});
+    EXPECT_EQ(entries.size(), 1u) << "no temporary file left behind";
+    EXPECT_EQ(reopen().getLocal("slot")->data()["coins"], 10);
+    // The same object saves again once there is room.
+    EXPECT_TRUE(so->flush());
+    EXPECT_EQ(reopen().getLocal("slot")->data()["coins"], 99);
+}
+
+TEST_F(StorageTest, FlushIntoABlockedFolderFails) {
+    writeFile(dir / "games", "a file where the folder should be");
+    host::Storage storage(dir, debug);
+    auto so = storage.getLocal("slot", "/games");
+    ASSERT_NE(so, nullptr);
+    so->data()["x"] = 1;
+    EXPECT_FALSE(so->flush());
+    EXPECT_EQ(lines.size(), 1u);
+    EXPECT_EQ(readFile(dir / "games"), "a file where the folder should be");
+}
+
+TEST_F(StorageTest, FlushRefusesWhatCouldNotBeReadBack) {
+    host::Storage storage(dir, debug);
+    auto so = storage.getLocal("slot");
+    so->data()["keep"] = 1;
+    ASSERT_TRUE(so->flush());
+
+    host::Value deep = 1;
+    for (int i = 0; i < host::kMaxStoredDepth + 5; ++i) {
+        deep = host::Value::array({deep});
+    }
+    so->data()["deep"] = deep;
+    EXPECT_FALSE(so->flush());
+    so->data().erase("deep");
+    so->data()["huge"] = std::string(host::kMaxStoredBytes + 1, 'x');
+    EXPECT_FALSE(so->flush());
+    so->data() = 5;
+    EXPECT_FALSE(so->flush());
+    EXPECT_EQ(lines.size(), 3u);
+    EXPECT_EQ(reopen().getLocal("slot")->data(), (host::Value{{"keep", 1}}));
+}
+
+TEST_F(StorageTest, RemoveSavesDeletesOnlySaveFiles) {
+    writeFile(dir / "a.json", "{}");
+    writeFile(dir / "sub" / "b.json", "{}");
+    writeFile(dir / "notes.txt", "keep");
+    EXPECT_EQ(host::Storage::removeSaves(dir, debug), 2u);
+    EXPECT_FALSE(fs::exists(dir / "a.json"));
+    EXPECT_FALSE(fs::exists(dir / "sub" / "b.json"));
+    EXPECT_TRUE(fs::exists(dir / "notes.txt"));
+    EXPECT_EQ(host::Storage::removeSaves(dir / "absent", debug), 0u);
+}
+
+TEST(StorageDirectory, EnvironmentChoosesTheDirectory) {
+    struct Saved {
+        const char* key;
+        std::optional<std::string> value;
+    };
+    std::vector<Saved> saved;
+    for (const char* key : {"TAQUERIA_SAVE_DIR", "XDG_DATA_HOME", "HOME"}) {
+        const char* v = std::getenv(key);
+        saved.push_back({key, v ? std::optional<std::string>(v) : std::nullopt});
+    }
+    ::setenv("TAQUERIA_SAVE_DIR", "/tmp/saves-here", 1);
+    ::setenv("XDG_DATA_HOME", "/xdg", 1);
+    ::setenv("HOME", "/home/cook", 1);
+    EXPECT_EQ(host::Storage::defaultDirectory(), fs::path("/tmp/saves-here"));
+    ::unsetenv("TAQUERIA_SAVE_DIR");
+    EXPECT_EQ(host::Storage::defaultDirectory(), fs::path("/xdg/taqueria"));
+    ::setenv("XDG_DATA_HOME", "relative", 1);
+    EXPECT_EQ(host::Storage::defaultDirectory(), fs::path("/home/cook/.local/share/taqueria"));
+    ::unsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(host::Storage::defaultDirectory(), fs::path("/home/cook/.local/share/taqueria"));
+    for (const auto& s : saved) {
+        if (s.value) {
+            ::setenv(s.key, s.value->c_str(), 1);
+        } else {
+            ::unsetenv(s.key);
+        }
+    }
+}
+
+TEST(ParseStoredObject, AcceptsObjectsAndExplainsRefusals) {
+    auto ok = host::parseStoredObject(R"({"a":[1,null,"x"],"b":{"c":false}})");
+    ASSERT_TRUE(ok.has_value());
+    EXPECT_TRUE((*ok)["a"][1].is_null());
+    std::string why;
+    EXPECT_FALSE(host::parseStoredObject("[]", &why).has_value());
+    EXPECT_NE(why.find("array"), std::string::npos) << why;
+    EXPECT_FALSE(host::parseStoredObject(std::string(65, '{'), &why).has_value());
+    EXPECT_NE(why.find("deeper"), std::string::npos) << why;
+    // Brackets inside strings are not nesting.
+    EXPECT_TRUE(host::parseStoredObject("{\"a\":\"" + std::string(500, '[') + "\\\"\"}"));
+}
+
+}  // namespace
