@@ -16,6 +16,7 @@ class DisplayObjectContainer;
 class InteractiveObject;
 class Stage;
 class Graphics;
+class Sprite;
 
 class DisplayObject : public EventDispatcher, public std::enable_shared_from_this<DisplayObject> {
   public:
@@ -107,6 +108,7 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
     virtual DisplayObjectContainer* asContainer() { return nullptr; }
     virtual const DisplayObjectContainer* asContainer() const { return nullptr; }
     virtual InteractiveObject* asInteractive() { return nullptr; }
+    virtual Sprite* asSprite() { return nullptr; }
     virtual const InteractiveObject* asInteractive() const { return nullptr; }
 
     // Used by sprites' hitArea: an object serving as a hit area is never a mouse target.

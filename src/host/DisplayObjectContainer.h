@@ -69,6 +69,7 @@ class DisplayObjectContainer : public InteractiveObject {
     friend class MovieClip;
     void attach(std::shared_ptr<DisplayObject> child, std::size_t index);
     std::shared_ptr<DisplayObject> detach(std::size_t index);
+    static void setStageTree(DisplayObject& o, Stage* s);
     std::vector<std::shared_ptr<DisplayObject>> children_;
     bool mouseChildren_ = true;
     bool tabChildren_ = true;

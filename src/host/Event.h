@@ -51,6 +51,7 @@ class Event {
 
   private:
     friend class EventDispatcher;
+    friend class Stage;
     std::string type_;
     bool bubbles_ = false;
     bool cancelable_ = false;

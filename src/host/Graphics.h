@@ -55,7 +55,8 @@ using Command = std::variant<Clear, LineStyle, BeginFill, EndFill, MoveTo, LineT
 
 // One flattened figure: a fill (even-odd over its contours) and/or an outline.
 struct GraphicsPath {
-    std::vector<std::vector<Point>> contours;  // closed for fills
+    std::vector<std::vector<Point>> contours;  // fills close every contour
+    std::vector<bool> closed;                  // per contour: the outline returns to its start
     std::optional<gfx::BeginFill> fill;
     std::optional<gfx::LineStyle> line;
 };

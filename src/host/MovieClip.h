@@ -15,6 +15,10 @@
 
 namespace host {
 
+namespace detail {
+struct ClipRegistry;
+}
+
 // A goto to a label the clip does not have.
 class MissingLabel : public std::runtime_error {
   public:
@@ -75,12 +79,13 @@ class MovieClip : public Sprite {
 
   private:
     friend class Stage;
+    friend struct detail::ClipRegistry;
     struct PlacedChild {
         std::shared_ptr<DisplayObject> object;  // made on first entering the span
         int lastKeyframe = -1;                  // index of the keyframe last applied
     };
     void enterFrame(int frame, bool fromGoto);
-    void syncChildren(bool forceTransforms);
+    void syncChildren(int oldFrame);  // 0: nothing was placed yet
     void applyKeyframe(const Placement& p, PlacedChild& pc, bool force);
     void runScript(int frame);
     void gotoFrame(int frame, bool play);

@@ -32,6 +32,7 @@ class Sprite : public DisplayObjectContainer {
     // After stopDrag: the topmost object under the pointer other than this one and its children.
     DisplayObject* dropTarget() const;
 
+    Sprite* asSprite() override { return this; }
     Graphics* graphicsIfAny() override { return &graphics_; }
     const Graphics* graphicsIfAny() const override { return &graphics_; }
     std::optional<Rect> contentBounds() const override;

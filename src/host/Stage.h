@@ -86,6 +86,7 @@ class Stage : public DisplayObjectContainer {
     void updateDrag();
     void dispatchMouse(InteractiveObject& target, const char* type, DisplayObject* related,
                        bool bubbles);
+    void changeFocus(InteractiveObject* obj, bool highlight);
     EventDispatcher& keyTarget();
 
     double width_, height_, frameRate_;
@@ -100,6 +101,9 @@ class Stage : public DisplayObjectContainer {
     // Hover chain (target first, then its ancestors) and the pressed object.
     std::vector<std::weak_ptr<DisplayObject>> hover_;
     std::weak_ptr<DisplayObject> pressed_;
+    bool pressedStage_ = false;
+    bool pointerKnown_ = false;
+    int tickDepth_ = 0;
     std::weak_ptr<Sprite> dragged_;
     bool dragLock_ = false;
     std::optional<Rect> dragBounds_;

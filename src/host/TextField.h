@@ -33,8 +33,9 @@ struct TextMetrics {
     int lines = 0;
 };
 
-// Text layout measurement. `wrapWidth`: break lines at that width (word wrap); newlines
-// ("\n" or "\r") break only when `multiline`.
+// Text layout measurement. `wrapWidth`: break lines at that width (word wrap). Newlines
+// ("\n", "\r" or "\r\n") always break lines; `multiline` is passed for measurers that care.
+// Empty text measures 0 wide and one line high.
 class TextMeasurer {
   public:
     virtual ~TextMeasurer();
@@ -82,7 +83,8 @@ class TextField : public InteractiveObject {
     TextField();
 
     const std::string& text() const { return text_; }
-    // Text set by code is never filtered by restrict or maxChars. Applies defaultTextFormat.
+    // Text set by code is never filtered by restrict or maxChars. Like the runtime this
+    // emulates, the new text takes defaultTextFormat (so set that first, or setTextFormat after).
     void setText(std::string utf8);
     void appendText(std::string_view utf8);
     std::size_t length() const;  // in characters (code points)
@@ -98,10 +100,10 @@ class TextField : public InteractiveObject {
     double boxHeight() const { return boxHeight_; }
     void setWidth(double w) override;
     void setHeight(double h) override;
+    // Left: the box follows the text, the left edge stays; Center/Right keep the centre or the
+    // right edge (x moves). With wordWrap only the height follows.
     AutoSize autoSize() const { return autoSize_; }
     void setAutoSize(AutoSize a);
-    // Where the box sits in own coordinates (autoSize moves it; 0,0 otherwise).
-    double boxX() const { return boxX_; }
 
     bool multiline() const { return multiline_; }
     void setMultiline(bool v);
@@ -146,7 +148,7 @@ class TextField : public InteractiveObject {
     void relayout();
     std::string text_;
     TextFormat defaultFormat_, format_;
-    double boxX_ = 0, boxWidth_ = 100, boxHeight_ = 100;
+    double boxWidth_ = 100, boxHeight_ = 100;
     AutoSize autoSize_ = AutoSize::None;
     bool multiline_ = false, wordWrap_ = false, selectable_ = true, embedFonts_ = false;
     bool border_ = false, background_ = false;
@@ -155,6 +157,7 @@ class TextField : public InteractiveObject {
     int maxChars_ = 0;
     std::optional<std::string> restrict_;
     mutable std::optional<TextMetrics> metrics_;
+    mutable std::uint64_t metricsGeneration_ = 0;
 };
 
 }  // namespace host

@@ -2,6 +2,7 @@
 // A repeating timer on the virtual millisecond clock: "timer" every delay, "timerComplete"
 // after the last repeat. Stage::tick moves the clock and fires due timers in due order.
 #include <cstdint>
+#include <memory>
 
 #include "host/EventDispatcher.h"
 
@@ -36,6 +37,7 @@ class Timer : public EventDispatcher {
     bool running_ = false;
     double due_ = 0;
     std::uint64_t order_ = 0;  // breaks ties between equal due times: earlier scheduled first
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);  // tells fire() we survived
 };
 
 // The virtual millisecond clock (getTimer): advanced by Stage::tick.

@@ -1,0 +1,316 @@
+#include "host/MovieClip.h"
+
+#include <algorithm>
+
+#include "host/HostInternal.h"
+#include "host/Release.h"
+#include "host/Shape.h"
+
+namespace host {
+
+namespace {
+constexpr std::size_t npos = static_cast<std::size_t>(-1);
+
+const std::vector<FrameLabel>& noLabels() {
+    static const std::vector<FrameLabel> none;
+    return none;
+}
+
+bool inSpan(const Placement& p, int frame) {
+    return frame >= p.firstFrame && frame <= p.lastFrame;
+}
+}  // namespace
+
+MissingLabel::MissingLabel(std::string symbol, std::string label)
+    : std::runtime_error("clip " + (symbol.empty() ? std::string("(code-made)") : symbol) +
+                         " has no frame label \"" + label + "\""),
+      label_(std::move(label)) {}
+
+namespace detail {
+ClipRegistry& clips() {
+    static ClipRegistry r;
+    return r;
+}
+
+void ClipRegistry::add(MovieClip& clip) {
+    clip.registryIndex_ = playing.size();
+    playing.push_back(&clip);
+}
+
+void ClipRegistry::forget(MovieClip& clip) {
+    if (clip.registryIndex_ != npos) {
+        playing[clip.registryIndex_] = nullptr;
+        clip.registryIndex_ = npos;
+    }
+    std::replace(scripts.begin(), scripts.end(), &clip, static_cast<MovieClip*>(nullptr));
+}
+
+void ClipRegistry::compact() {
+    std::size_t out = 0;
+    for (std::size_t i = 0; i < playing.size(); ++i) {
+        MovieClip* c = playing[i];
+        if (c == nullptr)
+            continue;
+        if (!c->playing_ || c->totalFrames() <= 1) {
+            c->registryIndex_ = npos;
+            continue;
+        }
+        c->registryIndex_ = out;
+        playing[out++] = c;
+    }
+    playing.resize(out);
+}
+}  // namespace detail
+
+MovieClip::MovieClip() {
+    playing_ = true;  // a one-frame clip "plays" without ever changing frame
+    scriptPending_ = true;
+    detail::clips().scripts.push_back(this);
+}
+
+MovieClip::MovieClip(std::shared_ptr<const TimelineDef> timeline) : MovieClip() {
+    setTimeline(std::move(timeline));
+}
+
+MovieClip::~MovieClip() {
+    detail::clips().forget(*this);
+}
+
+void MovieClip::setTimeline(std::shared_ptr<const TimelineDef> timeline) {
+    for (auto& pc : placed_)
+        if (pc.object && pc.object->parent() == this)
+            removeChild(*pc.object);
+    placed_.clear();
+    timeline_ = std::move(timeline);
+    frame_ = 1;
+    ++frameSerial_;
+    pendingSerial_ = frameSerial_;
+    if (timeline_)
+        placed_.resize(timeline_->placements.size());
+    syncChildren(0);
+    playing_ = !(timeline_ && timeline_->isStopFrame(1));
+    registerPlaying();
+}
+
+int MovieClip::totalFrames() const {
+    return timeline_ ? std::max(1, timeline_->frameCount) : 1;
+}
+
+const std::vector<FrameLabel>& MovieClip::labels() const {
+    return timeline_ ? timeline_->labels : noLabels();
+}
+
+std::string MovieClip::currentLabel() const {
+    std::string found;
+    int best = 0;
+    for (const auto& l : labels())
+        if (l.frame <= frame_ && l.frame >= best) {
+            best = l.frame;
+            found = l.name;
+        }
+    return found;
+}
+
+std::optional<std::string> MovieClip::currentFrameLabel() const {
+    for (const auto& l : labels())
+        if (l.frame == frame_)
+            return l.name;
+    return std::nullopt;
+}
+
+bool MovieClip::hasLabel(std::string_view label) const {
+    return timeline_ && timeline_->frameOfLabel(label).has_value();
+}
+
+void MovieClip::registerPlaying() {
+    if (playing_ && totalFrames() > 1 && registryIndex_ == npos)
+        detail::clips().add(*this);
+}
+
+void MovieClip::play() {
+    playing_ = true;
+    registerPlaying();
+}
+
+void MovieClip::stop() {
+    playing_ = false;
+}
+
+int MovieClip::resolveLabel(std::string_view label) const {
+    const auto f = timeline_ ? timeline_->frameOfLabel(label) : std::nullopt;
+    if (!f)
+        throw MissingLabel(symbolName(), std::string(label));
+    return *f;
+}
+
+void MovieClip::gotoAndPlay(int frame) {
+    gotoFrame(frame, true);
+}
+void MovieClip::gotoAndPlay(std::string_view label) {
+    gotoFrame(resolveLabel(label), true);
+}
+void MovieClip::gotoAndStop(int frame) {
+    gotoFrame(frame, false);
+}
+void MovieClip::gotoAndStop(std::string_view label) {
+    gotoFrame(resolveLabel(label), false);
+}
+
+void MovieClip::nextFrame() {
+    if (frame_ < totalFrames())
+        gotoFrame(frame_ + 1, false);
+    else
+        stop();
+}
+
+void MovieClip::prevFrame() {
+    if (frame_ > 1)
+        gotoFrame(frame_ - 1, false);
+    else
+        stop();
+}
+
+void MovieClip::gotoFrame(int frame, bool play) {
+    const int target = std::clamp(frame, 1, totalFrames());
+    playing_ = play;
+    if (target != frame_) {
+        detail::DispatchScope scope;
+        enterFrame(target, true);
+        runScript(frame_);
+    }
+    registerPlaying();
+}
+
+void MovieClip::addFrameScript(int frame, std::function<void()> script) {
+    if (script)
+        scripts_[frame] = std::move(script);
+    else
+        scripts_.erase(frame);
+}
+
+void MovieClip::enterFrame(int frame, bool /*fromGoto*/) {
+    const int old = frame_;
+    frame_ = frame;
+    ++frameSerial_;
+    syncChildren(old);
+    if (timeline_ && timeline_->isStopFrame(frame_))
+        playing_ = false;
+}
+
+bool MovieClip::advance() {
+    if (!playing_ || born_ || totalFrames() <= 1)
+        return false;
+    enterFrame(frame_ == totalFrames() ? 1 : frame_ + 1, false);
+    return true;
+}
+
+void MovieClip::runScript(int frame) {
+    const auto it = scripts_.find(frame);
+    if (it == scripts_.end())
+        return;
+    // Hold the script (it may replace itself) and the clip while it runs.
+    const auto script = it->second;
+    const auto self = weak_from_this().lock();
+    script();
+}
+
+void MovieClip::runPendingScript() {
+    born_ = false;
+    if (!scriptPending_)
+        return;
+    scriptPending_ = false;
+    if (pendingSerial_ == frameSerial_)
+        runScript(frame_);
+}
+
+// Timeline children: made on first entering their span, then kept; outside the span they are
+// off the list, and they come back with their state when the span is entered again.
+void MovieClip::syncChildren(int oldFrame) {
+    if (!timeline_)
+        return;
+    const auto& ps = timeline_->placements;
+    for (std::size_t i = 0; i < ps.size(); ++i) {
+        const Placement& p = ps[i];
+        PlacedChild& pc = placed_[i];
+        const bool was = oldFrame > 0 && inSpan(p, oldFrame);
+        const bool now = inSpan(p, frame_);
+        if (now && !was) {
+            bool fresh = false;
+            if (!pc.object) {
+                if (p.factory) {
+                    pc.object = p.factory();
+                } else {
+                    auto shape = std::make_shared<Shape>();
+                    if (p.graphics)
+                        shape->graphics() = *p.graphics;
+                    pc.object = shape;
+                }
+                if (!pc.object)
+                    continue;
+                if (!p.instanceName.empty())
+                    pc.object->setName(p.instanceName);
+                fresh = true;
+            }
+            applyKeyframe(p, pc, true);
+            (void)fresh;
+            if (pc.object->parent() == nullptr) {
+                // Depth: above every present child of an earlier placement.
+                int at = 0;
+                for (std::size_t j = 0; j < i; ++j) {
+                    const auto& o = placed_[j].object;
+                    if (o && o->parent() == this)
+                        at = std::max(at, getChildIndex(*o) + 1);
+                }
+                addChildAt(pc.object, at);
+            }
+        } else if (!now && was) {
+            if (pc.object && pc.object->parent() == this)
+                removeChild(*pc.object);
+        } else if (now && pc.object) {
+            applyKeyframe(p, pc, false);
+        }
+    }
+}
+
+void MovieClip::applyKeyframe(const Placement& p, PlacedChild& pc, bool force) {
+    const auto& ks = p.keyframes;
+    if (ks.empty() || !pc.object)
+        return;
+    int k = -1;
+    for (std::size_t i = 0; i < ks.size(); ++i)
+        if (ks[i].frame <= frame_)
+            k = static_cast<int>(i);
+    if (k < 0)
+        k = 0;
+    const Keyframe& kf = ks[static_cast<std::size_t>(k)];
+    const bool tweening =
+        kf.tween && static_cast<std::size_t>(k) + 1 < ks.size() && frame_ > kf.frame;
+    if (!force && !tweening && k == pc.lastKeyframe)
+        return;  // code may have moved the child since; the timeline leaves it alone
+    pc.lastKeyframe = k;
+    DisplayObject& o = *pc.object;
+    if (tweening) {
+        const Keyframe& nx = ks[static_cast<std::size_t>(k) + 1];
+        const double t = static_cast<double>(frame_ - kf.frame) / (nx.frame - kf.frame);
+        auto lerp = [t](double a, double b) { return a + (b - a) * t; };
+        o.setPosition(lerp(kf.x, nx.x), lerp(kf.y, nx.y));
+        o.setScaleX(lerp(kf.scaleX, nx.scaleX));
+        o.setScaleY(lerp(kf.scaleY, nx.scaleY));
+        double dr = nx.rotation - kf.rotation;  // the short way round
+        if (dr > 180)
+            dr -= 360;
+        else if (dr < -180)
+            dr += 360;
+        o.setRotation(kf.rotation + dr * t);
+        o.setAlpha(lerp(kf.alpha, nx.alpha));
+    } else {
+        o.setPosition(kf.x, kf.y);
+        o.setScaleX(kf.scaleX);
+        o.setScaleY(kf.scaleY);
+        o.setRotation(kf.rotation);
+        o.setAlpha(kf.alpha);
+    }
+    o.setVisible(kf.visible);
+}
+
+}  // namespace host

@@ -1,0 +1,179 @@
+#include <pango/pangocairo.h>
+
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "host/HostInternal.h"
+#include "host/TextField.h"
+
+namespace host {
+
+TextMeasurer::~TextMeasurer() = default;
+
+namespace {
+std::vector<std::u32string> splitLines(std::u32string_view text) {
+    std::vector<std::u32string> lines(1);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char32_t c = text[i];
+        if (c == U'\r' || c == U'\n') {
+            if (c == U'\r' && i + 1 < text.size() && text[i + 1] == U'\n')
+                ++i;
+            lines.emplace_back();
+        } else {
+            lines.back().push_back(c);
+        }
+    }
+    return lines;
+}
+}  // namespace
+
+TextMetrics FixedAdvanceMeasurer::measure(std::string_view utf8, const TextFormat& format,
+                                          std::optional<double> wrapWidth, bool) const {
+    const double per = format.size * advance_ + format.letterSpacing;
+    std::vector<double> widths;
+    for (const auto& para : splitLines(detail::decodeUtf8(utf8))) {
+        if (!wrapWidth || per <= 0) {
+            widths.push_back(static_cast<double>(para.size()) * per);
+            continue;
+        }
+        // Greedy word wrap; a word longer than the line breaks between characters.
+        const auto fit = std::max<std::size_t>(1, static_cast<std::size_t>(*wrapWidth / per));
+        std::size_t start = 0;
+        if (para.empty())
+            widths.push_back(0);
+        while (start < para.size()) {
+            std::size_t end = std::min(para.size(), start + fit);
+            if (end < para.size()) {
+                const auto space = para.rfind(U' ', end);
+                if (space != std::u32string::npos && space > start)
+                    end = space;
+            }
+            std::size_t last = end;
+            while (last > start && para[last - 1] == U' ')
+                --last;
+            widths.push_back(static_cast<double>(last - start) * per);
+            start = end;
+            while (start < para.size() && para[start] == U' ')
+                ++start;
+        }
+    }
+    TextMetrics m;
+    m.lines = static_cast<int>(widths.size());
+    for (double w : widths)
+        m.width = std::max(m.width, w);
+    m.height = m.lines * format.size * lineHeight_ + (m.lines - 1) * format.leading;
+    return m;
+}
+
+struct PangoMeasurer::Impl {
+    PangoFontMap* map = nullptr;
+    PangoContext* context = nullptr;
+    Impl() {
+        map = pango_cairo_font_map_new();
+        pango_cairo_font_map_set_resolution(PANGO_CAIRO_FONT_MAP(map), 72.0);
+        context = pango_font_map_create_context(map);
+        cairo_font_options_t* opts = cairo_font_options_create();
+        cairo_font_options_set_hint_metrics(opts, CAIRO_HINT_METRICS_OFF);
+        cairo_font_options_set_hint_style(opts, CAIRO_HINT_STYLE_NONE);
+        pango_cairo_context_set_font_options(context, opts);
+        cairo_font_options_destroy(opts);
+    }
+    ~Impl() {
+        g_object_unref(context);
+        g_object_unref(map);
+    }
+    Impl(const Impl&) = delete;
+    Impl& operator=(const Impl&) = delete;
+};
+
+PangoMeasurer::PangoMeasurer() : impl_(std::make_unique<Impl>()) {}
+PangoMeasurer::~PangoMeasurer() = default;
+
+std::string PangoMeasurer::fontDescription(const TextFormat& format) {
+    std::string family = format.font;
+    bool bold = format.bold;
+    if (family == "Arial") {
+        family = "Liberation Sans";
+    } else if (family == "Arial Black") {
+        family = "Liberation Sans";
+        bold = true;
+    }
+    std::string d = family + ",";
+    if (bold)
+        d += " Bold";
+    if (format.italic)
+        d += " Italic";
+    char size[32];
+    std::snprintf(size, sizeof size, " %gpx", format.size);
+    return d + size;
+}
+
+TextMetrics PangoMeasurer::measure(std::string_view utf8, const TextFormat& format,
+                                   std::optional<double> wrapWidth, bool) const {
+    PangoLayout* layout = pango_layout_new(impl_->context);
+    // Runtime-style "\r" and "\r\n" line ends become "\n".
+    std::string clean;
+    clean.reserve(utf8.size());
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        if (utf8[i] != '\r')
+            clean.push_back(utf8[i]);
+        else if (i + 1 >= utf8.size() || utf8[i + 1] != '\n')
+            clean.push_back('\n');
+    }
+    pango_layout_set_text(layout, clean.c_str(), static_cast<int>(clean.size()));
+    PangoFontDescription* desc =
+        pango_font_description_from_string(fontDescription(format).c_str());
+    pango_layout_set_font_description(layout, desc);
+    pango_font_description_free(desc);
+    PangoAttrList* attrs = pango_attr_list_new();
+    if (format.letterSpacing != 0)
+        pango_attr_list_insert(attrs, pango_attr_letter_spacing_new(static_cast<int>(
+                                          std::lround(format.letterSpacing * PANGO_SCALE))));
+    if (!format.kerning)
+        pango_attr_list_insert(attrs, pango_attr_font_features_new("kern 0"));
+    pango_layout_set_attributes(layout, attrs);
+    pango_attr_list_unref(attrs);
+    if (format.leading != 0)
+        pango_layout_set_spacing(layout,
+                                 static_cast<int>(std::lround(format.leading * PANGO_SCALE)));
+    if (wrapWidth) {
+        pango_layout_set_width(layout, static_cast<int>(std::lround(*wrapWidth * PANGO_SCALE)));
+        pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+    }
+    PangoRectangle logical{};
+    pango_layout_get_extents(layout, nullptr, &logical);
+    TextMetrics m;
+    m.width = static_cast<double>(logical.width) / PANGO_SCALE;
+    m.height = static_cast<double>(logical.height) / PANGO_SCALE;
+    m.lines = pango_layout_get_line_count(layout);
+    if (clean.empty())
+        m.width = 0;
+    g_object_unref(layout);
+    return m;
+}
+
+namespace {
+std::shared_ptr<const TextMeasurer>& measurerSlot() {
+    static std::shared_ptr<const TextMeasurer> slot;
+    return slot;
+}
+}  // namespace
+
+namespace detail {
+std::uint64_t measurerGeneration = 1;
+}
+
+const TextMeasurer& textMeasurer() {
+    auto& slot = measurerSlot();
+    if (!slot)
+        slot = std::make_shared<PangoMeasurer>();
+    return *slot;
+}
+
+void setTextMeasurer(std::shared_ptr<const TextMeasurer> measurer) {
+    measurerSlot() = std::move(measurer);
+    ++detail::measurerGeneration;
+}
+
+}  // namespace host
