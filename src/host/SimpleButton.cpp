@@ -53,6 +53,11 @@ void SimpleButton::setDownState(std::shared_ptr<DisplayObject> s) {
     show(state_);
 }
 
+void SimpleButton::setHitTestState(std::shared_ptr<DisplayObject> s) {
+    hit_ = std::move(s);
+    invalidateBounds();
+}
+
 void SimpleButton::setEnabled(bool v) {
     enabled_ = v;
     if (!v) {
@@ -100,6 +105,23 @@ bool SimpleButton::hitTestLocal(Point p, bool /*visibleOnly*/) const {
     // The hit state is never shown, so it answers whatever its visibility.
     const Point inHit = hit_->matrix().inverted().transformPoint(p);
     return hit_->hitTestLocal(inHit, false);
+}
+
+}  // namespace host
+
+namespace host {
+
+std::optional<Rect> SimpleButton::contentBounds() const {
+    std::optional<Rect> shown = DisplayObjectContainer::contentBounds();
+    if (!hit_) {
+        return shown;
+    }
+    const std::optional<Rect> hit = hit_->contentBounds();
+    if (!hit) {
+        return shown;
+    }
+    const Rect inButton = hit_->matrix().transformRect(*hit);
+    return shown ? shown->unite(inButton) : inButton;
 }
 
 }  // namespace host

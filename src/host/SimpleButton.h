@@ -25,7 +25,7 @@ class SimpleButton : public DisplayObjectContainer {
     void setUpState(std::shared_ptr<DisplayObject> s);
     void setOverState(std::shared_ptr<DisplayObject> s);
     void setDownState(std::shared_ptr<DisplayObject> s);
-    void setHitTestState(std::shared_ptr<DisplayObject> s) { hit_ = std::move(s); }
+    void setHitTestState(std::shared_ptr<DisplayObject> s);
 
     State state() const { return state_; }
     // The state object shown now (the button's only child), or null.
@@ -40,6 +40,9 @@ class SimpleButton : public DisplayObjectContainer {
     // The pointer hits the hit state's drawing (placed in the button's space by its own
     // transform), not the shown state.
     bool hitTestLocal(Point p, bool visibleOnly) const override;
+    // The shown state's bounds united with the hit state's, so that a hit area larger than
+    // the face is reached by the stage's hit test (which rejects by bounds first).
+    std::optional<Rect> contentBounds() const override;
 
   private:
     void show(State s);

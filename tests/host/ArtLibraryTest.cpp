@@ -1,0 +1,267 @@
+// The art library: symbols created by name become clips, buttons, text fields and shapes with
+// their timelines; bound classes; checks across files; the contract helper.
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "host/ArtLibrary.h"
+#include "host/MovieClip.h"
+#include "host/Shape.h"
+#include "host/SimpleButton.h"
+#include "host/Stage.h"
+#include "host/TextField.h"
+#include "host/testing/ArtContract.h"
+
+namespace host {
+namespace {
+
+const char* kArt = R"({
+  "symbols": {
+    "dot": {"draw": [{"circle": [0, 0, 5], "fill": "#ff0000"}]},
+    "walker": {"frames": 20, "labels": {"walk": 1, "stand": 11}, "stops": [20],
+               "children": [{"symbol": "dot", "name": "head", "span": [1, 10], "x": 5}]},
+    "hudMC": {
+      "frames": 5, "labels": {"order": 1, "grill": 2, "build": 5}, "stops": [1],
+      "draw": [{"rect": [0, 0, 640, 40], "fill": "#333333"}],
+      "children": [
+        {"symbol": "walker", "name": "figure", "span": [1, 3],
+         "keys": [{"frame": 1, "x": 0, "tween": true}, {"frame": 3, "x": 100}]},
+        {"text": "0", "name": "score", "box": [500, 10, 120, 20], "size": 14, "color": "#ffffff",
+         "align": "right", "bold": true},
+        {"draw": [{"rect": [0, 0, 50, 50], "fillAlpha": 0}], "name": "hitZone", "span": 5},
+        {"symbol": "muteBtn", "name": "mute", "x": 600, "y": 20}
+      ]},
+    "muteBtn": {"kind": "button", "up": "dot",
+                "over": [{"circle": [0, 0, 6], "fill": "#00ff00"}],
+                "hit": [{"rect": [-10, -10, 20, 20], "fillAlpha": 0}]}
+  },
+  "families": [{"name": "pan_{meat}", "values": {"meat": ["beef", "chicken"]},
+                "symbol": {"children": [{"symbol": "dot", "name": "{meat}Piece"}]}}]
+})";
+
+class ArtLibraryTest : public testing::Test {
+  protected:
+    void SetUp() override { lib.loadText(kArt, "test.json"); }
+    ArtLibrary lib;
+};
+
+TEST_F(ArtLibraryTest, CreatesClipsWithTheirTimelineAndNamedChildren) {
+    auto hud = lib.createClip("hudMC");
+    EXPECT_EQ(hud->symbolName(), "hudMC");
+    EXPECT_EQ(hud->totalFrames(), 5);
+    EXPECT_FALSE(hud->isPlaying());  // frame 1 holds a stop
+    EXPECT_EQ(hud->currentLabel(), "order");
+    auto* figure = hud->child<MovieClip>("figure");
+    ASSERT_NE(figure, nullptr);
+    EXPECT_EQ(figure->symbolName(), "walker");
+    EXPECT_TRUE(figure->isPlaying());
+    EXPECT_EQ(hud->getChildByName("hitZone"), nullptr);  // span 3 only
+    hud->gotoAndStop(2);
+    EXPECT_DOUBLE_EQ(hud->getChildByName("figure")->x(), 50);  // tweened half way
+    hud->gotoAndStop("build");
+    EXPECT_EQ(hud->getChildByName("figure"), nullptr);
+    auto* zone = hud->getChildByName("hitZone");
+    ASSERT_NE(zone, nullptr);
+    // Fully transparent fills still hit.
+    EXPECT_TRUE(zone->hitTestLocal({25, 25}, true));
+    // The clip's own drawing sits below its children.
+    ASSERT_TRUE(hud->graphics().bounds().has_value());
+    EXPECT_EQ(hud->graphics().bounds()->width, 640);
+}
+
+TEST_F(ArtLibraryTest, OneChildInstancePerPlacementKeepsItsStateOutsideItsSpan) {
+    auto hud = lib.createClip("hudMC");
+    auto* figure = hud->child<MovieClip>("figure");
+    ASSERT_NE(figure, nullptr);
+    figure->gotoAndStop("stand");
+    hud->gotoAndStop(5);
+    hud->gotoAndStop(1);
+    EXPECT_EQ(hud->getChildByName("figure"), figure);
+    EXPECT_EQ(figure->currentLabel(), "stand");
+}
+
+TEST_F(ArtLibraryTest, TextFieldsTakeFormatAndBox) {
+    auto hud = lib.createClip("hudMC");
+    auto* score = hud->child<TextField>("score");
+    ASSERT_NE(score, nullptr);
+    EXPECT_EQ(score->text(), "0");
+    EXPECT_EQ(score->x(), 500);
+    EXPECT_EQ(score->y(), 10);
+    EXPECT_EQ(score->boxWidth(), 120);
+    EXPECT_EQ(score->getTextFormat().size, 14);
+    EXPECT_TRUE(score->getTextFormat().bold);
+    EXPECT_EQ(score->getTextFormat().color, 0xffffffu);
+    EXPECT_EQ(score->getTextFormat().align, TextAlign::Right);
+    EXPECT_EQ(score->type(), TextFieldType::Dynamic);
+}
+
+TEST_F(ArtLibraryTest, FamiliesAndKindsAndMissingNames) {
+    EXPECT_TRUE(lib.has("pan_beef"));
+    EXPECT_TRUE(lib.has("pan_chicken"));
+    EXPECT_NE(lib.createClip("pan_chicken")->getChildByName("chickenPiece"), nullptr);
+    EXPECT_EQ(lib.kindOf("muteBtn"), ArtKind::Button);
+    EXPECT_THROW(lib.create("nothing"), MissingArt);
+    EXPECT_THROW(lib.createClip("muteBtn"), MissingArt);
+    EXPECT_THROW(lib.createButton("dot"), MissingArt);
+    try {
+        lib.create("pan_pork");
+    } catch (const MissingArt& e) {
+        EXPECT_EQ(e.name(), "pan_pork");
+    }
+    const auto names = lib.names();
+    EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
+    EXPECT_EQ(names.size(), 6u);
+}
+
+TEST_F(ArtLibraryTest, StateButtonsSwitchWithThePointer) {
+    Stage stage;
+    auto hud = lib.createClip("hudMC");
+    stage.addChild(hud);
+    auto* mute = hud->child<SimpleButton>("mute");
+    ASSERT_NE(mute, nullptr);
+    EXPECT_EQ(mute->state(), SimpleButton::State::Up);
+    EXPECT_EQ(mute->shownState()->symbolName(), "dot");
+    // The hit state is larger than the face: (609, 20) is outside the dot, inside the hit rect.
+    stage.mouseMove(609, 20);
+    EXPECT_EQ(stage.hitTarget(609, 20), mute);
+    EXPECT_EQ(mute->state(), SimpleButton::State::Over);
+    stage.mouseDown();
+    EXPECT_EQ(mute->state(), SimpleButton::State::Down);
+    EXPECT_EQ(mute->shownState()->symbolName(), "dot");  // down defaults to up
+    stage.mouseMove(300, 300);
+    EXPECT_EQ(mute->state(), SimpleButton::State::Up);
+    stage.mouseMove(600, 20);
+    EXPECT_EQ(mute->state(), SimpleButton::State::Down);
+    stage.mouseUp();
+    EXPECT_EQ(mute->state(), SimpleButton::State::Over);
+    mute->setEnabled(false);
+    EXPECT_EQ(mute->state(), SimpleButton::State::Up);
+}
+
+class Walker : public MovieClip {
+  public:
+    Walker() {
+        addFrameScript(11, [this] { ++standScripts; });
+    }
+    int standScripts = 0;
+};
+
+TEST_F(ArtLibraryTest, BoundClassesMakeEveryInstanceAndRunTheirFrameScripts) {
+    lib.bindClass("walker", [] { return std::make_shared<Walker>(); });
+    auto byName = lib.createClip("walker");
+    auto* w = dynamic_cast<Walker*>(byName.get());
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->totalFrames(), 20);
+    EXPECT_NE(w->getChildByName("head"), nullptr);
+    w->gotoAndStop("stand");
+    EXPECT_EQ(w->standScripts, 1);
+
+    // Placed inside other art, the same class.
+    auto hud = lib.createClip("hudMC");
+    EXPECT_NE(hud->child<Walker>("figure"), nullptr);
+}
+
+TEST(ArtLibraryBinding, BindingBeforeLoadingCounts) {
+    ArtLibrary lib;
+    lib.bindClass("walker", [] { return std::make_shared<Walker>(); });
+    EXPECT_TRUE(lib.isBound("walker"));
+    lib.loadText(kArt, "test.json");
+    EXPECT_NE(dynamic_cast<Walker*>(lib.create("walker").get()), nullptr);
+}
+
+TEST(ArtLibraryLoad, FaultsAcrossSymbolsAndFilesLeaveTheLibraryAsItWas) {
+    struct Case {
+        const char* json;
+        const char* message;
+    };
+    const Case cases[] = {
+        {R"({"symbols": {"a": {"children": [{"symbol": "ghost", "name": "g"}]}}})",
+         "more.json: symbol \"a\": children[0] \"g\": symbol \"ghost\" does not exist"},
+        {R"({"symbols": {"b": {"kind": "button", "up": "dot", "hit": "ghost"}}})",
+         "symbol \"b\": hit: symbol \"ghost\" does not exist"},
+        {R"({"symbols": {"dot": {}}})",
+         "more.json: symbol \"dot\" is already defined in base.json"},
+        {R"({"symbols": {"a": {"children": [{"symbol": "b"}]}, "b": {"children": [{"symbol": "a"}]}}})",
+         "contains itself: a > b > a"},
+        {R"({"symbols": {"a": {"children": [{"symbol": "a"}]}}})", "contains itself: a > a"},
+    };
+    for (const auto& c : cases) {
+        ArtLibrary lib;
+        lib.loadText(R"({"symbols": {"dot": {}}})", "base.json");
+        try {
+            lib.loadText(c.json, "more.json");
+            ADD_FAILURE() << "no error for " << c.json;
+        } catch (const ArtLoadError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(lib.names(), std::vector<std::string>{"dot"});
+    }
+}
+
+TEST(ArtLibraryLoad, DirectoryLoadsEveryJsonFileAndNamesBothFilesOfADuplicate) {
+    const auto dir =
+        std::filesystem::temp_directory_path() /
+        ("art_dir_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    auto write = [&](const char* name, const char* text) { std::ofstream(dir / name) << text; };
+    write("a.json", R"({"symbols": {"one": {"children": [{"symbol": "two"}]}}})");
+    write("b.json", R"({"symbols": {"two": {}}})");
+    write("notes.txt", "not art");
+    ArtLibrary lib;
+    lib.loadDirectory(dir);
+    EXPECT_EQ(lib.names(), (std::vector<std::string>{"one", "two"}));
+
+    write("c.json", R"({"symbols": {"two": {}}})");
+    ArtLibrary again;
+    try {
+        again.loadDirectory(dir);
+        ADD_FAILURE() << "duplicate not found";
+    } catch (const ArtLoadError& e) {
+        const std::string msg = e.what();
+        EXPECT_NE(msg.find("c.json: symbol \"two\" is already defined in"), std::string::npos)
+            << msg;
+        EXPECT_NE(msg.find("b.json"), std::string::npos) << msg;
+    }
+    EXPECT_TRUE(again.names().empty());
+    EXPECT_THROW(again.loadDirectory(dir / "nothere"), ArtLoadError);
+    EXPECT_THROW(again.loadFile(dir / "nothere.json"), ArtLoadError);
+    std::filesystem::remove_all(dir);
+}
+
+TEST(ArtLibraryLoad, ShippedArtLoads) {
+    ArtLibrary lib;
+    EXPECT_NO_THROW(lib.loadDirectory(std::filesystem::path(TAQUERIA_ASSETS_DIR) / "art"));
+}
+
+TEST_F(ArtLibraryTest, ContractHelperPassesAndReportsEveryBreach) {
+    test::ArtContract good;
+    good.frames = 5;
+    good.labels = {{"order", 1}, {"build", 0}};
+    good.children = {{"figure", test::ArtKindOf::Clip, 1},
+                     {"figure/head", test::ArtKindOf::Any, 1},
+                     {"score", test::ArtKindOf::Text, 2},
+                     {"mute", test::ArtKindOf::Button, 3},
+                     {"hitZone", test::ArtKindOf::Shape, 5}};
+    EXPECT_ART_CONTRACT(lib, "hudMC", good);
+
+    test::ArtContract bad;
+    bad.frames = 4;
+    bad.labels = {{"grill", 3}, {"serve", 0}};
+    bad.children = {{"figure", test::ArtKindOf::Clip, 5}, {"score", test::ArtKindOf::Button, 1}};
+    const auto result = test::artContractHolds(lib, "hudMC", bad);
+    ASSERT_FALSE(result);
+    const std::string msg = result.message();
+    for (const char* part :
+         {"has 5 frames, expected 4", "label \"grill\" is on frame 2, expected frame 3",
+          "has no label \"serve\"", "no child \"figure\" on frame 5",
+          "child \"score\" on frame 1 is not a state button"}) {
+        EXPECT_NE(msg.find(part), std::string::npos) << part << "\n" << msg;
+    }
+    EXPECT_NONFATAL_FAILURE(EXPECT_ART_CONTRACT(lib, "nothing", good), "no art named");
+}
+
+}  // namespace
+}  // namespace host
