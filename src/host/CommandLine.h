@@ -1,0 +1,43 @@
+#pragma once
+// The command line of the game: runner options, the save folder and the start parameters.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "host/StartParams.h"
+
+namespace host {
+
+struct LaunchOptions {
+    bool headless = false;
+    std::optional<long> frames;         // stop after this many frames
+    std::optional<std::uint64_t> seed;  // none: a random seed
+    std::optional<std::filesystem::path> script;
+    std::optional<std::filesystem::path> saveDir;
+    bool resetSaves = false;  // delete the save folder's *.json before running (tests)
+    std::optional<std::filesystem::path> screenshot;  // a PNG of the stage when the run ends
+    std::optional<std::filesystem::path> traceFile;   // debug output to this file, not stderr
+    StartParams params;
+    bool help = false;
+};
+
+struct CommandLineResult {
+    LaunchOptions options;
+    std::string error;  // empty when the command line was understood
+    bool ok() const { return error.empty(); }
+};
+
+// The exit code for a command line that was not understood.
+inline constexpr int kUsageExitCode = 2;
+
+// `args` excludes the program name. An option's value follows it or is joined with "="
+// ("--frames 10", "--frames=10"); a repeated option keeps its last value.
+CommandLineResult parseCommandLine(std::span<const std::string_view> args);
+CommandLineResult parseCommandLine(int argc, const char* const* argv);
+
+std::string helpText(std::string_view program = "taqueria");
+
+}  // namespace host
