@@ -43,8 +43,8 @@ class TextMeasurer {
                                 std::optional<double> wrapWidth, bool multiline) const = 0;
 };
 
-// Every character advances size * advance (+ letterSpacing); lines are size * lineHeight
-// high. Deterministic, for unit tests.
+// Every character advances size * advance, letterSpacing goes between characters; lines
+// are size * lineHeight high. Deterministic, for unit tests.
 class FixedAdvanceMeasurer : public TextMeasurer {
   public:
     explicit FixedAdvanceMeasurer(double advance = 0.5, double lineHeight = 1.25)

@@ -30,11 +30,15 @@ std::vector<std::u32string> splitLines(std::u32string_view text) {
 
 TextMetrics FixedAdvanceMeasurer::measure(std::string_view utf8, const TextFormat& format,
                                           std::optional<double> wrapWidth, bool) const {
+    // Letter spacing goes between characters, as Pango lays it out.
     const double per = format.size * advance_ + format.letterSpacing;
+    auto lineWidth = [&](std::size_t n) {
+        return n == 0 ? 0.0 : static_cast<double>(n) * per - format.letterSpacing;
+    };
     std::vector<double> widths;
     for (const auto& para : splitLines(detail::decodeUtf8(utf8))) {
         if (!wrapWidth || per <= 0) {
-            widths.push_back(static_cast<double>(para.size()) * per);
+            widths.push_back(lineWidth(para.size()));
             continue;
         }
         // Greedy word wrap; a word longer than the line breaks between characters.
@@ -52,7 +56,7 @@ TextMetrics FixedAdvanceMeasurer::measure(std::string_view utf8, const TextForma
             std::size_t last = end;
             while (last > start && para[last - 1] == U' ')
                 --last;
-            widths.push_back(static_cast<double>(last - start) * per);
+            widths.push_back(lineWidth(last - start));
             start = end;
             while (start < para.size() && para[start] == U' ')
                 ++start;

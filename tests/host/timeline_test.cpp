@@ -1,0 +1,232 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/MovieClip.h"
+#include "host/Shape.h"
+#include "host/Stage.h"
+
+namespace {
+
+using host::MovieClip;
+using host::TimelineDef;
+
+std::shared_ptr<TimelineDef> frames(int count, std::vector<host::FrameLabel> labels = {},
+                                    std::vector<int> stops = {}) {
+    auto t = std::make_shared<TimelineDef>();
+    t->frameCount = count;
+    t->labels = std::move(labels);
+    t->stopFrames = std::move(stops);
+    return t;
+}
+
+struct TimelineTest : ::testing::Test {
+    host::Stage stage;
+    void ticks(int n) {
+        for (int i = 0; i < n; ++i)
+            stage.tick();
+    }
+};
+
+TEST_F(TimelineTest, NewClipShowsFrameOneForATickThenPlaysAndLoops) {
+    auto clip = std::make_shared<MovieClip>(frames(3));
+    EXPECT_EQ(clip->currentFrame(), 1);
+    EXPECT_TRUE(clip->isPlaying());
+    ticks(1);
+    EXPECT_EQ(clip->currentFrame(), 1);  // its first tick is spent on frame 1
+    ticks(1);
+    EXPECT_EQ(clip->currentFrame(), 2);
+    ticks(2);
+    EXPECT_EQ(clip->currentFrame(), 1);  // looped (clips off the list play too)
+}
+
+TEST_F(TimelineTest, StopFramesStopOnEntryAndOnFrameOne) {
+    auto stopsAtOne = std::make_shared<MovieClip>(frames(4, {}, {1}));
+    EXPECT_FALSE(stopsAtOne->isPlaying());
+    auto clip = std::make_shared<MovieClip>(frames(5, {}, {3}));
+    ticks(5);
+    EXPECT_EQ(clip->currentFrame(), 3);
+    EXPECT_FALSE(clip->isPlaying());
+    EXPECT_EQ(stopsAtOne->currentFrame(), 1);
+    clip->gotoAndPlay(2);
+    ticks(1);
+    EXPECT_EQ(clip->currentFrame(), 3);
+    EXPECT_FALSE(clip->isPlaying());
+    clip->play();
+    ticks(1);
+    EXPECT_EQ(clip->currentFrame(), 4);
+}
+
+TEST_F(TimelineTest, LabelsCurrentLabelAndMissingLabel) {
+    auto clip = std::make_shared<MovieClip>(frames(10, {{"idle", 1}, {"walk", 4}, {"end", 9}}));
+    clip->setSymbolName("walker");
+    EXPECT_EQ(clip->currentLabel(), "idle");
+    EXPECT_EQ(clip->currentFrameLabel(), "idle");
+    clip->gotoAndStop(6);
+    EXPECT_EQ(clip->currentLabel(), "walk");
+    EXPECT_EQ(clip->currentFrameLabel(), std::nullopt);
+    clip->gotoAndStop("end");
+    EXPECT_EQ(clip->currentFrame(), 9);
+    EXPECT_TRUE(clip->hasLabel("walk"));
+    try {
+        clip->gotoAndPlay("run");
+        FAIL() << "no throw";
+    } catch (const host::MissingLabel& e) {
+        EXPECT_EQ(e.label(), "run");
+        EXPECT_NE(std::string(e.what()).find("walker"), std::string::npos);
+    }
+    EXPECT_EQ(clip->currentFrame(), 9);  // unchanged
+    EXPECT_FALSE(clip->isPlaying());
+}
+
+TEST_F(TimelineTest, GotoClampsFrameZeroToOneAndNextPrevStop) {
+    auto clip = std::make_shared<MovieClip>(frames(4));
+    clip->gotoAndStop(3);
+    clip->gotoAndStop(0);
+    EXPECT_EQ(clip->currentFrame(), 1);
+    clip->gotoAndStop(99);
+    EXPECT_EQ(clip->currentFrame(), 4);
+    clip->play();
+    clip->nextFrame();  // last frame: stays, stops
+    EXPECT_EQ(clip->currentFrame(), 4);
+    EXPECT_FALSE(clip->isPlaying());
+    clip->prevFrame();
+    EXPECT_EQ(clip->currentFrame(), 3);
+    clip->gotoAndStop(1);
+    clip->prevFrame();
+    EXPECT_EQ(clip->currentFrame(), 1);
+}
+
+TEST_F(TimelineTest, GotoRunsTheDestinationScriptAtOnceAndOnlyOnChange) {
+    auto clip = std::make_shared<MovieClip>(frames(5));
+    std::vector<int> ran;
+    for (int f = 1; f <= 5; ++f)
+        clip->addFrameScript(f, [&ran, f] { ran.push_back(f); });
+    clip->gotoAndStop(4);
+    EXPECT_EQ(ran, (std::vector<int>{4}));
+    clip->gotoAndStop(4);
+    EXPECT_EQ(ran, (std::vector<int>{4}));
+    // The newborn frame-1 script is skipped: a goto moved the clip before its first tick.
+    ticks(2);
+    EXPECT_EQ(ran, (std::vector<int>{4}));
+}
+
+TEST_F(TimelineTest, FrameScriptCanStopAndGotoWithoutDoubleRuns) {
+    auto clip = std::make_shared<MovieClip>(frames(6));
+    std::vector<int> ran;
+    clip->addFrameScript(1, [&] { ran.push_back(1); });
+    clip->addFrameScript(3, [&] {
+        ran.push_back(3);
+        clip->gotoAndStop(5);
+    });
+    clip->addFrameScript(5, [&] { ran.push_back(5); });
+    ticks(4);  // 1 (script), 2, 3 (script → goto 5 runs 5), stays on 5
+    EXPECT_EQ(ran, (std::vector<int>{1, 3, 5}));
+    EXPECT_EQ(clip->currentFrame(), 5);
+    ticks(2);
+    EXPECT_EQ(ran, (std::vector<int>{1, 3, 5}));
+}
+
+TEST_F(TimelineTest, PlacementsKeepOneInstanceWithStateAcrossSpans) {
+    auto def = frames(6);
+    host::Placement p;
+    p.instanceName = "hand";
+    p.firstFrame = 2;
+    p.lastFrame = 3;
+    p.keyframes = {{2, 10, 20, 1, 1, 0, 1, true, false}, {3, 30, 20, 2, 2, 45, 0.5, true, false}};
+    int made = 0;
+    p.factory = [&made] {
+        ++made;
+        return std::make_shared<MovieClip>(frames(10));
+    };
+    def->placements.push_back(p);
+    host::Placement art;  // drawn content under... no: placements are bottom first
+    art.firstFrame = 1;
+    art.lastFrame = 6;
+    auto g = std::make_shared<host::Graphics>();
+    g->beginFill(0x123456);
+    g->drawRect(0, 0, 5, 5);
+    art.graphics = g;
+    def->placements.push_back(art);
+
+    auto clip = std::make_shared<MovieClip>(def);
+    clip->stop();
+    EXPECT_EQ(clip->getChildByName("hand"), nullptr);
+    ASSERT_EQ(clip->numChildren(), 1);
+    EXPECT_NE(dynamic_cast<host::Shape*>(clip->getChildAt(0)), nullptr);
+
+    clip->gotoAndStop(2);
+    auto* hand = clip->child<MovieClip>("hand");
+    ASSERT_NE(hand, nullptr);
+    EXPECT_EQ(clip->getChildIndex(*hand), 0);  // below the later placement
+    EXPECT_EQ(hand->x(), 10);
+    clip->gotoAndStop(3);
+    EXPECT_EQ(hand->x(), 30);
+    EXPECT_EQ(hand->rotation(), 45);
+    EXPECT_EQ(hand->alpha(), 0.5);
+
+    hand->gotoAndStop(7);  // state it must keep
+    bool heard = false;
+    hand->addEventListener("poke", [&](host::Event&) { heard = true; });
+    std::weak_ptr<host::DisplayObject> weakHand = hand->shared();
+    clip->gotoAndStop(5);
+    EXPECT_EQ(clip->getChildByName("hand"), nullptr);
+    EXPECT_FALSE(weakHand.expired());  // off the list, still alive
+    clip->gotoAndStop(2);
+    auto* back = clip->child<MovieClip>("hand");
+    EXPECT_EQ(back, hand);
+    EXPECT_EQ(back->currentFrame(), 7);
+    EXPECT_EQ(back->x(), 10);  // the keyframe again
+    host::Event poke("poke");
+    back->dispatchEvent(poke);
+    EXPECT_TRUE(heard);
+    EXPECT_EQ(made, 1);
+}
+
+TEST_F(TimelineTest, CodeMovesOfTimelineChildrenHoldUntilTheNextKeyframe) {
+    auto def = frames(4);
+    host::Placement p;
+    p.instanceName = "c";
+    p.firstFrame = 1;
+    p.lastFrame = 4;
+    p.keyframes = {{1, 0, 0, 1, 1, 0, 1, true, false}, {4, 100, 0, 1, 1, 0, 1, true, false}};
+    p.factory = [] { return std::make_shared<host::Sprite>(); };
+    def->placements.push_back(p);
+    auto clip = std::make_shared<MovieClip>(def);
+    auto* c = clip->getChildByName("c");
+    c->setX(55);
+    clip->gotoAndStop(3);
+    EXPECT_EQ(c->x(), 55);
+    clip->gotoAndStop(4);
+    EXPECT_EQ(c->x(), 100);
+}
+
+TEST_F(TimelineTest, TweenedKeyframesInterpolate) {
+    auto def = frames(5);
+    host::Placement p;
+    p.instanceName = "c";
+    p.firstFrame = 1;
+    p.lastFrame = 5;
+    p.keyframes = {{1, 0, 0, 1, 1, 170, 1, true, true}, {5, 40, 0, 1, 1, -170, 0, true, false}};
+    p.factory = [] { return std::make_shared<host::Sprite>(); };
+    def->placements.push_back(p);
+    auto clip = std::make_shared<MovieClip>(def);
+    clip->gotoAndStop(3);
+    auto* c = clip->getChildByName("c");
+    EXPECT_NEAR(c->x(), 20, 1e-9);
+    EXPECT_NEAR(c->alpha(), 0.5, 1e-9);
+    EXPECT_NEAR(c->rotation(), 180, 1e-9);  // the short way round through 180
+}
+
+TEST_F(TimelineTest, CodeMadeClipIsOneFrame) {
+    MovieClip clip;
+    EXPECT_EQ(clip.totalFrames(), 1);
+    EXPECT_EQ(clip.currentLabel(), "");
+    clip.gotoAndStop(3);
+    EXPECT_EQ(clip.currentFrame(), 1);
+    EXPECT_THROW(clip.gotoAndStop("x"), host::MissingLabel);
+}
+
+}  // namespace
