@@ -1,0 +1,220 @@
+#include "host/Application.h"
+
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/ArtLibrary.h"
+#include "host/CommandLine.h"
+#include "host/DisplayObject.h"
+#include "host/Runtime.h"
+#include "host/Script.h"
+#include "host/Stage.h"
+
+namespace host {
+namespace {
+
+// Developer options, taken off the command line before the rest is parsed:
+//   --document SYMBOL   the document is made from this art symbol instead of the game
+//   --art FILE          load this art file too (repeatable), after assets/art
+struct DeveloperOptions {
+    std::optional<std::string> document;
+    std::vector<std::filesystem::path> artFiles;
+    std::string error;
+};
+
+DeveloperOptions takeDeveloperOptions(std::vector<std::string_view>& args) {
+    DeveloperOptions dev;
+    std::vector<std::string_view> rest;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string_view a = args[i];
+        std::string_view opt;
+        if (a == "--document" || a.starts_with("--document=")) {
+            opt = "--document";
+        } else if (a == "--art" || a.starts_with("--art=")) {
+            opt = "--art";
+        } else {
+            rest.push_back(a);
+            continue;
+        }
+        std::string value;
+        if (a == opt) {
+            if (i + 1 >= args.size()) {
+                dev.error = std::string(opt) + " needs a value";
+                return dev;
+            }
+            value = args[++i];
+        } else {
+            value = a.substr(opt.size() + 1);
+        }
+        if (opt == "--document") {
+            dev.document = value;
+        } else {
+            dev.artFiles.emplace_back(value);
+        }
+    }
+    args = std::move(rest);
+    return dev;
+}
+
+// Deletes the save files (*.json) directly in the folder, nothing else: the folder given on
+// the command line must never lose anything but saves.
+void resetSaves(const std::filesystem::path& dir) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(dir, ec))
+        return;
+    for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+        if (entry.is_regular_file(ec) && entry.path().extension() == ".json") {
+            std::filesystem::remove(entry.path(), ec);
+        }
+    }
+}
+
+std::string readFile(const std::filesystem::path& file, bool& ok) {
+    std::ifstream in(file, std::ios::binary);
+    ok = static_cast<bool>(in);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+}  // namespace
+
+int runHeadless(AppContext& app) {
+    HeadlessRunner runner(app.stage, app.out);
+    runner.setShotHook(makeShotHook(app.stage));
+    const LaunchOptions& o = app.options;
+    try {
+        if (o.script) {
+            bool ok = false;
+            const std::string text = readFile(*o.script, ok);
+            if (!ok) {
+                app.err << o.script->string() << ": script not found or not readable\n";
+                return 1;
+            }
+            Script script;
+            try {
+                script = Script::parse(text);
+            } catch (const ScriptError& e) {
+                app.out << e.what() << "\n";
+                return 1;
+            }
+            if (!runner.run(script, o.script->parent_path())) {
+                app.out << "FAILED " << o.script->string() << "\n";
+                return 1;
+            }
+        }
+        if (o.frames && runner.frames() < *o.frames) {
+            runner.runFrames(static_cast<int>(*o.frames - runner.frames()));
+        }
+    } catch (const std::exception& e) {
+        app.err << "error after " << runner.frames() << " frames: " << e.what() << "\n";
+        return 1;
+    }
+    if (o.screenshot) {
+        const auto hook = makeShotHook(app.stage);
+        if (!hook) {
+            app.err << "--screenshot: screenshots need the renderer\n";
+            return 1;
+        }
+        if (auto err = hook(*o.screenshot)) {
+            app.err << "--screenshot " << o.screenshot->string() << ": " << *err << "\n";
+            return 1;
+        }
+    }
+    app.out << "ok: " << runner.frames() << " frames\n";
+    return 0;
+}
+
+int runApplication(int argc, char** argv, DocumentFactory makeDocument) {
+    std::vector<std::string_view> args;
+    for (int i = 1; i < argc; ++i)
+        args.emplace_back(argv[i]);
+    const DeveloperOptions dev = takeDeveloperOptions(args);
+    if (!dev.error.empty()) {
+        std::cerr << "taqueria: " << dev.error << "\n";
+        return kUsageExitCode;
+    }
+    const CommandLineResult parsed = parseCommandLine(std::span<const std::string_view>(args));
+    if (!parsed.ok()) {
+        std::cerr << "taqueria: " << parsed.error << "\n";
+        return kUsageExitCode;
+    }
+    const LaunchOptions& o = parsed.options;
+    if (o.help) {
+        std::cout << helpText() << "Developer options:\n"
+                  << "  --document SYMBOL    make the document from an art symbol, not the game\n"
+                  << "  --art FILE           load an extra art file (repeatable)\n";
+        return 0;
+    }
+    if (o.headless && !o.frames && !o.script) {
+        std::cerr << "taqueria: --headless needs --frames N or --script FILE\n";
+        return kUsageExitCode;
+    }
+    if (o.resetSaves) {
+        if (!o.saveDir) {
+            std::cerr << "taqueria: --reset-saves only works with --save-dir DIR\n";
+            return kUsageExitCode;
+        }
+        resetSaves(*o.saveDir);
+    }
+
+    RuntimeConfig config;
+    if (o.saveDir)
+        config.saveDirectory = *o.saveDir;
+    config.seed = o.seed;
+    config.params = o.params;
+    if (o.traceFile) {
+        auto file = std::make_shared<std::ofstream>(*o.traceFile, std::ios::app);
+        if (!*file) {
+            std::cerr << "taqueria: cannot write the trace file " << o.traceFile->string() << "\n";
+            return 1;
+        }
+        config.debug.setSink([file](std::string_view line) {
+            *file << line << "\n" << std::flush;
+        });
+    }
+    Runtime runtime(std::move(config));
+
+    try {
+        const std::filesystem::path artDir = std::filesystem::path(TAQUERIA_ASSETS_DIR) / "art";
+        std::error_code ec;
+        if (std::filesystem::is_directory(artDir, ec))
+            runtime.art().loadDirectory(artDir);
+        for (const auto& f : dev.artFiles)
+            runtime.art().loadFile(f);
+    } catch (const ArtLoadError& e) {
+        std::cerr << "taqueria: bad art: " << e.what() << "\n";
+        return 1;
+    }
+
+    Stage stage;
+    std::shared_ptr<DisplayObject> document;
+    try {
+        document = dev.document ? runtime.art().create(*dev.document) : makeDocument(runtime);
+    } catch (const MissingArt& e) {
+        std::cerr << "taqueria: " << e.what() << "\n";
+        return 1;
+    } catch (const std::exception& e) {
+        std::cerr << "taqueria: the document could not be made: " << e.what() << "\n";
+        return 1;
+    }
+    if (!document) {
+        std::cerr << "taqueria: no document\n";
+        return 1;
+    }
+    try {
+        stage.addChild(document);
+    } catch (const std::exception& e) {
+        std::cerr << "taqueria: error when the document joined the stage: " << e.what() << "\n";
+        return 1;
+    }
+
+    AppContext app{runtime, stage, o, std::cout, std::cerr};
+    return o.headless ? runHeadless(app) : runWindow(app);
+}
+
+}  // namespace host

@@ -1,0 +1,42 @@
+#pragma once
+// The application loop: command line -> runtime -> art -> document on the stage -> run,
+// headless (frames or a script) or in a window.
+#include <functional>
+#include <iosfwd>
+#include <memory>
+
+#include "host/HeadlessRunner.h"
+
+namespace host {
+
+class DisplayObject;
+class Runtime;
+class Stage;
+struct LaunchOptions;
+
+// Makes the document object (the game) once the runtime and its art are ready.
+using DocumentFactory = std::function<std::shared_ptr<DisplayObject>(Runtime&)>;
+
+// Exit codes: 0 done, 1 a run that failed (script step, game error, bad art), 2 a bad command
+// line or a mode this build cannot run.
+int runApplication(int argc, char** argv, DocumentFactory makeDocument);
+
+// What a run mode works with.
+struct AppContext {
+    Runtime& runtime;
+    Stage& stage;
+    const LaunchOptions& options;
+    std::ostream& out;  // the runner's messages (stdout)
+    std::ostream& err;  // errors (stderr)
+};
+
+// --headless: --frames N ticks, or the --script (then up to --frames in all, if given).
+int runHeadless(AppContext& app);
+
+// The window mode and the stage screenshot for "shot" steps live with the renderer
+// (src/host/ApplicationWindow.cpp): until it exists, runWindow says so and returns 2, and
+// makeShotHook returns an empty hook.
+int runWindow(AppContext& app);
+HeadlessRunner::ShotHook makeShotHook(Stage& stage);
+
+}  // namespace host
