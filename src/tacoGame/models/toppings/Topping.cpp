@@ -1,0 +1,72 @@
+#include "tacoGame/models/toppings/Topping.h"
+
+#include "tacoGame/models/toppings/Toppings.h"
+
+namespace tacoGame {
+
+namespace {
+constexpr std::string_view kClassPrefix = "tacoGame.models.toppings.Topping_";
+}
+
+std::string Topping::className(std::string_view id) {
+    return std::string(kClassPrefix) + std::string(id);
+}
+
+void registerToppingClasses(ToppingClassRegistry& registry) {
+#define TACO_REGISTER_TOPPING(id, ...) registry.add<Topping_##id>(Topping::className(#id));
+    TACO_TOPPING_TABLE(TACO_REGISTER_TOPPING)
+#undef TACO_REGISTER_TOPPING
+}
+
+const ToppingClassRegistry& toppingClasses() {
+    static const ToppingClassRegistry registry = [] {
+        ToppingClassRegistry r;
+        registerToppingClasses(r);
+        return r;
+    }();
+    return registry;
+}
+
+std::unique_ptr<Topping> Topping::create(std::string_view id) {
+    return toppingClasses().create(className(id));
+}
+
+bool Topping::has(std::string_view id) {
+    return toppingClasses().has(className(id));
+}
+
+std::uint32_t Topping::sauceColorFor(std::size_t segment) const {
+    const std::size_t n = sauceColors.size();
+    if (n == 0) {
+        return sauceGlowColor;
+    }
+    if (n == 1) {
+        return sauceColors.front();
+    }
+    // 0, 1, ..., n-1, n-2, ..., 1, then again from 0.
+    const std::size_t period = 2 * (n - 1);
+    const std::size_t position = segment % period;
+    return sauceColors[position < n ? position : period - position];
+}
+
+double Topping::sauceThicknessFor(double length, bool landed) const {
+    const auto& widths = landed ? sauceThicknessDone : sauceThicknessFall;
+    std::size_t entry = 0;
+    if (length < 5) {
+        entry = 5;
+    } else if (length < 10) {
+        entry = 4;
+    } else if (length < 15) {
+        entry = 3;
+    } else if (length < 20) {
+        entry = 2;
+    } else if (length < 25) {
+        entry = 1;
+    }
+    if (widths.empty()) {
+        return 0;
+    }
+    return widths[std::min(entry, widths.size() - 1)];
+}
+
+}  // namespace tacoGame
