@@ -6,6 +6,7 @@ Runtime::Runtime(RuntimeConfig config)
     : debug_(std::move(config.debug)),
       random_(config.seed ? *config.seed : std::random_device{}()),
       params_(std::move(config.params)),
-      storage_(config.saveDirectory, debug_) {}
+      storage_(config.saveDirectory, debug_),
+      sound_(SoundLibrary::defaultFolders(), debug_) {}
 
 }  // namespace host

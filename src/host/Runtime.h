@@ -8,6 +8,7 @@
 #include "host/ArtLibrary.h"
 #include "host/DebugOutput.h"
 #include "host/Random.h"
+#include "host/Sound.h"
 #include "host/StartParams.h"
 #include "host/Storage.h"
 
@@ -31,6 +32,7 @@ public:
     Storage& storage() { return storage_; }
     const StartParams& params() const { return params_; }
     ArtLibrary& art() { return art_; }
+    SoundSystem& sound() { return sound_; }
 
 private:
     DebugOutput debug_;
@@ -38,6 +40,7 @@ private:
     StartParams params_;
     Storage storage_;
     ArtLibrary art_;
+    SoundSystem sound_;
 };
 
 }  // namespace host
