@@ -1,0 +1,31 @@
+#pragma once
+// A display object that shows a BitmapData (shared: several displays may show one bitmap).
+#include <memory>
+
+#include "host/BitmapData.h"
+#include "host/DisplayObject.h"
+
+namespace host {
+
+class Bitmap : public DisplayObject {
+  public:
+    explicit Bitmap(std::shared_ptr<BitmapData> data = nullptr, bool smoothing = true);
+
+    const std::shared_ptr<BitmapData>& bitmapData() const { return data_; }
+    void setBitmapData(std::shared_ptr<BitmapData> data);
+    // Smoothing: filtered when the bitmap is scaled or rotated; off, each screen pixel shows the
+    // nearest bitmap pixel.
+    bool smoothing() const { return smoothing_; }
+    void setSmoothing(bool v) { smoothing_ = v; }
+
+    // The bitmap's rectangle (0, 0, width, height); none without data.
+    std::optional<Rect> contentBounds() const override;
+    // Inside the bitmap's rectangle, whatever the pixels (as the runtime this emulates does).
+    bool hitTestLocal(Point p, bool visibleOnly) const override;
+
+  private:
+    std::shared_ptr<BitmapData> data_;
+    bool smoothing_ = true;
+};
+
+}  // namespace host

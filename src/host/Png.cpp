@@ -1,0 +1,60 @@
+#include "host/Png.h"
+
+#include <cstring>
+#include <stdexcept>
+#include <string>
+
+#include "host/BitmapData.h"
+#include "host/Renderer.h"
+
+namespace host {
+
+void writeSurfacePng(cairo_surface_t* surface, const std::filesystem::path& path) {
+    cairo_surface_flush(surface);
+    const cairo_status_t status = cairo_surface_write_to_png(surface, path.c_str());
+    if (status != CAIRO_STATUS_SUCCESS) {
+        throw std::runtime_error("cannot write " + path.string() + ": " +
+                                 cairo_status_to_string(status));
+    }
+}
+
+void writeBitmapPng(const BitmapData& bitmap, const std::filesystem::path& path) {
+    if (bitmap.surface() == nullptr)
+        throw std::runtime_error("cannot write a disposed bitmap");
+    writeSurfacePng(bitmap.surface(), path);
+}
+
+void writeStagePng(const Stage& stage, const std::filesystem::path& path, int width, int height) {
+    Renderer renderer;
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    renderer.renderStage(stage, surface, width, height);
+    try {
+        writeSurfacePng(surface, path);
+    } catch (...) {
+        cairo_surface_destroy(surface);
+        throw;
+    }
+    cairo_surface_destroy(surface);
+}
+
+std::shared_ptr<BitmapData> readPng(const std::filesystem::path& path) {
+    cairo_surface_t* image = cairo_image_surface_create_from_png(path.c_str());
+    if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS) {
+        const std::string reason = cairo_status_to_string(cairo_surface_status(image));
+        cairo_surface_destroy(image);
+        throw std::runtime_error("cannot read " + path.string() + ": " + reason);
+    }
+    const int w = cairo_image_surface_get_width(image);
+    const int h = cairo_image_surface_get_height(image);
+    auto bitmap = std::make_shared<BitmapData>(w, h, true, 0);
+    cairo_t* cr = cairo_create(bitmap->surface());
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_surface(cr, image, 0, 0);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_destroy(image);
+    bitmap->markAllChanged();
+    return bitmap;
+}
+
+}  // namespace host

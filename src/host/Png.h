@@ -1,0 +1,25 @@
+#pragma once
+// PNG files: writing the stage or a bitmap, and reading library images and test references.
+#include <cairo.h>
+
+#include <filesystem>
+#include <memory>
+
+namespace host {
+
+class BitmapData;
+class Stage;
+
+// Writes an image surface as a PNG; throws std::runtime_error naming the path on failure.
+void writeSurfacePng(cairo_surface_t* surface, const std::filesystem::path& path);
+void writeBitmapPng(const BitmapData& bitmap, const std::filesystem::path& path);
+
+// Draws the stage at the given size (640 by 480 is the stage's own) exactly as the window shows
+// it, and writes it as a PNG.
+void writeStagePng(const Stage& stage, const std::filesystem::path& path, int width = 640,
+                   int height = 480);
+
+// Reads a PNG into a new transparent bitmap; throws std::runtime_error when it cannot.
+std::shared_ptr<BitmapData> readPng(const std::filesystem::path& path);
+
+}  // namespace host

@@ -1,0 +1,1038 @@
+#include "host/Renderer.h"
+
+#include <pango/pangocairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <numbers>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "host/Bitmap.h"
+#include "host/BitmapData.h"
+#include "host/DisplayObjectContainer.h"
+#include "host/FilterEffects.h"
+#include "host/Graphics.h"
+#include "host/Stage.h"
+#include "host/TextField.h"
+#include "host/TextLayout.h"
+
+namespace host {
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+
+bool invertible(const Matrix& m) {
+    const double det = m.a * m.d - m.b * m.c;
+    return std::isfinite(det) && std::fabs(det) > 1e-12 && std::isfinite(m.tx) &&
+           std::isfinite(m.ty);
+}
+
+void setMatrix(cairo_t* cr, const Matrix& m) {
+    cairo_matrix_t cm;
+    cairo_matrix_init(&cm, m.a, m.b, m.c, m.d, m.tx, m.ty);
+    cairo_set_matrix(cr, &cm);
+}
+
+void setColor(cairo_t* cr, std::uint32_t rgb, double alpha) {
+    cairo_set_source_rgba(cr, ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0,
+                          (rgb & 0xFF) / 255.0, std::clamp(alpha, 0.0, 1.0));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Vector drawings. The command list is read the way the runtime the art was made for reads it:
+// each beginFill starts a figure whose contours are filled together (even-odd) and closed;
+// lines are stroked with the style that was current when they were drawn, on top of their
+// figure's fill.
+
+struct PathOp {
+    enum Kind { Move, Line, Cubic, Close } kind;
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0, x3 = 0, y3 = 0;
+};
+using Path = std::vector<PathOp>;
+
+struct StrokeRun {
+    gfx::LineStyle style;
+    Path path;
+};
+
+struct Figure {
+    std::optional<gfx::BeginFill> fill;
+    Path fillPath;
+    std::vector<StrokeRun> strokes;
+};
+
+class FigureBuilder {
+  public:
+    std::vector<Figure> build(const std::vector<gfx::Command>& commands) {
+        figures_.clear();
+        figures_.emplace_back();
+        for (const auto& c : commands)
+            std::visit([this](const auto& cmd) { on(cmd); }, c);
+        closeFill();
+        return std::move(figures_);
+    }
+
+  private:
+    Figure& fig() { return figures_.back(); }
+    bool stroking() const { return line_.has_value() && line_->width.has_value(); }
+
+    void closeFill() {
+        if (fig().fill && (penX_ != fillStartX_ || penY_ != fillStartY_)) {
+            fig().fillPath.push_back({PathOp::Close});
+        }
+    }
+    void newRun() {
+        if (!stroking())
+            return;
+        fig().strokes.push_back({*line_, {}});
+        fig().strokes.back().path.push_back({PathOp::Move, penX_, penY_});
+    }
+    void on(const gfx::Clear&) {
+        figures_.clear();
+        figures_.emplace_back();
+        line_.reset();
+        penX_ = penY_ = fillStartX_ = fillStartY_ = 0;
+    }
+    void on(const gfx::LineStyle& s) {
+        line_ = s;
+        newRun();
+    }
+    void on(const gfx::BeginFill& f) {
+        closeFill();
+        figures_.emplace_back();
+        fig().fill = f;
+        fillStartX_ = penX_;
+        fillStartY_ = penY_;
+        fig().fillPath.push_back({PathOp::Move, penX_, penY_});
+        newRun();
+    }
+    void on(const gfx::EndFill&) {
+        closeFill();
+        figures_.emplace_back();
+        newRun();
+    }
+    void on(const gfx::MoveTo& m) {
+        penX_ = m.x;
+        penY_ = m.y;
+        if (fig().fill) {
+            fig().fillPath.push_back({PathOp::Move, m.x, m.y});
+            fillStartX_ = m.x;
+            fillStartY_ = m.y;
+        }
+        if (stroking()) {
+            if (fig().strokes.empty())
+                newRun();
+            fig().strokes.back().path.push_back({PathOp::Move, m.x, m.y});
+        }
+    }
+    void add(const PathOp& op) {
+        if (fig().fill)
+            fig().fillPath.push_back(op);
+        if (stroking()) {
+            if (fig().strokes.empty())
+                newRun();
+            fig().strokes.back().path.push_back(op);
+        }
+    }
+    void on(const gfx::LineTo& l) {
+        add({PathOp::Line, l.x, l.y});
+        penX_ = l.x;
+        penY_ = l.y;
+    }
+    void on(const gfx::CurveTo& q) {
+        // Quadratic to cubic.
+        const double c1x = penX_ + 2.0 / 3.0 * (q.cx - penX_);
+        const double c1y = penY_ + 2.0 / 3.0 * (q.cy - penY_);
+        const double c2x = q.x + 2.0 / 3.0 * (q.cx - q.x);
+        const double c2y = q.y + 2.0 / 3.0 * (q.cy - q.y);
+        add({PathOp::Cubic, c1x, c1y, c2x, c2y, q.x, q.y});
+        penX_ = q.x;
+        penY_ = q.y;
+    }
+    // A closed contour of its own (the shape calls), in both fill and outline.
+    void shape(const Path& p) {
+        for (const auto& op : p)
+            add(op);
+        add({PathOp::Close});
+        if (!p.empty()) {
+            penX_ = p.front().x1;
+            penY_ = p.front().y1;
+        }
+    }
+    void on(const gfx::DrawRect& r) {
+        shape({{PathOp::Move, r.x, r.y},
+               {PathOp::Line, r.x + r.width, r.y},
+               {PathOp::Line, r.x + r.width, r.y + r.height},
+               {PathOp::Line, r.x, r.y + r.height}});
+    }
+    static void arc(Path& p, double cx, double cy, double rx, double ry, double a0, double a1) {
+        // Cubic segments of at most a quarter turn.
+        const int n =
+            std::max(1, static_cast<int>(std::ceil(std::fabs(a1 - a0) / (kPi / 2) - 1e-9)));
+        const double step = (a1 - a0) / n;
+        const double k = 4.0 / 3.0 * std::tan(step / 4);
+        for (int i = 0; i < n; ++i) {
+            const double t0 = a0 + i * step, t1 = t0 + step;
+            const double x0 = std::cos(t0), y0 = std::sin(t0), x1 = std::cos(t1), y1 = std::sin(t1);
+            p.push_back({PathOp::Cubic, cx + rx * (x0 - k * y0), cy + ry * (y0 + k * x0),
+                         cx + rx * (x1 + k * y1), cy + ry * (y1 - k * x1), cx + rx * x1,
+                         cy + ry * y1});
+        }
+    }
+    void on(const gfx::DrawEllipse& e) {
+        const double rx = e.width / 2, ry = e.height / 2, cx = e.x + rx, cy = e.y + ry;
+        Path p{{PathOp::Move, cx + rx, cy}};
+        arc(p, cx, cy, rx, ry, 0, 2 * kPi);
+        shape(p);
+    }
+    void on(const gfx::DrawRoundRect& r) {
+        const double rx = std::min(std::fabs(r.ellipseWidth) / 2, std::fabs(r.width) / 2);
+        const double ry = std::min(std::fabs(r.ellipseHeight) / 2, std::fabs(r.height) / 2);
+        if (rx <= 0 || ry <= 0) {
+            on(gfx::DrawRect{r.x, r.y, r.width, r.height});
+            return;
+        }
+        const double x0 = r.x, y0 = r.y, x1 = r.x + r.width, y1 = r.y + r.height;
+        Path p{{PathOp::Move, x0 + rx, y0}};
+        p.push_back({PathOp::Line, x1 - rx, y0});
+        arc(p, x1 - rx, y0 + ry, rx, ry, -kPi / 2, 0);
+        p.push_back({PathOp::Line, x1, y1 - ry});
+        arc(p, x1 - rx, y1 - ry, rx, ry, 0, kPi / 2);
+        p.push_back({PathOp::Line, x0 + rx, y1});
+        arc(p, x0 + rx, y1 - ry, rx, ry, kPi / 2, kPi);
+        p.push_back({PathOp::Line, x0, y0 + ry});
+        arc(p, x0 + rx, y0 + ry, rx, ry, kPi, 3 * kPi / 2);
+        shape(p);
+    }
+    void on(const gfx::DrawWedge& w) {
+        // Degrees clockwise on screen (y down), 0 pointing right.
+        const double a0 = w.startDeg * kPi / 180, a1 = (w.startDeg + w.sweepDeg) * kPi / 180;
+        Path p{{PathOp::Move, w.cx, w.cy},
+               {PathOp::Line, w.cx + w.radius * std::cos(a0), w.cy + w.radius * std::sin(a0)}};
+        if (w.sweepDeg != 0)
+            arc(p, w.cx, w.cy, w.radius, w.radius, a0, a1);
+        shape(p);
+    }
+
+    std::vector<Figure> figures_;
+    std::optional<gfx::LineStyle> line_;
+    double penX_ = 0, penY_ = 0, fillStartX_ = 0, fillStartY_ = 0;
+};
+
+void appendPath(cairo_t* cr, const Path& p) {
+    for (const auto& op : p) {
+        switch (op.kind) {
+            case PathOp::Move:
+                cairo_move_to(cr, op.x1, op.y1);
+                break;
+            case PathOp::Line:
+                cairo_line_to(cr, op.x1, op.y1);
+                break;
+            case PathOp::Cubic:
+                cairo_curve_to(cr, op.x1, op.y1, op.x2, op.y2, op.x3, op.y3);
+                break;
+            case PathOp::Close:
+                cairo_close_path(cr);
+                break;
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+
+struct DeviceRect {
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool empty() const { return !(x0 < x1 && y0 < y1); }
+    void unite(const DeviceRect& o) {
+        if (o.empty())
+            return;
+        if (empty()) {
+            *this = o;
+            return;
+        }
+        x0 = std::min(x0, o.x0);
+        y0 = std::min(y0, o.y0);
+        x1 = std::max(x1, o.x1);
+        y1 = std::max(y1, o.y1);
+    }
+    DeviceRect intersect(const DeviceRect& o) const {
+        return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
+    }
+    static DeviceRect of(const Matrix& m, const Rect& r) {
+        const Rect t = m.transformRect(r);
+        return {t.x, t.y, t.x + t.width, t.y + t.height};
+    }
+};
+
+}  // namespace
+
+struct Renderer::Impl {
+    struct Ctx {
+        cairo_t* cr = nullptr;
+        double sx = 1, sy = 1;    // view scale, for filter sizes
+        bool intoBitmap = false;  // no antialiasing, nearest sampling
+        bool maskMode = false;    // shapes only, opaque
+        Matrix docToDevice;       // for masks, which sit anywhere in the tree
+        const Stage* stage = nullptr;
+        std::unordered_set<const DisplayObject*> masks;
+    };
+
+    TextLayoutCache text;
+
+    static void collectMasks(const DisplayObject& o, Ctx& ctx) {
+        if (o.mask())
+            ctx.masks.insert(o.mask().get());
+        if (const auto* c = o.asContainer()) {
+            for (const auto& child : c->children())
+                collectMasks(*child, ctx);
+        }
+    }
+
+    // Device extent of what drawing `o` through m (own space to device) can touch.
+    DeviceRect extent(const DisplayObject& o, const Matrix& m, const Ctx& ctx, bool root) {
+        DeviceRect r;
+        if (!root && (!o.visible() || ctx.masks.count(&o) != 0))
+            return r;
+        if (!invertible(m))
+            return r;
+        if (const Graphics* g = o.graphicsIfAny()) {
+            if (auto b = g->bounds()) {
+                DeviceRect d = DeviceRect::of(m, *b);
+                // Hairlines are one device pixel wide whatever the scale.
+                d.x0 -= 1;
+                d.y0 -= 1;
+                d.x1 += 1;
+                d.y1 += 1;
+                r.unite(d);
+            }
+        }
+        if (const auto* tf = dynamic_cast<const TextField*>(&o)) {
+            r.unite(DeviceRect::of(m, {0, 0, tf->boxWidth(), tf->boxHeight()}));
+        } else if (const auto* bm = dynamic_cast<const Bitmap*>(&o)) {
+            if (const auto& data = bm->bitmapData()) {
+                const BitmapData::Area a = data->usedArea();
+                if (!a.empty()) {
+                    r.unite(DeviceRect::of(
+                        m, {static_cast<double>(a.x0), static_cast<double>(a.y0),
+                            static_cast<double>(a.x1 - a.x0), static_cast<double>(a.y1 - a.y0)}));
+                }
+            }
+        }
+        if (const auto* c = o.asContainer()) {
+            for (const auto& child : c->children()) {
+                r.unite(extent(*child, child->matrix() * m, ctx, false));
+            }
+        }
+        if (!ctx.maskMode && !r.empty()) {
+            for (const auto& f : o.filters()) {
+                const effects::Spread s = effects::spread(f, ctx.sx, ctx.sy);
+                r.x0 -= s.left;
+                r.y0 -= s.top;
+                r.x1 += s.right;
+                r.y1 += s.bottom;
+            }
+        }
+        return r;
+    }
+
+    // Draws the figures of a drawing straight onto cr through m.
+    static void paintFigures(cairo_t* cr, const std::vector<Figure>& figures, const Matrix& m,
+                             double alpha, bool maskMode) {
+        setMatrix(cr, m);
+        for (const auto& f : figures) {
+            if (f.fill && f.fillPath.size() > 1) {
+                cairo_new_path(cr);
+                appendPath(cr, f.fillPath);
+                cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+                if (maskMode) {
+                    cairo_set_source_rgba(cr, 1, 1, 1, 1);
+                } else {
+                    setColor(cr, f.fill->color, f.fill->alpha * alpha);
+                }
+                cairo_fill(cr);
+            }
+            for (const auto& s : f.strokes) {
+                if (s.path.size() < 2 || !s.style.width)
+                    continue;
+                cairo_new_path(cr);
+                appendPath(cr, s.path);
+                switch (s.style.caps) {
+                    case CapsStyle::Round:
+                        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+                        break;
+                    case CapsStyle::None:
+                        cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+                        break;
+                    case CapsStyle::Square:
+                        cairo_set_line_cap(cr, CAIRO_LINE_CAP_SQUARE);
+                        break;
+                }
+                switch (s.style.joints) {
+                    case JointStyle::Round:
+                        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+                        break;
+                    case JointStyle::Bevel:
+                        cairo_set_line_join(cr, CAIRO_LINE_JOIN_BEVEL);
+                        break;
+                    case JointStyle::Miter:
+                        cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
+                        cairo_set_miter_limit(cr, 3);
+                        break;
+                }
+                if (maskMode) {
+                    cairo_set_source_rgba(cr, 1, 1, 1, 1);
+                } else {
+                    setColor(cr, s.style.color, s.style.alpha * alpha);
+                }
+                const double w = *s.style.width;
+                if (w <= 0) {
+                    cairo_identity_matrix(cr);  // a hairline: one device pixel
+                    cairo_set_line_width(cr, 1);
+                    cairo_stroke(cr);
+                    setMatrix(cr, m);
+                } else {
+                    cairo_set_line_width(cr, w);
+                    cairo_stroke(cr);
+                }
+            }
+        }
+        cairo_new_path(cr);
+    }
+
+    // Drawings on screen go through a cache of rasterised images, keyed by the drawing's
+    // content and its device transform (the whole-pixel part of the translation aside): a
+    // drawing that stays as it is, or only moves by whole pixels, is rasterised once. The
+    // image is made the same way whether or not it is cached, so a frame's pixels never
+    // depend on what was drawn before. Plain rectangles on an unrotated transform are cheap
+    // to fill and are drawn directly.
+    struct CachedShape {
+        cairo_surface_t* image = nullptr;
+        int x0 = 0, y0 = 0;  // device offset of the image at the key's whole-pixel origin
+        std::uint64_t lastUsed = 0;
+        std::size_t bytes = 0;
+    };
+    struct ShapeKey {
+        std::uint64_t content;
+        double a, b, c, d, fx, fy;
+        bool operator==(const ShapeKey&) const = default;
+    };
+    struct ShapeKeyHash {
+        std::size_t operator()(const ShapeKey& k) const {
+            std::uint64_t h = k.content;
+            for (double v : {k.a, k.b, k.c, k.d, k.fx, k.fy})
+                h = mix(h, bitsOf(v));
+            return static_cast<std::size_t>(h);
+        }
+    };
+    std::unordered_map<ShapeKey, CachedShape, ShapeKeyHash> shapeCache;
+    std::size_t shapeCacheBytes = 0;
+    std::uint64_t frame = 0;
+
+    static std::uint64_t bitsOf(double v) {
+        if (v == 0)
+            v = 0;  // -0 and 0 alike
+        std::uint64_t u;
+        std::memcpy(&u, &v, sizeof u);
+        return u;
+    }
+    static std::uint64_t mix(std::uint64_t h, std::uint64_t v) {
+        h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+        return h * 0xFF51AFD7ED558CCDull;
+    }
+    static std::uint64_t hashDrawing(const std::vector<gfx::Command>& commands) {
+        std::uint64_t h = 0xCBF29CE484222325ull;
+        auto add = [&h](double v) { h = mix(h, bitsOf(v)); };
+        for (const auto& c : commands) {
+            h = mix(h, c.index());
+            std::visit(
+                [&](const auto& cmd) {
+                    using T = std::decay_t<decltype(cmd)>;
+                    if constexpr (std::is_same_v<T, gfx::LineStyle>) {
+                        add(cmd.width ? *cmd.width : -1.0);
+                        add(cmd.color);
+                        add(cmd.alpha);
+                        add(static_cast<double>(cmd.caps));
+                        add(static_cast<double>(cmd.joints));
+                    } else if constexpr (std::is_same_v<T, gfx::BeginFill>) {
+                        add(cmd.color);
+                        add(cmd.alpha);
+                    } else if constexpr (std::is_same_v<T, gfx::MoveTo> ||
+                                         std::is_same_v<T, gfx::LineTo>) {
+                        add(cmd.x);
+                        add(cmd.y);
+                    } else if constexpr (std::is_same_v<T, gfx::CurveTo>) {
+                        add(cmd.cx);
+                        add(cmd.cy);
+                        add(cmd.x);
+                        add(cmd.y);
+                    } else if constexpr (std::is_same_v<T, gfx::DrawRect> ||
+                                         std::is_same_v<T, gfx::DrawEllipse>) {
+                        add(cmd.x);
+                        add(cmd.y);
+                        add(cmd.width);
+                        add(cmd.height);
+                    } else if constexpr (std::is_same_v<T, gfx::DrawRoundRect>) {
+                        add(cmd.x);
+                        add(cmd.y);
+                        add(cmd.width);
+                        add(cmd.height);
+                        add(cmd.ellipseWidth);
+                        add(cmd.ellipseHeight);
+                    } else if constexpr (std::is_same_v<T, gfx::DrawWedge>) {
+                        add(cmd.cx);
+                        add(cmd.cy);
+                        add(cmd.radius);
+                        add(cmd.startDeg);
+                        add(cmd.sweepDeg);
+                    }
+                },
+                c);
+        }
+        return h;
+    }
+    static bool onlyRects(const std::vector<gfx::Command>& commands) {
+        for (const auto& c : commands) {
+            const bool ok =
+                std::holds_alternative<gfx::BeginFill>(c) ||
+                std::holds_alternative<gfx::EndFill>(c) ||
+                std::holds_alternative<gfx::DrawRect>(c) || std::holds_alternative<gfx::Clear>(c) ||
+                (std::holds_alternative<gfx::LineStyle>(c) && !std::get<gfx::LineStyle>(c).width);
+            if (!ok)
+                return false;
+        }
+        return true;
+    }
+
+    void drawGraphics(const Graphics& g, const Matrix& m, double alpha, Ctx& ctx) {
+        if (g.empty())
+            return;
+        const auto& commands = g.commands();
+        if (ctx.intoBitmap || ctx.maskMode || (m.b == 0 && m.c == 0 && onlyRects(commands))) {
+            paintFigures(ctx.cr, FigureBuilder().build(commands), m, alpha, ctx.maskMode);
+            return;
+        }
+        const double ix = std::floor(m.tx), iy = std::floor(m.ty);
+        const ShapeKey key{hashDrawing(commands), m.a, m.b, m.c, m.d, m.tx - ix, m.ty - iy};
+        auto it = shapeCache.find(key);
+        if (it == shapeCache.end()) {
+            CachedShape entry;
+            const Matrix local(m.a, m.b, m.c, m.d, m.tx - ix, m.ty - iy);
+            if (auto b = g.bounds()) {
+                DeviceRect d = DeviceRect::of(local, *b);
+                const int x0 = static_cast<int>(std::floor(d.x0)) - 2;
+                const int y0 = static_cast<int>(std::floor(d.y0)) - 2;
+                const int x1 = static_cast<int>(std::ceil(d.x1)) + 2;
+                const int y1 = static_cast<int>(std::ceil(d.y1)) + 2;
+                const int w = x1 - x0, h = y1 - y0;
+                if (w > 0 && h > 0 && w <= 8192 && h <= 8192) {
+                    entry.image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+                    entry.x0 = x0;
+                    entry.y0 = y0;
+                    entry.bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
+                    cairo_t* icr = cairo_create(entry.image);
+                    paintFigures(icr, FigureBuilder().build(commands),
+                                 local * Matrix(1, 0, 0, 1, -x0, -y0), 1.0, false);
+                    cairo_destroy(icr);
+                    cairo_surface_flush(entry.image);
+                }
+            }
+            shapeCacheBytes += entry.bytes;
+            it = shapeCache.emplace(key, entry).first;
+        }
+        CachedShape& e = it->second;
+        e.lastUsed = frame;
+        if (e.image == nullptr)
+            return;
+        cairo_t* cr = ctx.cr;
+        cairo_identity_matrix(cr);
+        cairo_set_source_surface(cr, e.image, ix + e.x0, iy + e.y0);
+        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+        if (alpha >= 1) {
+            cairo_paint(cr);
+        } else {
+            cairo_paint_with_alpha(cr, alpha);
+        }
+    }
+
+    // After a frame: drop images not used for a while, or everything unused when the cache
+    // has grown large.
+    void trimCache() {
+        constexpr std::size_t kBudget = 64u << 20;
+        for (auto it = layerCache.begin(); it != layerCache.end();) {
+            const bool stale = it->second.lastUsed + 120 < frame ||
+                               (layerCacheBytes > kBudget && it->second.lastUsed != frame);
+            if (stale) {
+                cairo_surface_destroy(it->second.image);
+                layerCacheBytes -= it->second.bytes;
+                it = layerCache.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        for (auto it = shapeCache.begin(); it != shapeCache.end();) {
+            const bool stale = it->second.lastUsed + 120 < frame ||
+                               (shapeCacheBytes > kBudget && it->second.lastUsed != frame);
+            if (stale) {
+                if (it->second.image != nullptr)
+                    cairo_surface_destroy(it->second.image);
+                shapeCacheBytes -= it->second.bytes;
+                it = shapeCache.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    ~Impl() {
+        for (auto& [k, e] : shapeCache) {
+            if (e.image != nullptr)
+                cairo_surface_destroy(e.image);
+        }
+        for (auto& [k, e] : layerCache)
+            cairo_surface_destroy(e.image);
+    }
+    Impl() = default;
+    Impl(const Impl&) = delete;
+    Impl& operator=(const Impl&) = delete;
+
+    void drawBitmap(const Bitmap& b, const Matrix& m, double alpha, Ctx& ctx) {
+        const auto& data = b.bitmapData();
+        if (!data || data->disposed())
+            return;
+        const BitmapData::Area a = data->usedArea();
+        if (a.empty())
+            return;
+        cairo_t* cr = ctx.cr;
+        setMatrix(cr, m);
+        cairo_surface_flush(data->surface());
+        cairo_set_source_surface(cr, data->surface(), 0, 0);
+        const bool integerTranslate = m.a == 1 && m.b == 0 && m.c == 0 && m.d == 1 &&
+                                      m.tx == std::floor(m.tx) && m.ty == std::floor(m.ty);
+        cairo_pattern_set_filter(cairo_get_source(cr),
+                                 (ctx.intoBitmap || integerTranslate || !b.smoothing())
+                                     ? CAIRO_FILTER_NEAREST
+                                     : CAIRO_FILTER_BILINEAR);
+        cairo_rectangle(cr, a.x0, a.y0, a.x1 - a.x0, a.y1 - a.y0);
+        if (alpha >= 1 || ctx.maskMode) {
+            cairo_fill(cr);
+        } else {
+            cairo_save(cr);
+            cairo_clip(cr);
+            cairo_paint_with_alpha(cr, alpha);
+            cairo_restore(cr);
+        }
+    }
+
+    void drawText(const TextField& tf, const Matrix& m, double alpha, Ctx& ctx) {
+        cairo_t* cr = ctx.cr;
+        setMatrix(cr, m);
+        const double bx = 0, bw = tf.boxWidth(), bh = tf.boxHeight();
+        if (tf.background() && !ctx.maskMode) {
+            setColor(cr, tf.backgroundColor(), alpha);
+            cairo_rectangle(cr, bx, 0, bw, bh);
+            cairo_fill(cr);
+        }
+        if (tf.border() && !ctx.maskMode) {
+            setColor(cr, 0x000000, alpha);
+            cairo_set_line_width(cr, 1);
+            cairo_rectangle(cr, bx + 0.5, 0.5, bw - 1, bh - 1);
+            cairo_stroke(cr);
+        }
+        const bool focused =
+            ctx.stage != nullptr && tf.type() == TextFieldType::Input && ctx.stage->focus() == &tf;
+        if (tf.text().empty() && !focused)
+            return;
+        const TextLayoutCache::Entry& e = text.layout(tf);
+        cairo_save(cr);
+        cairo_rectangle(cr, bx, 0, bw, bh);
+        cairo_clip(cr);
+        if (ctx.maskMode) {
+            cairo_set_source_rgba(cr, 1, 1, 1, 1);
+        } else {
+            setColor(cr, tf.getTextFormat().color, alpha);
+        }
+        cairo_move_to(cr, e.originX, e.originY);
+        pango_cairo_show_layout(cr, e.layout);
+        if (focused && !ctx.maskMode && (ctx.stage->tickCount() / 15) % 2 == 0) {
+            // The caret after the last character.
+            cairo_rectangle(cr, e.caretX, e.caretY, 1, e.caretHeight);
+            cairo_fill(cr);
+        }
+        cairo_restore(cr);
+    }
+
+    static cairo_operator_t operatorOf(BlendMode b) {
+        switch (b) {
+            case BlendMode::Multiply:
+                return CAIRO_OPERATOR_MULTIPLY;
+            case BlendMode::Screen:
+                return CAIRO_OPERATOR_SCREEN;
+            case BlendMode::Add:
+                return CAIRO_OPERATOR_ADD;
+            case BlendMode::Overlay:
+                return CAIRO_OPERATOR_OVERLAY;
+            case BlendMode::Erase:
+                return CAIRO_OPERATOR_DEST_OUT;
+            case BlendMode::Alpha:
+                return CAIRO_OPERATOR_DEST_IN;
+            case BlendMode::Darken:
+                return CAIRO_OPERATOR_DARKEN;
+            case BlendMode::Lighten:
+                return CAIRO_OPERATOR_LIGHTEN;
+            case BlendMode::Difference:
+            case BlendMode::Subtract:  // no exact cairo operator; the nearest look
+            case BlendMode::Invert:
+                return CAIRO_OPERATOR_DIFFERENCE;
+            case BlendMode::HardLight:
+                return CAIRO_OPERATOR_HARD_LIGHT;
+            case BlendMode::Normal:
+            case BlendMode::Layer:
+                break;
+        }
+        return CAIRO_OPERATOR_OVER;
+    }
+
+    void drawContent(const DisplayObject& o, const Matrix& m, double alpha, Ctx& ctx) {
+        if (const Graphics* g = o.graphicsIfAny())
+            drawGraphics(*g, m, alpha, ctx);
+        if (const auto* tf = dynamic_cast<const TextField*>(&o)) {
+            drawText(*tf, m, alpha, ctx);
+        } else if (const auto* bm = dynamic_cast<const Bitmap*>(&o)) {
+            drawBitmap(*bm, m, alpha, ctx);
+        }
+        if (const auto* c = o.asContainer()) {
+            // A copy: drawing never changes the tree, but the list must not move under us.
+            for (const auto& child : c->children()) {
+                drawObject(*child, child->matrix() * m, alpha, ctx, false);
+            }
+        }
+    }
+
+    // m: o's own space to device. root: the object a bitmap draw starts from, whose own
+    // visibility, alpha and blend mode do not apply.
+    void drawObject(const DisplayObject& o, const Matrix& m, double alpha, Ctx& ctx, bool root) {
+        if (!root) {
+            if (!o.visible() || ctx.masks.count(&o) != 0)
+                return;
+            alpha *= o.alpha();
+        }
+        if (!(alpha > 0) || !invertible(m))
+            return;
+        const bool filtered = !ctx.maskMode && !o.filters().empty();
+        const bool masked = !ctx.maskMode && o.mask() != nullptr;
+        const BlendMode blend = (root || ctx.maskMode) ? BlendMode::Normal : o.blendMode();
+        if (!filtered && !masked && blend == BlendMode::Normal) {
+            drawContent(o, m, alpha, ctx);
+            return;
+        }
+        drawLayer(o, m, alpha, ctx, blend, filtered, masked);
+    }
+
+    // A layer's look depends only on its subtree and its device transform: the signature
+    // hashes both (false: the subtree holds something a signature cannot follow, a mask).
+    bool signature(const DisplayObject& o, bool root, std::uint64_t& h, const Ctx& ctx) const {
+        if (!root) {
+            if (!o.visible() || ctx.masks.count(&o) != 0)
+                return true;
+            const Matrix& m = o.matrix();
+            for (double v : {m.a, m.b, m.c, m.d, m.tx, m.ty, o.alpha()})
+                h = mix(h, bitsOf(v));
+            h = mix(h, static_cast<std::uint64_t>(o.blendMode()));
+            for (const auto& f : o.filters())
+                h = mix(h, hashFilter(f));
+        }
+        if (o.mask())
+            return false;
+        if (const Graphics* g = o.graphicsIfAny())
+            h = mix(h, hashDrawing(g->commands()));
+        if (const auto* tf = dynamic_cast<const TextField*>(&o)) {
+            h = mix(h, std::hash<std::string>()(tf->text()));
+            const TextFormat& f = tf->getTextFormat();
+            h = mix(h, std::hash<std::string>()(f.font));
+            for (double v : {f.size, f.letterSpacing, f.leading, tf->boxWidth(), tf->boxHeight()}) {
+                h = mix(h, bitsOf(v));
+            }
+            h = mix(h, (f.bold ? 1u : 0u) | (f.italic ? 2u : 0u) | (f.kerning ? 4u : 0u) |
+                           (tf->wordWrap() ? 8u : 0u) | (tf->background() ? 16u : 0u) |
+                           (tf->border() ? 32u : 0u) | (static_cast<std::uint64_t>(f.align) << 8) |
+                           (static_cast<std::uint64_t>(f.color) << 16) |
+                           (static_cast<std::uint64_t>(tf->backgroundColor()) << 40));
+            if (ctx.stage != nullptr && tf->type() == TextFieldType::Input &&
+                ctx.stage->focus() == tf) {
+                h = mix(h, 0xCA7E7ull + (ctx.stage->tickCount() / 15) % 2);
+            }
+        } else if (const auto* bm = dynamic_cast<const Bitmap*>(&o)) {
+            const auto& data = bm->bitmapData();
+            h = mix(h, reinterpret_cast<std::uintptr_t>(data.get()));
+            h = mix(h, data ? data->version() : 0);
+            h = mix(h, bm->smoothing() ? 1 : 0);
+        }
+        if (const auto* c = o.asContainer()) {
+            h = mix(h, c->children().size());
+            for (const auto& child : c->children()) {
+                if (!signature(*child, false, h, ctx))
+                    return false;
+            }
+        }
+        return true;
+    }
+
+    static std::uint64_t hashFilter(const Filter& filter) {
+        std::uint64_t h = mix(0x5EED, filter.index());
+        std::visit(
+            [&h](const auto& f) {
+                using T = std::decay_t<decltype(f)>;
+                if constexpr (std::is_same_v<T, ColorMatrixFilter>) {
+                    for (double v : f.matrix)
+                        h = mix(h, bitsOf(v));
+                } else if constexpr (std::is_same_v<T, BlurFilter>) {
+                    for (double v : {f.blurX, f.blurY})
+                        h = mix(h, bitsOf(v));
+                    h = mix(h, static_cast<std::uint64_t>(f.quality));
+                } else if constexpr (std::is_same_v<T, GlowFilter>) {
+                    for (double v : {f.alpha, f.blurX, f.blurY, f.strength})
+                        h = mix(h, bitsOf(v));
+                    h = mix(h, f.color | (static_cast<std::uint64_t>(f.quality) << 24) |
+                                   (f.inner ? 1ull << 40 : 0) | (f.knockout ? 1ull << 41 : 0));
+                } else {
+                    for (double v : {f.distance, f.angle, f.alpha, f.blurX, f.blurY, f.strength}) {
+                        h = mix(h, bitsOf(v));
+                    }
+                    h = mix(h, f.color | (static_cast<std::uint64_t>(f.quality) << 24) |
+                                   (f.inner ? 1ull << 40 : 0) | (f.knockout ? 1ull << 41 : 0) |
+                                   (f.hideObject ? 1ull << 42 : 0));
+                }
+            },
+            filter);
+        return h;
+    }
+
+    // Filtered layers that lie wholly inside the clip are kept between frames, keyed like
+    // the drawing cache (content signature, device transform less whole pixels, view scale).
+    struct CachedLayer {
+        cairo_surface_t* image = nullptr;
+        int x0 = 0, y0 = 0;
+        std::uint64_t lastUsed = 0;
+        std::size_t bytes = 0;
+    };
+    std::unordered_map<ShapeKey, CachedLayer, ShapeKeyHash> layerCache;
+    std::size_t layerCacheBytes = 0;
+
+    // Renders o (through m) into a new image covering `area` (device pixels, whole), then
+    // applies its filters.
+    cairo_surface_t* renderLayerImage(const DisplayObject& o, const Matrix& m,
+                                      const DeviceRect& area, Ctx& ctx) {
+        const int w = static_cast<int>(area.x1 - area.x0);
+        const int h = static_cast<int>(area.y1 - area.y0);
+        cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+        cairo_t* icr = cairo_create(image);
+        if (ctx.intoBitmap)
+            cairo_set_antialias(icr, CAIRO_ANTIALIAS_NONE);
+        const Matrix shift(1, 0, 0, 1, -area.x0, -area.y0);
+        cairo_t* outer = ctx.cr;
+        const Matrix outerDoc = ctx.docToDevice;
+        ctx.cr = icr;
+        ctx.docToDevice = outerDoc * shift;
+        drawContent(o, m * shift, 1.0, ctx);
+        ctx.cr = outer;
+        ctx.docToDevice = outerDoc;
+        cairo_destroy(icr);
+        cairo_surface_flush(image);
+        for (const auto& f : o.filters())
+            effects::apply(image, f, ctx.sx, ctx.sy);
+        return image;
+    }
+
+    void paintLayer(cairo_t* cr, cairo_surface_t* image, double x, double y, BlendMode blend,
+                    double alpha) {
+        cairo_save(cr);
+        cairo_identity_matrix(cr);
+        cairo_set_operator(cr, operatorOf(blend));
+        cairo_set_source_surface(cr, image, x, y);
+        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+        cairo_paint_with_alpha(cr, std::min(1.0, alpha));
+        cairo_restore(cr);
+    }
+
+    void drawLayer(const DisplayObject& o, const Matrix& m, double alpha, Ctx& ctx, BlendMode blend,
+                   bool filtered, bool masked) {
+        cairo_t* cr = ctx.cr;
+        const DeviceRect full = extent(o, m, ctx, true);
+        if (full.empty())
+            return;
+        // What lies beyond the current clip still feeds blurs that reach into it.
+        double cx0, cy0, cx1, cy1;
+        cairo_identity_matrix(cr);
+        cairo_clip_extents(cr, &cx0, &cy0, &cx1, &cy1);
+        DeviceRect clipArea{cx0, cy0, cx1, cy1};
+        if (filtered) {
+            for (const auto& f : o.filters()) {
+                const effects::Spread s = effects::spread(f, ctx.sx, ctx.sy);
+                clipArea.x0 -= s.right;
+                clipArea.y0 -= s.bottom;
+                clipArea.x1 += s.left;
+                clipArea.y1 += s.top;
+            }
+        }
+        const bool whole = full.x0 >= clipArea.x0 && full.y0 >= clipArea.y0 &&
+                           full.x1 <= clipArea.x1 && full.y1 <= clipArea.y1;
+        DeviceRect area = full.intersect(clipArea);
+        area = {std::floor(area.x0) - 1, std::floor(area.y0) - 1, std::ceil(area.x1) + 1,
+                std::ceil(area.y1) + 1};
+        if (area.empty())
+            return;
+
+        std::uint64_t sig = 0x1A7E4;
+        if (!masked && whole && !ctx.maskMode && signature(o, true, sig, ctx)) {
+            // Always through an image made in layer-local pixels, cached or not, so the
+            // result never depends on the cache.
+            const double ix = std::floor(m.tx), iy = std::floor(m.ty);
+            const Matrix local(m.a, m.b, m.c, m.d, m.tx - ix, m.ty - iy);
+            sig = mix(mix(sig, bitsOf(ctx.sx)), bitsOf(ctx.sy));
+            sig = mix(sig, ctx.intoBitmap ? 1 : 0);
+            const ShapeKey key{sig, m.a, m.b, m.c, m.d, m.tx - ix, m.ty - iy};
+            const bool keep = !ctx.intoBitmap;
+            auto it = keep ? layerCache.find(key) : layerCache.end();
+            if (it == layerCache.end()) {
+                const DeviceRect localArea{area.x0 - ix, area.y0 - iy, area.x1 - ix, area.y1 - iy};
+                CachedLayer entry;
+                const Matrix doc = ctx.docToDevice;
+                ctx.docToDevice = doc * Matrix(1, 0, 0, 1, -ix, -iy);
+                entry.image = renderLayerImage(o, local, localArea, ctx);
+                ctx.docToDevice = doc;
+                entry.x0 = static_cast<int>(localArea.x0);
+                entry.y0 = static_cast<int>(localArea.y0);
+                entry.bytes = static_cast<std::size_t>(localArea.x1 - localArea.x0) *
+                              static_cast<std::size_t>(localArea.y1 - localArea.y0) * 4;
+                if (!keep) {
+                    paintLayer(cr, entry.image, ix + entry.x0, iy + entry.y0, blend, alpha);
+                    cairo_surface_destroy(entry.image);
+                    return;
+                }
+                layerCacheBytes += entry.bytes;
+                it = layerCache.emplace(key, entry).first;
+            }
+            it->second.lastUsed = frame;
+            paintLayer(cr, it->second.image, ix + it->second.x0, iy + it->second.y0, blend, alpha);
+            return;
+        }
+
+        cairo_surface_t* image = renderLayerImage(o, m, area, ctx);
+        if (masked) {
+            // The mask's drawing, opaque wherever it has fills, in the same pixels.
+            cairo_surface_t* maskImage =
+                cairo_image_surface_create(CAIRO_FORMAT_A8, static_cast<int>(area.x1 - area.x0),
+                                           static_cast<int>(area.y1 - area.y0));
+            cairo_t* mcr = cairo_create(maskImage);
+            if (ctx.intoBitmap)
+                cairo_set_antialias(mcr, CAIRO_ANTIALIAS_NONE);
+            const Matrix shift(1, 0, 0, 1, -area.x0, -area.y0);
+            const DisplayObject& maskObj = *o.mask();
+            Ctx mctx;
+            mctx.cr = mcr;
+            mctx.sx = ctx.sx;
+            mctx.sy = ctx.sy;
+            mctx.intoBitmap = ctx.intoBitmap;
+            mctx.maskMode = true;
+            mctx.stage = ctx.stage;
+            mctx.docToDevice = ctx.docToDevice * shift;
+            drawObject(maskObj, maskObj.concatenatedMatrix() * mctx.docToDevice, 1.0, mctx, true);
+            cairo_destroy(mcr);
+            cairo_surface_t* masked2 =
+                cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(area.x1 - area.x0),
+                                           static_cast<int>(area.y1 - area.y0));
+            cairo_t* kcr = cairo_create(masked2);
+            cairo_set_source_surface(kcr, image, 0, 0);
+            cairo_mask_surface(kcr, maskImage, 0, 0);
+            cairo_destroy(kcr);
+            cairo_surface_destroy(maskImage);
+            cairo_surface_destroy(image);
+            image = masked2;
+        }
+        paintLayer(cr, image, area.x0, area.y0, blend, alpha);
+        cairo_surface_destroy(image);
+    }
+};
+
+Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
+Renderer::~Renderer() = default;
+
+void Renderer::renderStage(const Stage& stage, cairo_surface_t* target, int width, int height,
+                           std::uint32_t background) {
+    cairo_t* cr = cairo_create(target);
+    const double sx = width / stage.stageWidth();
+    const double sy = height / stage.stageHeight();
+    setColor(cr, background, 1);
+    cairo_paint(cr);
+    Impl::Ctx ctx;
+    ctx.cr = cr;
+    ctx.sx = sx;
+    ctx.sy = sy;
+    ctx.stage = &stage;
+    ctx.docToDevice = Matrix(sx, 0, 0, sy, 0, 0);
+    Impl::collectMasks(stage, ctx);
+    ++impl_->frame;
+    impl_->drawObject(stage, ctx.docToDevice, 1.0, ctx, true);
+    impl_->trimCache();
+    if (stage.showsFocusHighlight()) {
+        if (const InteractiveObject* f = stage.focus()) {
+            const Rect b = f->getBounds(&stage);
+            cairo_identity_matrix(cr);
+            cairo_scale(cr, sx, sy);
+            setColor(cr, 0xFFFF00, 1);
+            cairo_set_line_width(cr, 2);
+            cairo_rectangle(cr, b.x - 1, b.y - 1, b.width + 2, b.height + 2);
+            cairo_stroke(cr);
+        }
+    }
+    cairo_destroy(cr);
+    cairo_surface_flush(target);
+}
+
+void Renderer::renderObject(const DisplayObject& object, cairo_t* cr, const Matrix& parentToDevice,
+                            double viewScaleX, double viewScaleY) {
+    Impl::Ctx ctx;
+    ctx.cr = cr;
+    ctx.sx = viewScaleX;
+    ctx.sy = viewScaleY;
+    ctx.stage = object.stage();
+    const Matrix parentConcat =
+        object.parent() != nullptr ? object.parent()->concatenatedMatrix() : Matrix();
+    ctx.docToDevice = parentConcat.inverted() * parentToDevice;
+    const DisplayObject* top = &object;
+    while (top->parent() != nullptr)
+        top = top->parent();
+    Impl::collectMasks(*top, ctx);
+    cairo_save(cr);
+    impl_->drawObject(object, object.matrix() * parentToDevice, 1.0, ctx, false);
+    cairo_restore(cr);
+}
+
+Renderer::DrawResult Renderer::drawIntoBitmap(const DisplayObject& object, const Matrix& matrix,
+                                              cairo_surface_t* target) {
+    thread_local Renderer renderer;
+    cairo_t* cr = cairo_create(target);
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+    Impl::Ctx ctx;
+    ctx.cr = cr;
+    ctx.intoBitmap = true;
+    ctx.stage = object.stage();
+    ctx.docToDevice = object.concatenatedMatrix().inverted() * matrix;
+    Impl::collectMasks(object, ctx);
+    const DeviceRect e = renderer.impl_->extent(object, matrix, ctx, true);
+    renderer.impl_->drawObject(object, matrix, 1.0, ctx, true);
+    cairo_destroy(cr);
+    cairo_surface_flush(target);
+    if (e.empty())
+        return {};
+    return {static_cast<int>(std::floor(e.x0)) - 1, static_cast<int>(std::floor(e.y0)) - 1,
+            static_cast<int>(std::ceil(e.x1)) + 1, static_cast<int>(std::ceil(e.y1)) + 1};
+}
+
+}  // namespace host

@@ -1,0 +1,56 @@
+#pragma once
+// Draws display trees with cairo: vector drawings, text (Pango, laid out exactly as the text
+// measurer measures it), bitmaps, transforms, alpha, visibility, masks, filters and blend modes.
+//
+// Alpha works as in the runtime the game was made for: a container's alpha multiplies into each
+// drawing below it (overlapping children show through each other). Objects with filters, a mask
+// or a blend mode other than normal are drawn into their own layer first, which is then filtered,
+// masked and blended onto what lies below. Filter sizes are in stage pixels and follow the view's
+// scale, not the object's own.
+#include <cairo.h>
+
+#include <cstdint>
+#include <memory>
+
+#include "host/Geometry.h"
+
+namespace host {
+
+class DisplayObject;
+class Stage;
+
+class Renderer {
+  public:
+    Renderer();
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Draws the whole stage into an image surface of width x height: the stage is stretched to
+    // fill it on both axes (exact fit) and drawn at that size, so it stays sharp. The stage
+    // area is first filled with the background colour.
+    void renderStage(const Stage& stage, cairo_surface_t* target, int width, int height,
+                     std::uint32_t background = 0xFFFFFF);
+
+    // Draws one object (as the stage would: its own transform, alpha and visibility apply)
+    // whose parent space maps to device pixels through parentToDevice. viewScale: device
+    // pixels per stage pixel, for filter sizes.
+    void renderObject(const DisplayObject& object, cairo_t* cr, const Matrix& parentToDevice,
+                      double viewScaleX = 1, double viewScaleY = 1);
+
+    // The device pixels a draw may have touched (half-open, possibly empty).
+    struct DrawResult {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    };
+    // Draws an object into a bitmap's surface through `matrix`, which replaces the object's own
+    // transform; its own alpha, visibility and blend mode are ignored. No antialiasing: a pixel
+    // is covered when its centre lies inside a shape; bitmaps are sampled nearest.
+    static DrawResult drawIntoBitmap(const DisplayObject& object, const Matrix& matrix,
+                                     cairo_surface_t* target);
+
+  private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace host

@@ -1,0 +1,141 @@
+#include "host/TextLayout.h"
+
+#include <pango/pangocairo.h>
+
+#include <cmath>
+#include <string>
+#include <unordered_map>
+
+#include "host/TextField.h"
+
+namespace host {
+
+namespace {
+
+// "\r\n" and a lone "\r" both end a line, as the measurer reads them.
+std::string normalizedNewlines(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r') {
+            out.push_back('\n');
+            if (i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
+        } else {
+            out.push_back(text[i]);
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+struct TextLayoutCache::Impl {
+    PangoFontMap* map = nullptr;
+    PangoContext* context = nullptr;
+    std::unordered_map<std::string, Entry> entries;
+
+    // The measurer's settings: 72 dpi (a font size in px is a size in stage pixels), unhinted
+    // metrics, so a layout is as wide at every drawing scale as it was measured.
+    Impl() {
+        map = pango_cairo_font_map_new();
+        pango_cairo_font_map_set_resolution(PANGO_CAIRO_FONT_MAP(map), 72.0);
+        context = pango_font_map_create_context(map);
+        cairo_font_options_t* opts = cairo_font_options_create();
+        cairo_font_options_set_hint_metrics(opts, CAIRO_HINT_METRICS_OFF);
+        cairo_font_options_set_hint_style(opts, CAIRO_HINT_STYLE_NONE);
+        pango_cairo_context_set_font_options(context, opts);
+        cairo_font_options_destroy(opts);
+    }
+    ~Impl() {
+        clear();
+        g_object_unref(context);
+        g_object_unref(map);
+    }
+    Impl(const Impl&) = delete;
+    Impl& operator=(const Impl&) = delete;
+
+    void clear() {
+        for (auto& [key, e] : entries)
+            g_object_unref(e.layout);
+        entries.clear();
+    }
+};
+
+TextLayoutCache::TextLayoutCache() : impl_(std::make_unique<Impl>()) {}
+TextLayoutCache::~TextLayoutCache() = default;
+
+const TextLayoutCache::Entry& TextLayoutCache::layout(const TextField& field) {
+    const TextFormat& f = field.getTextFormat();
+    const double avail = std::max(0.0, field.boxWidth() - 2 * TextField::gutter);
+    const std::optional<double> wrap =
+        field.wordWrap() ? std::optional<double>(avail) : std::nullopt;
+    const std::string desc = PangoMeasurer::fontDescription(f);
+    std::string key;
+    key.reserve(field.text().size() + desc.size() + 64);
+    key += desc;
+    key += '\x1f';
+    key += std::to_string(f.letterSpacing) + '|' + std::to_string(f.leading) + '|' +
+           (f.kerning ? 'k' : '-') + '|' + std::to_string(static_cast<int>(f.align)) + '|' +
+           std::to_string(avail) + '|' + (wrap ? 'w' : '-');
+    key += '\x1f';
+    key += field.text();
+    if (auto it = impl_->entries.find(key); it != impl_->entries.end())
+        return it->second;
+    if (impl_->entries.size() > 4096)
+        impl_->clear();
+
+    PangoLayout* layout = pango_layout_new(impl_->context);
+    const std::string text = normalizedNewlines(field.text());
+    pango_layout_set_text(layout, text.c_str(), static_cast<int>(text.size()));
+    PangoFontDescription* fd = pango_font_description_from_string(desc.c_str());
+    pango_layout_set_font_description(layout, fd);
+    pango_font_description_free(fd);
+    PangoAttrList* attrs = pango_attr_list_new();
+    if (f.letterSpacing != 0) {
+        pango_attr_list_insert(attrs, pango_attr_letter_spacing_new(static_cast<int>(
+                                          std::lround(f.letterSpacing * PANGO_SCALE))));
+    }
+    if (!f.kerning)
+        pango_attr_list_insert(attrs, pango_attr_font_features_new("kern 0"));
+    pango_layout_set_attributes(layout, attrs);
+    pango_attr_list_unref(attrs);
+    if (f.leading != 0) {
+        pango_layout_set_spacing(layout, static_cast<int>(std::lround(f.leading * PANGO_SCALE)));
+    }
+    if (wrap) {
+        pango_layout_set_width(layout, static_cast<int>(std::lround(*wrap * PANGO_SCALE)));
+        pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+    }
+    const PangoAlignment align = f.align == TextAlign::Center  ? PANGO_ALIGN_CENTER
+                                 : f.align == TextAlign::Right ? PANGO_ALIGN_RIGHT
+                                                               : PANGO_ALIGN_LEFT;
+    pango_layout_set_alignment(layout, align);
+
+    Entry e;
+    e.layout = layout;
+    PangoRectangle logical{};
+    pango_layout_get_extents(layout, nullptr, &logical);
+    e.width = static_cast<double>(logical.width) / PANGO_SCALE;
+    e.height = static_cast<double>(logical.height) / PANGO_SCALE;
+    e.originX = TextField::gutter;
+    e.originY = TextField::gutter;
+    if (!wrap) {
+        // Unwrapped lines align among themselves within the widest; the block then aligns in
+        // the box.
+        const double k = f.align == TextAlign::Center  ? 0.5
+                         : f.align == TextAlign::Right ? 1.0
+                                                       : 0.0;
+        e.originX += (avail - e.width) * k - static_cast<double>(logical.x) / PANGO_SCALE;
+    }
+    PangoRectangle caret{};
+    pango_layout_get_cursor_pos(layout, static_cast<int>(text.size()), &caret, nullptr);
+    e.caretX = e.originX + static_cast<double>(caret.x) / PANGO_SCALE;
+    e.caretY = e.originY + static_cast<double>(caret.y) / PANGO_SCALE;
+    e.caretHeight = static_cast<double>(caret.height) / PANGO_SCALE;
+    if (e.caretHeight <= 0)
+        e.caretHeight = f.size * 1.15;
+    return impl_->entries.emplace(std::move(key), e).first->second;
+}
+
+}  // namespace host

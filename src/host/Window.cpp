@@ -1,0 +1,332 @@
+#include "host/Window.h"
+
+#include <SDL.h>
+#include <cairo.h>
+
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+#include "host/Renderer.h"
+#include "host/Stage.h"
+
+namespace host {
+
+Point windowToStage(Point w, double windowWidth, double windowHeight, double stageWidth,
+                    double stageHeight) {
+    if (windowWidth <= 0 || windowHeight <= 0)
+        return {0, 0};
+    return {w.x * stageWidth / windowWidth, w.y * stageHeight / windowHeight};
+}
+
+unsigned keyCodeForSdlKey(int k) {
+    if (k >= SDLK_a && k <= SDLK_z)
+        return static_cast<unsigned>('A' + (k - SDLK_a));
+    if (k >= SDLK_0 && k <= SDLK_9)
+        return static_cast<unsigned>('0' + (k - SDLK_0));
+    if (k >= SDLK_F1 && k <= SDLK_F12)
+        return static_cast<unsigned>(112 + (k - SDLK_F1));
+    if (k >= SDLK_KP_1 && k <= SDLK_KP_9)
+        return static_cast<unsigned>(97 + (k - SDLK_KP_1));
+    switch (k) {
+        case SDLK_BACKSPACE:
+            return 8;
+        case SDLK_TAB:
+            return 9;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return 13;
+        case SDLK_LSHIFT:
+        case SDLK_RSHIFT:
+            return 16;
+        case SDLK_LCTRL:
+        case SDLK_RCTRL:
+            return 17;
+        case SDLK_LALT:
+        case SDLK_RALT:
+            return 18;
+        case SDLK_PAUSE:
+            return 19;
+        case SDLK_CAPSLOCK:
+            return 20;
+        case SDLK_ESCAPE:
+            return 27;
+        case SDLK_SPACE:
+            return 32;
+        case SDLK_PAGEUP:
+            return 33;
+        case SDLK_PAGEDOWN:
+            return 34;
+        case SDLK_END:
+            return 35;
+        case SDLK_HOME:
+            return 36;
+        case SDLK_LEFT:
+            return 37;
+        case SDLK_UP:
+            return 38;
+        case SDLK_RIGHT:
+            return 39;
+        case SDLK_DOWN:
+            return 40;
+        case SDLK_INSERT:
+            return 45;
+        case SDLK_DELETE:
+            return 46;
+        case SDLK_KP_0:
+            return 96;
+        case SDLK_KP_MULTIPLY:
+            return 106;
+        case SDLK_KP_PLUS:
+            return 107;
+        case SDLK_KP_MINUS:
+            return 109;
+        case SDLK_KP_PERIOD:
+            return 110;
+        case SDLK_KP_DIVIDE:
+            return 111;
+        case SDLK_SEMICOLON:
+            return 186;
+        case SDLK_EQUALS:
+            return 187;
+        case SDLK_COMMA:
+            return 188;
+        case SDLK_MINUS:
+            return 189;
+        case SDLK_PERIOD:
+            return 190;
+        case SDLK_SLASH:
+            return 191;
+        case SDLK_BACKQUOTE:
+            return 192;
+        case SDLK_LEFTBRACKET:
+            return 219;
+        case SDLK_BACKSLASH:
+            return 220;
+        case SDLK_RIGHTBRACKET:
+            return 221;
+        case SDLK_QUOTE:
+            return 222;
+        default:
+            return 0;
+    }
+}
+
+namespace {
+
+// The character a key press stands for, as far as the key alone tells (text arrives separately
+// through text input).
+char32_t charCodeFor(const SDL_Keysym& key) {
+    const bool shift = (key.mod & KMOD_SHIFT) != 0;
+    switch (key.sym) {
+        case SDLK_BACKSPACE:
+            return 8;
+        case SDLK_TAB:
+            return 9;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return 13;
+        case SDLK_ESCAPE:
+            return 27;
+        case SDLK_DELETE:
+            return 127;
+        default:
+            break;
+    }
+    if (key.sym >= SDLK_a && key.sym <= SDLK_z) {
+        return static_cast<char32_t>((shift ? 'A' : 'a') + (key.sym - SDLK_a));
+    }
+    if (key.sym >= 32 && key.sym < 127)
+        return static_cast<char32_t>(key.sym);
+    return 0;
+}
+
+}  // namespace
+
+Window::Window(Stage& stage, Options options) : stage_(stage) {
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        throw NoDisplayError(std::string("cannot open a window: no display available (") +
+                             SDL_GetError() + "). Run with --headless to play without a window.");
+    }
+    window_ =
+        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         options.width, options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
+    if (window_ == nullptr) {
+        const std::string reason = SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        throw NoDisplayError("cannot open a window (" + reason +
+                             "). Run with --headless to play without a window.");
+    }
+    SDL_SetWindowMinimumSize(window_, 160, 120);
+    renderer_ = std::make_unique<Renderer>();
+    arrowCursor_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
+    handCursor_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
+    SDL_StartTextInput();
+}
+
+Window::~Window() {
+    if (captured_)
+        SDL_CaptureMouse(SDL_FALSE);
+    SDL_StopTextInput();
+    if (handCursor_ != nullptr)
+        SDL_FreeCursor(static_cast<SDL_Cursor*>(handCursor_));
+    if (arrowCursor_ != nullptr)
+        SDL_FreeCursor(static_cast<SDL_Cursor*>(arrowCursor_));
+    if (window_ != nullptr)
+        SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+int Window::width() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    return w;
+}
+
+int Window::height() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    return h;
+}
+
+Point Window::toStage(double wx, double wy) const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    return windowToStage({wx, wy}, w, h, stage_.stageWidth(), stage_.stageHeight());
+}
+
+void Window::handle(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_QUIT:
+            closed_ = true;
+            break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_CLOSE)
+                closed_ = true;
+            break;
+        case SDL_MOUSEMOTION: {
+            const Point p = toStage(e.motion.x, e.motion.y);
+            stage_.mouseMove(p.x, p.y);
+            break;
+        }
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button != SDL_BUTTON_LEFT)
+                break;
+            {
+                const Point p = toStage(e.button.x, e.button.y);
+                stage_.mouseMove(p.x, p.y);
+            }
+            // Keep the pointer reported while the button is held, even outside the window,
+            // so the release always arrives.
+            captured_ = SDL_CaptureMouse(SDL_TRUE) == 0;
+            stage_.mouseDown();
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button != SDL_BUTTON_LEFT)
+                break;
+            {
+                const Point p = toStage(e.button.x, e.button.y);
+                stage_.mouseMove(p.x, p.y);
+            }
+            if (captured_)
+                SDL_CaptureMouse(SDL_FALSE);
+            captured_ = false;
+            stage_.mouseUp();
+            break;
+        case SDL_KEYDOWN:
+            stage_.keyDown(keyCodeForSdlKey(e.key.keysym.sym), charCodeFor(e.key.keysym));
+            break;
+        case SDL_KEYUP:
+            stage_.keyUp(keyCodeForSdlKey(e.key.keysym.sym), charCodeFor(e.key.keysym));
+            break;
+        case SDL_TEXTINPUT:
+            stage_.textInput(e.text.text);
+            break;
+        default:
+            break;
+    }
+}
+
+bool Window::pumpEvents() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e) != 0)
+        handle(e);
+    const bool hand = stage_.handCursor();
+    if (hand != handShown_) {
+        SDL_SetCursor(static_cast<SDL_Cursor*>(hand ? handCursor_ : arrowCursor_));
+        handShown_ = hand;
+    }
+    return !closed_;
+}
+
+void Window::present() {
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (surface == nullptr)
+        return;
+    const int w = surface->w, h = surface->h;
+    if (w <= 0 || h <= 0)
+        return;
+    const Uint32 format = surface->format->format;
+    const bool direct = format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888;
+    if (SDL_MUSTLOCK(surface))
+        SDL_LockSurface(surface);
+    if (direct) {
+        // The window's pixels have cairo's layout: draw straight into them.
+        cairo_surface_t* target = cairo_image_surface_create_for_data(
+            static_cast<unsigned char*>(surface->pixels), CAIRO_FORMAT_RGB24, w, h, surface->pitch);
+        renderer_->renderStage(stage_, target, w, h);
+        cairo_surface_destroy(target);
+        if (SDL_MUSTLOCK(surface))
+            SDL_UnlockSurface(surface);
+    } else {
+        if (SDL_MUSTLOCK(surface))
+            SDL_UnlockSurface(surface);
+        cairo_surface_t* target = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+        renderer_->renderStage(stage_, target, w, h);
+        SDL_Surface* image = SDL_CreateRGBSurfaceWithFormatFrom(
+            cairo_image_surface_get_data(target), w, h, 32, cairo_image_surface_get_stride(target),
+            SDL_PIXELFORMAT_RGB888);
+        if (image != nullptr) {
+            SDL_BlitSurface(image, nullptr, surface, nullptr);
+            SDL_FreeSurface(image);
+        }
+        cairo_surface_destroy(target);
+    }
+    SDL_UpdateWindowSurface(window_);
+}
+
+void Window::step(const std::function<void()>& frame) {
+    pumpEvents();
+    if (frame)
+        frame();
+    present();
+}
+
+void Window::run(const std::function<void()>& frame, const std::function<bool()>& keepRunning) {
+    using Clock = std::chrono::steady_clock;
+    auto next = Clock::now();
+    while (!closed_) {
+        if (!pumpEvents())
+            break;
+        if (frame)
+            frame();
+        present();
+        if (keepRunning && !keepRunning())
+            break;
+        // Fixed step: one tick per shown frame. When a frame ran late, the schedule restarts
+        // from now instead of running the missed frames in a burst.
+        const auto period = std::chrono::duration_cast<Clock::duration>(
+            std::chrono::duration<double>(1.0 / stage_.frameRate()));
+        next += period;
+        const auto now = Clock::now();
+        if (now < next) {
+            std::this_thread::sleep_until(next);
+        } else {
+            next = now;
+        }
+    }
+}
+
+}  // namespace host
