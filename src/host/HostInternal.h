@@ -50,9 +50,13 @@ struct ClipRegistry {
     std::vector<MovieClip*> playing;
     // Clips with a frame script to run in step 3 (and newborn clips).
     std::vector<MovieClip*> scripts;
+    std::size_t deadScripts = 0;
+    int runningScripts = 0;  // step 3 in progress: the queue must not move
     void add(MovieClip& clip);
+    void queueScript(MovieClip& clip);
     void forget(MovieClip& clip);  // on destruction
     void compact();
+    void compactScripts();
 };
 ClipRegistry& clips();
 

@@ -42,7 +42,33 @@ void ClipRegistry::forget(MovieClip& clip) {
         playing[clip.registryIndex_] = nullptr;
         clip.registryIndex_ = npos;
     }
-    std::replace(scripts.begin(), scripts.end(), &clip, static_cast<MovieClip*>(nullptr));
+    if (clip.scriptIndex_ != npos) {
+        scripts[clip.scriptIndex_] = nullptr;
+        clip.scriptIndex_ = npos;
+        ++deadScripts;
+    }
+}
+
+void ClipRegistry::queueScript(MovieClip& clip) {
+    if (clip.scriptIndex_ != npos)
+        return;
+    // Without ticks (tests, tools) the queue would only grow: squeeze out the dead now and then.
+    if (runningScripts == 0 && deadScripts > 256 && deadScripts * 2 > scripts.size())
+        compactScripts();
+    clip.scriptIndex_ = scripts.size();
+    scripts.push_back(&clip);
+}
+
+void ClipRegistry::compactScripts() {
+    std::size_t out = 0;
+    for (MovieClip* c : scripts) {
+        if (c == nullptr)
+            continue;
+        c->scriptIndex_ = out;
+        scripts[out++] = c;
+    }
+    scripts.resize(out);
+    deadScripts = 0;
 }
 
 void ClipRegistry::compact() {
@@ -65,7 +91,7 @@ void ClipRegistry::compact() {
 MovieClip::MovieClip() {
     playing_ = true;  // a one-frame clip "plays" without ever changing frame
     scriptPending_ = true;
-    detail::clips().scripts.push_back(this);
+    detail::clips().queueScript(*this);
 }
 
 MovieClip::MovieClip(std::shared_ptr<const TimelineDef> timeline) : MovieClip() {

@@ -103,6 +103,7 @@ class MovieClip : public Sprite {
     std::uint64_t pendingSerial_ = 0;
     bool scriptPending_ = false;
     std::size_t registryIndex_ = static_cast<std::size_t>(-1);
+    std::size_t scriptIndex_ = static_cast<std::size_t>(-1);  // place in the script queue
 };
 
 }  // namespace host

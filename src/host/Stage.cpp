@@ -102,6 +102,15 @@ DisplayObject* under(DisplayObject& o, Point parentLocal, const DisplayObject* e
     return o.hitTestLocal(p, true) ? &o : nullptr;
 }
 
+// Keeps a nesting counter right when a listener throws through the tick.
+struct Nesting {
+    int& n;
+    explicit Nesting(int& counter) : n(counter) { ++n; }
+    ~Nesting() { --n; }
+    Nesting(const Nesting&) = delete;
+    Nesting& operator=(const Nesting&) = delete;
+};
+
 template <class T>
 std::shared_ptr<T> lockOf(T* o) {
     return o != nullptr ? std::static_pointer_cast<T>(o->weak_from_this().lock()) : nullptr;
@@ -134,7 +143,7 @@ double Stage::clockMs() const {
 
 void Stage::tick() {
     detail::DispatchScope scope;
-    ++tickDepth_;
+    const Nesting depth(tickDepth_);
     if (ticks_ > 0)
         detail::advanceClock(1000.0 / frameRate_);
     ++ticks_;
@@ -147,8 +156,7 @@ void Stage::tick() {
             continue;
         const auto keep = c->weak_from_this().lock();
         if (c->advance() && !c->scripts_.empty()) {
-            if (!c->scriptPending_)
-                reg.scripts.push_back(c);
+            reg.queueScript(*c);
             c->scriptPending_ = true;
             c->pendingSerial_ = c->frameSerial_;
         }
@@ -156,8 +164,8 @@ void Stage::tick() {
 
     // 2: "enterFrame" to every listener, in the order added.
     auto& fl = detail::frameListeners();
-    ++fl.running;
     {
+        const Nesting running(fl.running);
         Event e(ev::enterFrame);
         for (std::size_t i = 0, n = fl.list.size(); i < n; ++i) {
             const auto rec = fl.list[i];
@@ -170,29 +178,32 @@ void Stage::tick() {
             rec->fn(e);
         }
     }
-    --fl.running;
 
     // 3: frame scripts of clips that entered a new frame (and of new clips' frame 1).
     {
         const std::size_t n = reg.scripts.size();
-        for (std::size_t i = 0; i < n; ++i) {
-            MovieClip* c = reg.scripts[i];
-            if (c == nullptr)
-                continue;
-            reg.scripts[i] = nullptr;
-            const auto keep = c->weak_from_this().lock();
-            c->runPendingScript();
+        {
+            const Nesting running(reg.runningScripts);
+            for (std::size_t i = 0; i < n; ++i) {
+                MovieClip* c = reg.scripts[i];
+                if (c == nullptr)
+                    continue;
+                reg.scripts[i] = nullptr;
+                c->scriptIndex_ = static_cast<std::size_t>(-1);
+                ++reg.deadScripts;
+                const auto keep = c->weak_from_this().lock();
+                c->runPendingScript();
+            }
         }
-        if (tickDepth_ == 1)
-            std::erase(reg.scripts, nullptr);
+        if (reg.runningScripts == 0)
+            reg.compactScripts();
     }
 
     // Objects may have moved under a still pointer.
     if (pointerKnown_)
         updateHover(false);
 
-    --tickDepth_;
-    if (tickDepth_ == 0) {
+    if (tickDepth_ == 1) {
         reg.compact();
         fl.prune();
     }

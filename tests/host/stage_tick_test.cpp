@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "host/MovieClip.h"
+#include "host/Release.h"
 #include "host/Stage.h"
 #include "host/Timer.h"
 
@@ -164,6 +165,29 @@ TEST(StageTick, DestroyingClipsFromScriptsAndListenersIsSafe) {
     for (int i = 0; i < 4; ++i)
         stage.tick();
     EXPECT_TRUE(clips.empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(StageTick, AThrowingFrameScriptLeavesTheNextTickWorking) {
+    host::Stage stage;
+    auto clip = std::make_shared<MovieClip>(frames(3));
+    clip->addFrameScript(2, [&] { clip->gotoAndPlay("no such label"); });
+    int frameEvents = 0;
+    host::EventDispatcher d;
+    d.addEventListener(host::ev::enterFrame, [&](Event&) { ++frameEvents; });
+    stage.tick();
+    EXPECT_THROW(stage.tick(), host::MissingLabel);
+    EXPECT_FALSE(host::insideDispatch());
+    stage.tick();
+    EXPECT_EQ(clip->currentFrame(), 3);
+    EXPECT_EQ(frameEvents, 3);
+    // Removal after the throw still prunes and stops delivery.
+    d.removeAllEventListeners();
+    stage.tick();
+    EXPECT_EQ(frameEvents, 3);
 }
 
 }  // namespace
