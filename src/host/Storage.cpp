@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <system_error>
 #include <vector>
 
@@ -218,9 +217,12 @@ void SharedObject::load() {
     } else if (size > kMaxStoredBytes) {
         why = "larger than " + std::to_string(kMaxStoredBytes) + " bytes";
     } else {
+        // Read at most one byte past the measured size: the file may have grown since.
         std::ifstream in(file_, std::ios::binary);
-        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (!in.good() && !in.eof()) {
+        std::string bytes(static_cast<std::size_t>(size) + 1, '\0');
+        in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        bytes.resize(static_cast<std::size_t>(in.gcount()));
+        if (in.bad()) {
             why = "read error";
         } else if (auto value = parseStoredObject(bytes, &why)) {
             data_ = std::move(*value);
