@@ -45,7 +45,7 @@ class GameFixture : public ::testing::Test {
             .params = {},
             .debug = host::DebugOutput::capturing(lines),
         });
-        game = std::make_unique<GameModule>(*runtime);
+        game = std::make_shared<GameModule>(*runtime);
         game->createDataObjects();
         quendral::Tracer::setLevel(quendral::Tracer::ALL);
     }
@@ -75,7 +75,7 @@ class GameFixture : public ::testing::Test {
     std::filesystem::path saveDir;
     std::vector<std::string> lines;
     std::unique_ptr<host::Runtime> runtime;
-    std::unique_ptr<GameModule> game;
+    std::shared_ptr<GameModule> game;
 };
 
 }  // namespace tacoGame::testing
