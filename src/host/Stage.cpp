@@ -233,6 +233,13 @@ DisplayObject* Stage::objectUnder(double px, double py, const DisplayObject* exc
     return nullptr;
 }
 
+InteractiveObject* Stage::document() const {
+    const auto& kids = children();
+    if (kids.empty())
+        return nullptr;
+    return kids.front()->asInteractive();
+}
+
 InteractiveObject* Stage::pointerTarget() const {
     if (!hover_.empty())
         if (auto t = hover_.front().lock(); t && t->stage() == this)
@@ -264,6 +271,12 @@ void Stage::dispatchMouse(InteractiveObject& target, const char* type, DisplayOb
     e.buttonDown = buttonDown_;
     e.relatedObject = related;
     target.dispatchEvent(e);
+}
+
+InteractiveObject& Stage::fallbackTarget() {
+    if (InteractiveObject* d = document())
+        return *d;
+    return *this;
 }
 
 void Stage::updateHover(bool sendMove) {
@@ -313,7 +326,7 @@ void Stage::updateHover(bool sendMove) {
         if (newTarget != nullptr && newTarget->stage() == this)
             dispatchMouse(*newTarget->asInteractive(), ev::mouseMove, nullptr, true);
         else
-            dispatchMouse(*this, ev::mouseMove, nullptr, true);
+            dispatchMouse(fallbackTarget(), ev::mouseMove, nullptr, true);
     }
 }
 
@@ -331,7 +344,7 @@ void Stage::mouseDown() {
     buttonDown_ = true;
     InteractiveObject* t = hitTarget(pointer_.x, pointer_.y);
     if (t == nullptr)
-        t = this;
+        t = &fallbackTarget();
     const auto keep = lockOf<DisplayObject>(t);
     pressedStage_ = t == this;
     pressed_ = keep;
@@ -344,7 +357,7 @@ void Stage::mouseUp() {
     buttonDown_ = false;
     InteractiveObject* t = hitTarget(pointer_.x, pointer_.y);
     if (t == nullptr)
-        t = this;
+        t = &fallbackTarget();
     const auto keep = lockOf<DisplayObject>(t);
     const bool same = t == this ? pressedStage_ : (keep && pressed_.lock() == keep);
     pressed_.reset();

@@ -64,8 +64,12 @@ class Stage : public DisplayObjectContainer {
     // Typed or pasted characters, to the focused input field (after a cancelable "textInput").
     void textInput(std::string_view utf8);
 
+    // The document object: the stage's bottom child (when interactive). Presses, releases and
+    // moves over no object go to it (and bubble on to the stage); without one, to the stage.
+    InteractiveObject* document() const;
+
     // The mouse target under a document point: topmost visible, mouse-enabled, honouring
-    // mouseChildren and hit areas. Null when nothing is there (a press then targets the stage).
+    // mouseChildren and hit areas. Null when nothing is there (a press then targets the document).
     InteractiveObject* hitTarget(double px, double py);
     // The object under the pointer now (the stage when nothing else).
     InteractiveObject* pointerTarget() const;
@@ -88,6 +92,7 @@ class Stage : public DisplayObjectContainer {
                        bool bubbles);
     void changeFocus(InteractiveObject* obj, bool highlight);
     EventDispatcher& keyTarget();
+    InteractiveObject& fallbackTarget();
 
     double width_, height_, frameRate_;
     StageAlign align_ = StageAlign::TopLeft;

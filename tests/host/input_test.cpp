@@ -101,14 +101,16 @@ TEST_F(InputTest, MaskLimitsTheHitArea) {
     EXPECT_EQ(stage.hitTarget(50, 50), nullptr);
 }
 
-TEST_F(InputTest, PressReleaseClickAndPressOutsideTargetsTheStage) {
+TEST_F(InputTest, PressReleaseClickAndPressOutsideTargetsTheDocument) {
     auto a = button("a", 0, 0);
     auto b = button("b", 100, 0);
     doc->addChild(a);
     doc->addChild(b);
     record(*a, "a", {host::ev::mouseDown, host::ev::mouseUp, host::ev::click});
     record(*b, "b", {host::ev::mouseDown, host::ev::mouseUp, host::ev::click});
-    record(stage, "stage", {host::ev::mouseDown, host::ev::mouseUp, host::ev::click});
+    record(*doc, "doc", {host::ev::mouseDown, host::ev::mouseUp, host::ev::click});
+    int stageHeard = 0;
+    stage.addEventListener(host::ev::mouseUp, [&](Event&) { ++stageHeard; });
     clickAt(10, 10);
     EXPECT_EQ(log, (std::vector<std::string>{"a:mouseDown", "a:mouseUp", "a:click"}));
     log.clear();
@@ -119,14 +121,26 @@ TEST_F(InputTest, PressReleaseClickAndPressOutsideTargetsTheStage) {
     EXPECT_EQ(log, (std::vector<std::string>{"a:mouseDown", "b:mouseUp"}));
     log.clear();
     clickAt(300, 300);
-    EXPECT_EQ(log, (std::vector<std::string>{"stage:mouseDown", "stage:mouseUp", "stage:click"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"doc:mouseDown", "doc:mouseUp", "doc:click"}));
+    EXPECT_EQ(stage.focus(), doc.get());
     log.clear();
     // Held button dragged far outside the game area: the release still arrives.
     stage.mouseMove(10, 10);
     stage.mouseDown();
     stage.mouseMove(-500, 2000);
     stage.mouseUp();
-    EXPECT_EQ(log, (std::vector<std::string>{"a:mouseDown", "stage:mouseUp"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"a:mouseDown", "doc:mouseUp"}));
+    EXPECT_EQ(stageHeard, 4);  // every release bubbles to the stage
+}
+
+TEST(InputWithoutDocument, PressOnEmptyStageTargetsTheStage) {
+    host::Stage stage;
+    host::EventDispatcher* target = nullptr;
+    stage.addEventListener(host::ev::mouseDown, [&](Event& e) { target = e.target(); });
+    stage.mouseMove(5, 5);
+    stage.mouseDown();
+    EXPECT_EQ(target, &stage);
+    EXPECT_EQ(stage.focus(), nullptr);
 }
 
 TEST_F(InputTest, MouseEventsCarryStageAndLocalCoordinatesAndBubble) {
