@@ -86,6 +86,7 @@ std::string readFile(const std::filesystem::path& file, bool& ok) {
 int runHeadless(AppContext& app) {
     HeadlessRunner runner(app.stage, app.out);
     runner.setShotHook(makeShotHook(app.stage));
+    runner.setAfterTick([&app] { app.runtime.sound().advance(1000.0 / app.stage.frameRate()); });
     const LaunchOptions& o = app.options;
     try {
         if (o.script) {
@@ -168,14 +169,14 @@ int runApplication(int argc, char** argv, DocumentFactory makeDocument) {
     config.seed = o.seed;
     config.params = o.params;
     if (o.traceFile) {
-        auto file = std::make_shared<std::ofstream>(*o.traceFile, std::ios::app);
-        if (!*file) {
-            std::cerr << "taqueria: cannot write the trace file " << o.traceFile->string() << "\n";
+        std::string error;
+        auto file = DebugOutput::toFile(*o.traceFile, &error);
+        if (!file) {
+            std::cerr << "taqueria: cannot write the trace file " << o.traceFile->string() << ": "
+                      << error << "\n";
             return 1;
         }
-        config.debug.setSink([file](std::string_view line) {
-            *file << line << "\n" << std::flush;
-        });
+        config.debug = std::move(*file);
     }
     Runtime runtime(std::move(config));
 

@@ -306,6 +306,9 @@ HeadlessRunner::HeadlessRunner(Stage& stage, std::ostream& out) : stage_(stage),
 
 void HeadlessRunner::tick() {
     stage_.tick();
+    if (afterTick_) {
+        afterTick_();
+    }
     ++frames_;
 }
 

@@ -35,6 +35,8 @@ class HeadlessRunner {
     HeadlessRunner(Stage& stage, std::ostream& out);
 
     void setShotHook(ShotHook hook) { shot_ = std::move(hook); }
+    // Runs after every frame (the application advances the sound system there).
+    void setAfterTick(std::function<void()> hook) { afterTick_ = std::move(hook); }
 
     // One frame.
     void tick();
@@ -61,6 +63,7 @@ class HeadlessRunner {
     Stage& stage_;
     std::ostream& out_;
     ShotHook shot_;
+    std::function<void()> afterTick_;
     int frames_ = 0;
 };
 
