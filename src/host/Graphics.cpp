@@ -20,6 +20,8 @@ void addArc(std::vector<Point>& out, double cx, double cy, double rx, double ry,
 }
 
 int arcSegments(double radius, double sweepRad) {
+    if (!std::isfinite(radius) || !std::isfinite(sweepRad))
+        return 4;
     const int n = static_cast<int>(std::ceil(std::abs(sweepRad) / (2 * pi) * 48));
     return std::clamp(n, 4, radius > 200 ? 180 : 96);
 }

@@ -1,5 +1,6 @@
 #include <pango/pangocairo.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -37,12 +38,13 @@ TextMetrics FixedAdvanceMeasurer::measure(std::string_view utf8, const TextForma
     };
     std::vector<double> widths;
     for (const auto& para : splitLines(detail::decodeUtf8(utf8))) {
-        if (!wrapWidth || per <= 0) {
+        if (!wrapWidth || !(per > 0) || !std::isfinite(*wrapWidth) || !std::isfinite(per)) {
             widths.push_back(lineWidth(para.size()));
             continue;
         }
         // Greedy word wrap; a word longer than the line breaks between characters.
-        const auto fit = std::max<std::size_t>(1, static_cast<std::size_t>(*wrapWidth / per));
+        const double columns = std::clamp(*wrapWidth / per, 1.0, 1e9);
+        const auto fit = static_cast<std::size_t>(columns);
         std::size_t start = 0;
         if (para.empty())
             widths.push_back(0);

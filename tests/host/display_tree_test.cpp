@@ -243,3 +243,38 @@ TEST(DisplayTree, StoredPresentationProperties) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Graphics, DegenerateInputGivesNoCrashAndNoHit) {
+    host::Graphics g;
+    g.beginFill(0);
+    g.drawCircle(0, 0, std::nan(""));
+    g.drawWedge(0, 0, 10, 0, std::nan(""));
+    g.drawRect(0, 0, 0, 0);
+    EXPECT_FALSE(g.hitTest(5, 5));
+    host::Graphics lines;
+    lines.lineStyle(4, 0);
+    lines.moveTo(0, 0);
+    lines.lineTo(100, 0);  // an open outline: hit along it, not across it
+    EXPECT_TRUE(lines.hitTest(50, 1.5));
+    EXPECT_FALSE(lines.hitTest(50, 3));
+    lines.lineStyle();  // outline off: the next lines are not drawn
+    lines.lineTo(100, 100);
+    EXPECT_FALSE(lines.hitTest(100, 50));
+}
+
+TEST(Graphics, WedgeCoversItsSweepOnly) {
+    host::Graphics g;
+    g.beginFill(0);
+    g.drawWedge(0, 0, 10, 0, 90);  // from +x clockwise (y down) to +y
+    EXPECT_TRUE(g.hitTest(5, 5));
+    EXPECT_FALSE(g.hitTest(-5, 5));
+    EXPECT_FALSE(g.hitTest(5, -5));
+    const auto b = g.bounds();
+    ASSERT_TRUE(b);
+    EXPECT_NEAR(b->width, 10, 1e-9);
+    EXPECT_NEAR(b->height, 10, 1e-9);
+}
+
+}  // namespace
