@@ -5,6 +5,7 @@
 #include <set>
 #include <sstream>
 
+#include "host/Bitmap.h"
 #include "host/Graphics.h"
 #include "host/MovieClip.h"
 #include "host/Shape.h"
@@ -200,7 +201,9 @@ std::shared_ptr<DisplayObject> ArtLibrary::State::instantiate(const Entry& e) co
     throw MissingArt(name, "no art named \"" + name + "\"");
 }
 
-ArtLibrary::ArtLibrary() : state_(std::make_shared<State>()) {}
+ArtLibrary::ArtLibrary() : state_(std::make_shared<State>()) {
+    state_->bitmapFactory = makeLibraryBitmap;
+}
 ArtLibrary::~ArtLibrary() = default;
 
 void ArtLibrary::loadDirectory(const std::filesystem::path& folder) {

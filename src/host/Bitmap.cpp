@@ -1,5 +1,11 @@
 #include "host/Bitmap.h"
 
+#include <map>
+#include <mutex>
+#include <stdexcept>
+
+#include "host/Png.h"
+
 namespace host {
 
 Bitmap::Bitmap(std::shared_ptr<BitmapData> data, bool smoothing)
@@ -20,6 +26,27 @@ bool Bitmap::hitTestLocal(Point p, bool visibleOnly) const {
     if (visibleOnly && !visible())
         return false;
     return data_ && data_->rect().contains(p);
+}
+
+std::shared_ptr<DisplayObject> makeLibraryBitmap(const std::string& /*name*/,
+                                                 const std::filesystem::path& file) {
+    static std::mutex lock;
+    static std::map<std::filesystem::path, std::shared_ptr<BitmapData>> loaded;
+    std::shared_ptr<BitmapData> data;
+    {
+        const std::lock_guard<std::mutex> guard(lock);
+        auto& slot = loaded[file];
+        if (!slot) {
+            try {
+                slot = readPng(file);
+            } catch (const std::runtime_error&) {
+                loaded.erase(file);
+                return nullptr;
+            }
+        }
+        data = slot;
+    }
+    return std::make_shared<Bitmap>(data);
 }
 
 }  // namespace host

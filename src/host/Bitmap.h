@@ -1,6 +1,8 @@
 #pragma once
 // A display object that shows a BitmapData (shared: several displays may show one bitmap).
+#include <filesystem>
 #include <memory>
+#include <string>
 
 #include "host/BitmapData.h"
 #include "host/DisplayObject.h"
@@ -27,5 +29,10 @@ class Bitmap : public DisplayObject {
     std::shared_ptr<BitmapData> data_;
     bool smoothing_ = true;
 };
+
+// The art library's bitmap images: a new Bitmap showing the PNG file's pixels. Each file is
+// read once and its pixels shared by every instance. Null when the file cannot be read.
+std::shared_ptr<DisplayObject> makeLibraryBitmap(const std::string& name,
+                                                 const std::filesystem::path& file);
 
 }  // namespace host

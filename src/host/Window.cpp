@@ -4,6 +4,7 @@
 #include <cairo.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <thread>
 
@@ -143,7 +144,32 @@ char32_t charCodeFor(const SDL_Keysym& key) {
 
 }  // namespace
 
+namespace {
+
+constexpr const char* kNoDisplayHint = "Run with --headless to play without a window.";
+
+// SDL falls back to drivers that draw nowhere ("offscreen", "dummy") when there is no display;
+// those count as no display unless asked for by name (SDL_VIDEODRIVER, as tests do).
+bool displayExpected() {
+    if (std::getenv("SDL_VIDEODRIVER") != nullptr)
+        return true;
+#if defined(__linux__)
+    const char* x = std::getenv("DISPLAY");
+    const char* w = std::getenv("WAYLAND_DISPLAY");
+    return (x != nullptr && *x != 0) || (w != nullptr && *w != 0);
+#else
+    return true;
+#endif
+}
+
+}  // namespace
+
 Window::Window(Stage& stage, Options options) : stage_(stage) {
+    if (!displayExpected()) {
+        throw NoDisplayError(
+            std::string("cannot open a window: no display (DISPLAY is not set). ") +
+            kNoDisplayHint);
+    }
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -156,8 +182,7 @@ Window::Window(Stage& stage, Options options) : stage_(stage) {
     if (window_ == nullptr) {
         const std::string reason = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        throw NoDisplayError("cannot open a window (" + reason +
-                             "). Run with --headless to play without a window.");
+        throw NoDisplayError("cannot open a window (" + reason + "). " + kNoDisplayHint);
     }
     SDL_SetWindowMinimumSize(window_, 160, 120);
     renderer_ = std::make_unique<Renderer>();
