@@ -2,10 +2,10 @@
 #include <memory>
 
 #include "host/Application.h"
-#include "host/MovieClip.h"
+#include "tacoGame/core/GameModule.h"
 
 int main(int argc, char** argv) {
-    // The game module takes this place once it lands; until then an empty document.
-    return host::runApplication(argc, argv,
-                                [](host::Runtime&) { return std::make_shared<host::MovieClip>(); });
+    return host::runApplication(argc, argv, [](host::Runtime& runtime) {
+        return std::make_shared<tacoGame::GameModule>(runtime);
+    });
 }

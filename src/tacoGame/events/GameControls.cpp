@@ -1,0 +1,96 @@
+#include "tacoGame/events/GameControls.h"
+
+#include <cmath>
+#include <string>
+
+#include "host/Event.h"
+#include "host/MovieClip.h"
+#include "host/Stage.h"
+#include "host/TextField.h"
+#include "host/Timer.h"
+#include "tacoGame/core/GameModule.h"
+#include "tacoGame/managers/CustomerManager.h"
+#include "tacoGame/screens/BuildScreen.h"
+#include "tacoGame/screens/GameHUD.h"
+#include "tacoGame/screens/GiveOrderScreen.h"
+#include "tacoGame/screens/GrillScreen.h"
+#include "tacoGame/screens/OrderScreen.h"
+#include "tacoGame/screens/TakeOrderScreen.h"
+
+namespace tacoGame {
+
+GameControls::GameControls(GameModule& game) : gameObj(game) {}
+
+GameControls::~GameControls() {
+    removeGameCycle();
+}
+
+void GameControls::setupGameCycle() {
+    if (cycleListener_ == 0) {
+        cycleListener_ = gameObj.gameStage->addEventListener(
+            host::ev::enterFrame, [this](host::Event& e) { gameCycle(e); });
+    }
+    resetKeyFocus();
+    if (keyListener_ == 0) {
+        keyListener_ = gameObj.addEventListener(host::ev::keyUp, [this](host::Event& e) {
+            if (auto* key = e.as<host::KeyboardEvent>()) {
+                keyListener(*key);
+            }
+        });
+    }
+}
+
+void GameControls::removeGameCycle() {
+    if (cycleListener_ != 0 && gameObj.gameStage) {
+        gameObj.gameStage->removeEventListener(cycleListener_);
+    }
+    cycleListener_ = 0;
+    if (keyListener_ != 0) {
+        gameObj.removeEventListener(keyListener_);
+    }
+    keyListener_ = 0;
+}
+
+void GameControls::resetKeyFocus() {
+    if (host::Stage* stage = gameObj.stage()) {
+        stage->setFocus(nullptr);  // the stage itself: the whole game
+    }
+}
+
+void GameControls::keyListener(host::KeyboardEvent& /*e*/) {}
+
+void GameControls::gameCycle(host::Event& /*e*/) {
+    if (!gameObj.isPaused) {
+        ++gameplayTimer;
+        if (gameObj.hud) {
+            gameObj.hud->updateHUD();
+        }
+        // The HUD's switch to "ending" tears the day down inside updateHUD; then only this
+        // object's own state may be touched.
+        const bool dayAlive = gameObj.controls.get() == this;
+        if (dayAlive && !gameObj.dayIsOver) {
+            gameObj.customerManager->updateManager();
+            gameObj.takeOrderScreen->updateScreen();
+            gameObj.giveOrderScreen->updateScreen();
+            gameObj.orderScreen->updateScreen();
+            gameObj.buildScreen->updateScreen();
+            gameObj.grillScreen->updateScreen();
+        }
+    }
+    const double t = host::clockMs();
+    if (gameObj.hud && gameObj.hud->clip) {
+        if (auto* fps = gameObj.hud->clip->child<host::TextField>("fps_txt")) {
+            const double rate = 1000.0 / (t - lastTime);
+            if (std::isfinite(rate)) {
+                fps->setText(std::to_string(std::lround(rate)) + " fps");
+            }
+        }
+    }
+    lastTime = t;
+}
+
+void GameControls::destroy() {
+    removeGameCycle();
+}
+
+}  // namespace tacoGame

@@ -1,0 +1,39 @@
+#pragma once
+// The working day's per-frame cycle: the day clock, the HUD's station fade, and the updates of
+// the customer manager and the five stations in a fixed order.
+#include "host/EventDispatcher.h"
+
+namespace host {
+class KeyboardEvent;
+}
+
+namespace tacoGame {
+
+class GameModule;
+
+class GameControls {
+  public:
+    explicit GameControls(GameModule& game);
+    ~GameControls();
+    GameControls(const GameControls&) = delete;
+    GameControls& operator=(const GameControls&) = delete;
+
+    void setupGameCycle();
+    void removeGameCycle();
+    void resetKeyFocus();
+    void keyListener(host::KeyboardEvent& e);
+    void gameCycle(host::Event& e);
+    void destroy();
+
+    bool cycleAttached() const { return cycleListener_ != 0; }
+
+    GameModule& gameObj;
+    int gameplayTimer = 0;  // frames of the day not spent paused
+    double lastTime = 0;    // the millisecond clock at the previous cycle frame
+
+  private:
+    host::ListenerId cycleListener_ = 0;
+    host::ListenerId keyListener_ = 0;
+};
+
+}  // namespace tacoGame

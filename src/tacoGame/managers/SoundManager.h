@@ -1,0 +1,69 @@
+#pragma once
+// The game's one sound object: five music loops that always play, of which one is heard at a
+// time (cross-faded on a 100 ms timer), the sound effects by library name, and the mute state,
+// kept in step with the menu library by events and with the day's HUD by a direct refresh.
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "host/EventDispatcher.h"
+
+namespace host {
+class SoundChannel;
+class Timer;
+}  // namespace host
+
+namespace tacoGame {
+
+class GameModule;
+
+// One music track: its looping channel (none when the platform could not start it, and for the
+// silent track) and the volume last given to it. The volume is kept here so that fades read
+// back exactly what they set, with or without a channel.
+struct MusicTrack {
+    std::shared_ptr<host::SoundChannel> channel;
+    double volume = 0;
+
+    void setVolume(double v);
+};
+
+class SoundManager : public host::EventDispatcher {
+  public:
+    explicit SoundManager(GameModule& game);
+    ~SoundManager() override;
+
+    // "order", "grill", "build", "title", "other"; any other name ("none") is silence.
+    void switchMusic(std::string_view track);
+    // Volume -1 plays at full volume. Returns no channel when the sound is missing or cannot play.
+    std::shared_ptr<host::SoundChannel> playSound(std::string_view name, bool loop = false,
+                                                  double volume = -1, double pan = 0);
+    void muteSound();
+    void unmuteSound();
+    void apiMutedSound();
+    void apiUnmutedSound();
+    // One fade step (run by the fade timer).
+    void fadeMusic();
+    MusicTrack& getSoundTrack(std::string_view track);
+    const MusicTrack& getSoundTrack(std::string_view track) const;
+    bool fading() const { return fadeTimer != nullptr; }
+
+    static constexpr int loopForever = 2147483647;
+
+    GameModule& gameObj;
+    MusicTrack track_order, track_grill, track_build, track_title, track_other;
+    MusicTrack track_none;
+    std::string playingWhichTrack = "none";
+    std::string fadingWhichTrack = "none";
+    bool isMute = false;
+    std::unique_ptr<host::Timer> fadeTimer;
+    double fadeSpeed = 100;
+    double fadeAmount = 0.1;
+    double maxVolume = 1;
+
+  private:
+    void setupEngine();
+    void startFadeTimer();
+    void dropFadeTimer();
+};
+
+}  // namespace tacoGame

@@ -1,0 +1,82 @@
+#pragma once
+// The working day's overlay: station tabs, pause/menu/mute buttons, alerts, the ticket holder,
+// the training clip with its warnings and one-time tips, and the cover that fades between
+// stations. Every station change goes through startTransition.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "host/EventDispatcher.h"
+
+namespace host {
+class DisplayObject;
+class MovieClip;
+}  // namespace host
+
+namespace tacoGame {
+
+class GameModule;
+
+class GameHUD {
+  public:
+    explicit GameHUD(GameModule& game);
+    ~GameHUD();
+    GameHUD(const GameHUD&) = delete;
+    GameHUD& operator=(const GameHUD&) = delete;
+
+    void startHUD();
+    void startTransition(std::string_view target, bool instant = false);
+    void updateHUD();
+    void disableStationButtons();
+    void enableStationButtons();
+    void showCustomerAlert();
+    void showTimerAlert(int column);
+    void hideTimerAlerts();
+    void showContextTraining(std::string_view tip);
+    void removeContextTraining();
+    void showTrainingWarning(std::string_view label);
+    bool canClickInTraining(const host::Event& e) const;
+    void updateMuteButton();
+    void destroy();
+
+    void clickOrder(host::Event& e);
+    void clickGrill(host::Event& e);
+    void clickBuild(host::Event& e);
+    void clickPause(host::Event& e);
+    void clickMenu(host::Event& e);
+    void clickMute(host::Event& e);
+    void clickUnmute(host::Event& e);
+
+    // Whole fade steps taken by the cover (0 clear .. coverStepsToFull opaque).
+    int coverSteps() const { return coverSteps_; }
+    int coverStepsToFull() const { return stepsToFull_; }
+
+    GameModule& gameObj;
+    std::shared_ptr<host::MovieClip> clip;
+    std::string currentStation = "none";
+    bool duringTransition = false;
+    std::shared_ptr<host::MovieClip> trainingClip;
+    std::string whichContextTraining = "none";
+    int timersGoingOff = 0;
+
+  private:
+    void triggerTransition();
+    void createTrainingClip();
+    void setCover(int steps);
+    void setChildVisible(std::string_view name, bool visible) const;
+    void listen(std::string_view button, void (GameHUD::*handler)(host::Event&));
+    bool changeRunningTo(std::string_view station) const;
+
+    std::string transitionToScreen = "none";
+    double transitionSpeed = 0.2;
+    bool switchedTransition = false;
+    // The cover's opacity counted in whole steps of transitionSpeed, so rounding never adds a
+    // frame to a change.
+    int stepsToFull_;
+    int coverSteps_ = 0;
+    std::vector<std::pair<std::shared_ptr<host::DisplayObject>, host::ListenerId>> listeners_;
+};
+
+}  // namespace tacoGame
