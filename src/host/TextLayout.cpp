@@ -3,6 +3,7 @@
 #include <pango/pangocairo.h>
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <unordered_map>
 
@@ -68,16 +69,19 @@ TextLayoutCache::~TextLayoutCache() = default;
 const TextLayoutCache::Entry& TextLayoutCache::layout(const TextField& field) {
     const TextFormat& f = field.getTextFormat();
     const double avail = std::max(0.0, field.boxWidth() - 2 * TextField::gutter);
-    const std::optional<double> wrap =
-        field.wordWrap() ? std::optional<double>(avail) : std::nullopt;
+    const bool wrap = field.wordWrap();
     const std::string desc = PangoMeasurer::fontDescription(f);
     std::string key;
     key.reserve(field.text().size() + desc.size() + 64);
     key += desc;
     key += '\x1f';
-    key += std::to_string(f.letterSpacing) + '|' + std::to_string(f.leading) + '|' +
-           (f.kerning ? 'k' : '-') + '|' + std::to_string(static_cast<int>(f.align)) + '|' +
-           std::to_string(avail) + '|' + (wrap ? 'w' : '-');
+    for (double v : {f.letterSpacing, f.leading, avail, static_cast<double>(f.align)}) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%.17g|", v);
+        key.append(buf);
+    }
+    key.push_back(f.kerning ? 'k' : '-');
+    key.push_back(wrap ? 'w' : '-');
     key += '\x1f';
     key += field.text();
     if (auto it = impl_->entries.find(key); it != impl_->entries.end())
@@ -104,7 +108,7 @@ const TextLayoutCache::Entry& TextLayoutCache::layout(const TextField& field) {
         pango_layout_set_spacing(layout, static_cast<int>(std::lround(f.leading * PANGO_SCALE)));
     }
     if (wrap) {
-        pango_layout_set_width(layout, static_cast<int>(std::lround(*wrap * PANGO_SCALE)));
+        pango_layout_set_width(layout, static_cast<int>(std::lround(avail * PANGO_SCALE)));
         pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
     }
     const PangoAlignment align = f.align == TextAlign::Center  ? PANGO_ALIGN_CENTER

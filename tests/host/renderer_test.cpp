@@ -1,0 +1,439 @@
+// The renderer: each filter and blend mode against a small reference image (generated once with
+// TAQUERIA_UPDATE_REFERENCES=1 and inspected by eye), plus properties that must hold whatever
+// the images look like: text drawn as wide as measured, caches that never change a frame.
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/Bitmap.h"
+#include "host/BitmapData.h"
+#include "host/Png.h"
+#include "host/Renderer.h"
+#include "host/Shape.h"
+#include "host/Sprite.h"
+#include "host/Stage.h"
+#include "host/TextField.h"
+#include "host/TextLayout.h"
+#include "host/Window.h"
+
+namespace host {
+namespace {
+
+constexpr int kW = 64, kH = 48;
+
+const std::filesystem::path& referenceDir() {
+    static const std::filesystem::path dir =
+        std::filesystem::path(__FILE__).parent_path() / "reference";
+    return dir;
+}
+
+struct Image {
+    int w = 0, h = 0;
+    std::vector<std::uint32_t> px;  // premultiplied ARGB
+    std::uint32_t at(int x, int y) const { return px[static_cast<std::size_t>(y * w + x)]; }
+};
+
+Image imageOf(cairo_surface_t* s) {
+    cairo_surface_flush(s);
+    Image img{cairo_image_surface_get_width(s), cairo_image_surface_get_height(s), {}};
+    const int stride = cairo_image_surface_get_stride(s) / 4;
+    const auto* data = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(s));
+    for (int y = 0; y < img.h; ++y) {
+        for (int x = 0; x < img.w; ++x)
+            img.px.push_back(data[y * stride + x] | 0xFF000000u);
+    }
+    return img;
+}
+
+// Two tan and brown stripes under everything, so blends and glows have something to act on.
+std::shared_ptr<Shape> stripes() {
+    auto s = std::make_shared<Shape>();
+    for (int i = 0; i < 4; ++i) {
+        s->graphics().beginFill(i % 2 ? 0xF4D7A1 : 0x8A5A2B);
+        s->graphics().drawRect(i * 16, 0, 16, kH);
+        s->graphics().endFill();
+    }
+    return s;
+}
+
+Image render(const std::shared_ptr<DisplayObject>& scene) {
+    auto root = std::make_shared<Sprite>();
+    root->addChild(stripes());
+    root->addChild(scene);
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kW, kH);
+    cairo_t* cr = cairo_create(s);
+    Renderer renderer;
+    renderer.renderObject(*root, cr, Matrix());
+    cairo_destroy(cr);
+    Image img = imageOf(s);
+    cairo_surface_destroy(s);
+    return img;
+}
+
+int channelDiff(std::uint32_t a, std::uint32_t b) {
+    int worst = 0;
+    for (int shift = 0; shift < 24; shift += 8) {
+        const int d = static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
+        worst = std::max(worst, std::abs(d));
+    }
+    return worst;
+}
+
+// Compares with the committed reference (a difference of 2 per channel is rounding).
+void expectMatchesReference(const Image& img, const std::string& name) {
+    const auto file = referenceDir() / (name + ".png");
+    if (std::getenv("TAQUERIA_UPDATE_REFERENCES") != nullptr) {
+        std::filesystem::create_directories(referenceDir());
+        cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, img.w, img.h);
+        auto* data = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(s));
+        const int stride = cairo_image_surface_get_stride(s) / 4;
+        for (int y = 0; y < img.h; ++y) {
+            for (int x = 0; x < img.w; ++x)
+                data[y * stride + x] = img.at(x, y);
+        }
+        cairo_surface_mark_dirty(s);
+        writeSurfacePng(s, file);
+        cairo_surface_destroy(s);
+        return;
+    }
+    const auto ref = readPng(file);
+    ASSERT_EQ(ref->width(), img.w) << file;
+    ASSERT_EQ(ref->height(), img.h) << file;
+    int bad = 0;
+    for (int y = 0; y < img.h; ++y) {
+        for (int x = 0; x < img.w; ++x) {
+            const std::uint32_t want = ref->getPixel32(x, y) | 0xFF000000u;
+            if (channelDiff(want, img.at(x, y)) > 2) {
+                if (++bad <= 3) {
+                    ADD_FAILURE() << name << " differs at " << x << "," << y << ": " << std::hex
+                                  << img.at(x, y) << " want " << want;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(bad, 0) << name;
+}
+
+std::shared_ptr<Shape> box(double x, double y, double w, double h, std::uint32_t color) {
+    auto s = std::make_shared<Shape>();
+    s->graphics().beginFill(color);
+    s->graphics().drawRect(x, y, w, h);
+    s->graphics().endFill();
+    return s;
+}
+
+std::shared_ptr<Shape> disc(double cx, double cy, double r, std::uint32_t color) {
+    auto s = std::make_shared<Shape>();
+    s->graphics().beginFill(color);
+    s->graphics().drawCircle(cx, cy, r);
+    s->graphics().endFill();
+    return s;
+}
+
+struct FilterCase {
+    std::string name;
+    std::function<std::shared_ptr<DisplayObject>()> object;
+    std::vector<Filter> filters;
+};
+
+std::shared_ptr<DisplayObject> sauceStroke() {
+    auto s = std::make_shared<Shape>();
+    s->graphics().lineStyle(10, 0xC0301A, 1, CapsStyle::Round, JointStyle::Round);
+    s->graphics().moveTo(10, 30);
+    s->graphics().curveTo(32, 6, 54, 30);
+    return s;
+}
+
+const std::vector<FilterCase>& filterCases() {
+    ColorMatrixFilter grey;
+    grey.matrix = {0.212671, 0.71516, 0.072169, 0, 0, 0.212671, 0.71516, 0.072169, 0, 0,
+                   0.212671, 0.71516, 0.072169, 0, 0, 0,        0,       0,        1, 0};
+    static const std::vector<FilterCase> cases = {
+        {"glow_outer",
+         [] { return box(20, 16, 24, 16, 0xD02020); },
+         {GlowFilter{0x2040FF, 1, 8, 8, 2, 1, false, false}}},
+        {"glow_outline",
+         [] { return disc(32, 24, 12, 0xF5C400); },
+         {GlowFilter{0x000000, 1, 1.2, 1.2, 1000, 1, false, false}}},
+        {"glow_inner",
+         [] { return box(16, 10, 32, 28, 0xD02020); },
+         {GlowFilter{0xFFFFFF, 1, 8, 8, 2, 1, true, false}}},
+        {"glow_knockout",
+         [] { return box(16, 10, 32, 28, 0xD02020); },
+         {GlowFilter{0x20FF40, 1, 6, 6, 3, 1, false, true}}},
+        {"glow_button_label",
+         [] { return box(18, 18, 28, 12, 0x6E3B0A); },
+         {GlowFilter{0xFFF6A2, 1, 2, 2, 255, 1, false, false}}},
+        {"shadow_inner_sauce",
+         sauceStroke,
+         {GlowFilter{0x801000, 1, 1.2, 1.2, 1000, 1, false, false},
+          DropShadowFilter{5, 282, 0x000000, 1, 12, 12, 0.26, 1, true, false, false}}},
+        {"shadow_outer",
+         [] { return box(14, 10, 28, 20, 0x30A0E0); },
+         {DropShadowFilter{4, 45, 0x000000, 1, 4, 4, 1, 1, false, false, false}}},
+        {"color_matrix_grey",
+         [] {
+             auto s = std::make_shared<Sprite>();
+             s->addChild(box(8, 8, 16, 32, 0xFF2020));
+             s->addChild(box(24, 8, 16, 32, 0x20FF20));
+             s->addChild(box(40, 8, 16, 32, 0x2020FF));
+             return s;
+         },
+         {grey}},
+        {"blur", [] { return box(22, 14, 20, 20, 0x1030A0); }, {BlurFilter{8, 8, 1}}},
+    };
+    return cases;
+}
+
+class FilterReference : public ::testing::TestWithParam<std::size_t> {};
+
+TEST_P(FilterReference, MatchesTheReferenceImage) {
+    const FilterCase& c = filterCases()[GetParam()];
+    auto obj = c.object();
+    obj->setFilters(c.filters);
+    expectMatchesReference(render(obj), c.name);
+}
+
+INSTANTIATE_TEST_SUITE_P(Filters, FilterReference,
+                         ::testing::Range<std::size_t>(0, filterCases().size()),
+                         [](const auto& p) { return filterCases()[p.param].name; });
+
+TEST(Filters, OuterEffectsLeaveTheObjectAndInnerOnesTheSurroundings) {
+    auto plain = render(box(16, 10, 32, 28, 0xD02020));
+    auto outer = box(16, 10, 32, 28, 0xD02020);
+    outer->setFilters({GlowFilter{0x2040FF, 1, 8, 8, 2, 1, false, false}});
+    auto inner = box(16, 10, 32, 28, 0xD02020);
+    inner->setFilters({GlowFilter{0xFFFFFF, 1, 8, 8, 2, 1, true, false}});
+    auto knock = box(16, 10, 32, 28, 0xD02020);
+    knock->setFilters({GlowFilter{0x2040FF, 1, 8, 8, 2, 1, false, true}});
+    const Image o = render(outer), i = render(inner), k = render(knock);
+    const Image bg = render(std::make_shared<Sprite>());
+    EXPECT_EQ(o.at(32, 24), plain.at(32, 24));  // inside: the object as it was
+    EXPECT_NE(o.at(12, 24), plain.at(12, 24));  // beside it: the glow
+    EXPECT_EQ(i.at(8, 24), plain.at(8, 24));    // outside: nothing of an inner glow
+    EXPECT_NE(i.at(17, 24), plain.at(17, 24));  // along the inside of the edge
+    EXPECT_EQ(k.at(32, 24), bg.at(32, 24));     // knockout: the object is cut away
+    EXPECT_NE(k.at(12, 24), bg.at(12, 24));
+}
+
+TEST(Filters, ThePileOutlineIsOnePixelWideAndHard) {
+    auto piece = box(20, 20, 10, 10, 0xF5C400);
+    piece->setFilters({GlowFilter{0x000000, 1, 1.2, 1.2, 1000, 1, false, false}});
+    const Image img = render(piece);
+    const Image bg = render(std::make_shared<Sprite>());
+    EXPECT_EQ(img.at(19, 25), 0xFF000000u);  // the ring next to the edge is black
+    EXPECT_EQ(img.at(30, 25), 0xFF000000u);
+    EXPECT_EQ(img.at(19, 19), 0xFF000000u);    // corners too
+    EXPECT_EQ(img.at(18, 25), bg.at(18, 25));  // and nothing beyond
+    EXPECT_EQ(img.at(25, 25), 0xFFF5C400u);
+}
+
+TEST(BlendModes, MatchTheReferenceImagesAndTheirIdentities) {
+    struct Case {
+        BlendMode mode;
+        const char* name;
+    };
+    for (const Case c :
+         {Case{BlendMode::Normal, "blend_normal"}, Case{BlendMode::Multiply, "blend_multiply"},
+          Case{BlendMode::Screen, "blend_screen"}, Case{BlendMode::Add, "blend_add"},
+          Case{BlendMode::Overlay, "blend_overlay"}}) {
+        auto holder = std::make_shared<Sprite>();
+        holder->addChild(disc(22, 24, 16, 0x3070C0));
+        auto half = disc(42, 24, 16, 0xE04080);
+        half->setAlpha(0.5);
+        holder->addChild(half);
+        holder->setBlendMode(c.mode);
+        expectMatchesReference(render(holder), c.name);
+    }
+    // Identities: multiplying by white and screening or adding black change nothing.
+    const Image bg = render(std::make_shared<Sprite>());
+    for (auto [mode, color] :
+         {std::pair{BlendMode::Multiply, 0xFFFFFFu}, std::pair{BlendMode::Screen, 0x000000u},
+          std::pair{BlendMode::Add, 0x000000u}}) {
+        auto d = box(0, 0, kW, kH, color);
+        d->setBlendMode(mode);
+        const Image img = render(d);
+        for (int x = 0; x < kW; x += 7)
+            EXPECT_LE(channelDiff(img.at(x, 20), bg.at(x, 20)), 1);
+    }
+}
+
+TEST(Rendering, MasksAlphaAndTransformsMatchTheReference) {
+    auto scene = std::make_shared<Sprite>();
+    // The pan's dial: a wedge masked by a disc.
+    auto wedge = std::make_shared<Shape>();
+    wedge->graphics().beginFill(0xFFFFFF);
+    wedge->graphics().drawWedge(16, 16, 16, -90, 250);
+    wedge->graphics().endFill();
+    auto masker = disc(16, 16, 12, 0x00FF00);
+    wedge->setMask(masker);
+    scene->addChild(wedge);
+    scene->addChild(masker);
+    // A half-transparent rotated group whose children overlap.
+    auto group = std::make_shared<Sprite>();
+    group->addChild(box(0, 0, 18, 12, 0xAA0000));
+    group->addChild(box(8, 6, 18, 12, 0x00AA00));
+    group->setAlpha(0.5);
+    group->setRotation(25);
+    group->setPosition(34, 14);
+    scene->addChild(group);
+    // A hidden child and a bitmap.
+    auto hidden = box(0, 40, 64, 8, 0x000000);
+    hidden->setVisible(false);
+    scene->addChild(hidden);
+    auto data = std::make_shared<BitmapData>(4, 4, true, 0);
+    data->fillRect({0, 0, 2, 2}, 0xFF0000FF);
+    data->fillRect({2, 2, 2, 2}, 0x8000FF00);
+    auto bm = std::make_shared<Bitmap>(data);
+    bm->setPosition(4, 36);
+    bm->setScale(2);
+    scene->addChild(bm);
+    expectMatchesReference(render(scene), "mask_alpha_transform");
+}
+
+TEST(Rendering, AFrameDoesNotDependOnWhatTheRendererDrewBefore) {
+    Stage stage;
+    auto doc = std::make_shared<Sprite>();
+    stage.addChild(doc);
+    for (int i = 0; i < 20; ++i) {
+        auto d = disc(0, 0, 5 + i, 0x102030u * static_cast<std::uint32_t>(i + 1));
+        d->setPosition(20.0 + i * 29.5, 40.25 + i * 17);
+        d->setRotation(i * 11);
+        if (i % 5 == 0)
+            d->setFilters({GlowFilter{0, 1, 1.2, 1.2, 1000, 1, false, false}});
+        doc->addChild(d);
+    }
+    auto frame = [&stage](Renderer& r) {
+        cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 640, 480);
+        r.renderStage(stage, s, 640, 480);
+        Image img = imageOf(s);
+        cairo_surface_destroy(s);
+        return img;
+    };
+    Renderer warm;
+    frame(warm);
+    // Move some by whole pixels, others by fractions, between frames.
+    doc->getChildAt(3)->setX(doc->getChildAt(3)->x() + 2);
+    doc->getChildAt(4)->setX(doc->getChildAt(4)->x() + 0.3);
+    const Image cached = frame(warm);
+    Renderer fresh;
+    const Image cold = frame(fresh);
+    EXPECT_EQ(cached.px, cold.px);
+}
+
+TEST(Text, IsLaidOutExactlyAsWideAsMeasured) {
+    struct Case {
+        const char* text;
+        const char* font;
+        double size, letterSpacing;
+        bool kerning, wrap;
+    };
+    const Case cases[] = {
+        {"START GAME", "Arial Black", 24, -0.5, true, false},
+        {"Sorry, Leaderboards are not available for this game.", "Arial", 12, 0, false, true},
+        {"$1,234.56", "Arial", 14, 0, false, false},
+        {"AVATAR Wy", "Arial", 18, 1.5, true, false},
+        {"two\nlines", "Arial Black", 12, 0, false, false},
+    };
+    TextLayoutCache cache;
+    for (const auto& c : cases) {
+        TextField tf;
+        TextFormat f;
+        f.font = c.font;
+        f.size = c.size;
+        f.letterSpacing = c.letterSpacing;
+        f.kerning = c.kerning;
+        tf.setDefaultTextFormat(f);
+        tf.setWidth(150);
+        tf.setWordWrap(c.wrap);
+        tf.setMultiline(true);
+        tf.setText(c.text);
+        const auto& e = cache.layout(tf);
+        EXPECT_DOUBLE_EQ(e.width, tf.textWidth()) << c.text;
+        EXPECT_DOUBLE_EQ(e.height, tf.textHeight()) << c.text;
+    }
+}
+
+// The ink of a drawn label, left to right, at a given drawing scale.
+std::pair<int, int> inkSpan(const TextField& tf, double scale) {
+    const int w = static_cast<int>(220 * scale), h = static_cast<int>(40 * scale);
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    cairo_t* cr = cairo_create(s);
+    Renderer r;
+    r.renderObject(tf, cr, Matrix(scale, 0, 0, scale, 0, 0), scale, scale);
+    cairo_destroy(cr);
+    cairo_surface_flush(s);
+    const int stride = cairo_image_surface_get_stride(s) / 4;
+    const auto* px = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(s));
+    int lo = w, hi = -1;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            if ((px[y * stride + x] >> 24) > 96) {
+                lo = std::min(lo, x);
+                hi = std::max(hi, x);
+            }
+        }
+    }
+    cairo_surface_destroy(s);
+    return {lo, hi};
+}
+
+TEST(Text, KeepsItsWidthAtEveryWindowScaleAndAlignsInTheBox) {
+    TextField tf;
+    TextFormat f;
+    f.font = "Arial Black";
+    f.size = 20;
+    f.align = TextAlign::Center;
+    tf.setDefaultTextFormat(f);
+    tf.setWidth(220);
+    tf.setHeight(40);
+    tf.setText("TACO TIME");
+    const auto [lo1, hi1] = inkSpan(tf, 1);
+    const auto [lo2, hi2] = inkSpan(tf, 2);
+    ASSERT_LT(lo1, hi1);
+    EXPECT_NEAR(hi2 - lo2, 2 * (hi1 - lo1), 3);  // unhinted: no drift from scaling
+    EXPECT_LE(hi1 - lo1 + 1, tf.textWidth() + 1);
+    EXPECT_GE(hi1 - lo1 + 1, tf.textWidth() - 6);
+    EXPECT_NEAR((lo1 + hi1) / 2.0, 110, 2);  // centred in the box
+}
+
+TEST(Window, PointerMapsBackThroughTheExactFitStretch) {
+    struct Case {
+        Point window;
+        double ww, wh;
+        Point stage;
+    };
+    const Case cases[] = {
+        {{0, 0}, 640, 480, {0, 0}},
+        {{320, 240}, 640, 480, {320, 240}},
+        {{640, 480}, 1280, 960, {320, 240}},
+        {{400, 240}, 800, 480, {320, 240}},    // wider window: only x is squeezed
+        {{100, 300}, 640, 600, {100, 240}},    // taller window: only y
+        {{-50, 1000}, 1280, 960, {-25, 500}},  // outside while a button is held
+        {{7, 7}, 0, 0, {0, 0}},                // a minimised window maps nowhere odd
+    };
+    for (const auto& c : cases) {
+        const Point p = windowToStage(c.window, c.ww, c.wh, 640, 480);
+        EXPECT_DOUBLE_EQ(p.x, c.stage.x) << c.window.x << "," << c.window.y;
+        EXPECT_DOUBLE_EQ(p.y, c.stage.y) << c.window.x << "," << c.window.y;
+    }
+}
+
+TEST(Window, KeysMapToTheRuntimeKeyCodes) {
+    EXPECT_EQ(keyCodeForSdlKey('a'), 65u);
+    EXPECT_EQ(keyCodeForSdlKey('z'), 90u);
+    EXPECT_EQ(keyCodeForSdlKey('7'), 55u);
+    EXPECT_EQ(keyCodeForSdlKey('\r'), 13u);
+    EXPECT_EQ(keyCodeForSdlKey('\b'), 8u);
+    EXPECT_EQ(keyCodeForSdlKey(27), 27u);
+    EXPECT_EQ(keyCodeForSdlKey(' '), 32u);
+}
+
+}  // namespace
+}  // namespace host
