@@ -141,9 +141,13 @@ void MenuScreen::setupScreen() {
     const double H = api_.gameHeight;
 
     // 1. Container and panels.
+    // Instance names only help tools and test scripts find the pieces.
     clip_ = std::make_shared<host::MovieClip>();
+    clip_->setName(data_.label);
     topPanel_ = util.getNewClip("api_menu_top_panel");
+    topPanel_->setName("topPanel");
     bottomPanel_ = util.getNewClip("api_menu_bottom_panel");
+    bottomPanel_->setName("bottomPanel");
 
     // 2. Bands, targets and where the panels start.
     const Bands bands = bandsFor(data_);
@@ -164,6 +168,7 @@ void MenuScreen::setupScreen() {
 
     // 3. Title.
     titleField_ = makeLineField(getTextFormat(), data_.showTitle ? data_.titleLabel : "");
+    titleField_->setName("titleField");
     titleField_->setX(0);
     titleField_->setWidth(W);
     titleField_->setY(topBand + titlePaddingTop);
@@ -172,6 +177,7 @@ void MenuScreen::setupScreen() {
 
     // 4. Strip holder.
     buttonStrip_ = std::make_shared<host::MovieClip>();
+    buttonStrip_->setName("buttonStrip");
     buttonStrip_->setY(data_.isSplash ? splashStripY : normalStripY);
 
     // 5. Buttons, in definition order.
@@ -212,6 +218,8 @@ void MenuScreen::setupScreen() {
     if (data_.showMute) {
         muteButton_ = util.getNewStateButton("api_mute_btn");
         unmuteButton_ = util.getNewStateButton("api_unmute_btn");
+        muteButton_->setName("muteButton");
+        unmuteButton_->setName("unmuteButton");
         listen(*muteButton_, host::ev::click, [this] { clickMuteButton(); });
         listen(*unmuteButton_, host::ev::click, [this] { clickUnmuteButton(); });
         unmuteButton_->setVisible(api_.isMuted);
@@ -262,6 +270,7 @@ void MenuScreen::setupScreen() {
     // 9. Notice line.
     if (data_.showNoticeMessage) {
         noticeField_ = makeLineField(getNoticeTextFormat(), data_.noticeText);
+        noticeField_->setName("noticeField");
         noticeField_->setHeight(noticeField_->textHeight() + 4);
         noticeField_->setWidth(noticeField_->textWidth() + 6);
         noticeField_->setPosition((W - noticeField_->boxWidth()) / 2,

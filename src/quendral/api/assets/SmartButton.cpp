@@ -86,6 +86,7 @@ int SmartButton::middleCount(double fieldWidth, double pieceWidth) {
 }
 
 void SmartButton::setupButton(const APIUtility& util) {
+    setName(label);  // lets tools and test scripts find a button by its label
     enabled_ = !disabledAtStart;
     if (isRaised) {
         fixedWidth_ = raisedWidth;

@@ -1,0 +1,69 @@
+#include "tacoGame/screens/EndOfDayScreen.h"
+
+#include <string>
+
+#include "host/Sprite.h"
+#include "quendral/api/QuendralAPI.h"
+#include "tacoGame/core/GameModule.h"
+#include "tacoGame/data/UserData.h"
+#include "tacoGame/managers/SoundManager.h"
+#include "tacoGame/utils/APIHelper.h"
+
+namespace tacoGame {
+
+EndOfDayScreen::EndOfDayScreen(GameModule& game, host::Sprite& container_, const host::Value&)
+    : gameObj(game), container(container_) {
+    const auto day = gameObj.userData->getDay();
+    gameObj.userData->saveScores();
+    gameObj.userData->playedALevel = true;
+    listeners_.push_back(container.addEventListener("clickContinue", [this](host::Event&) {
+        gameObj.soundManager->playSound("buttonclick.wav");
+        gameObj.apiHelper->closeLeaderboard();
+        gameObj.setupGame();
+    }));
+    listeners_.push_back(container.addEventListener("clickQuit", [this](host::Event&) {
+        gameObj.soundManager->playSound("buttonclick.wav");
+        gameObj.apiHelper->closeLeaderboard();
+        gameObj.showSplashScreen();
+    }));
+    listeners_.push_back(container.addEventListener("clickSubmitScore", [this](host::Event&) {
+        if (gameObj.apiHelper->api->scoreboardIsOpen()) {
+            gameObj.apiHelper->closeLeaderboard();
+            return;
+        }
+        gameObj.soundManager->playSound("buttonclick.wav");
+        gameObj.apiHelper->submitScore(static_cast<double>(gameObj.userData->getTotalPoints()),
+                                       gameObj.userData->myName, [] {});
+    }));
+    // The screen is listed only after this constructor, so its title waits for the first frame.
+    frameListener_ = container.addEventListener(host::ev::enterFrame, [this, day](host::Event&) {
+        container.removeEventListener(frameListener_);
+        frameListener_ = 0;
+        gameObj.apiHelper->api->setScreenTitle("DAY " + std::to_string(day) + " COMPLETE!",
+                                               "EndOfDay");
+        firstFrame();
+    });
+    gameObj.soundManager->switchMusic("other");
+}
+
+EndOfDayScreen::~EndOfDayScreen() {
+    destroy();
+}
+
+void EndOfDayScreen::firstFrame() {
+    gameObj.apiHelper->api->enableButtons("EndOfDay");
+}
+
+void EndOfDayScreen::destroy() {
+    if (destroyed_) {
+        return;
+    }
+    destroyed_ = true;
+    container.removeEventListener(frameListener_);
+    for (auto id : listeners_) {
+        container.removeEventListener(id);
+    }
+    listeners_.clear();
+}
+
+}  // namespace tacoGame

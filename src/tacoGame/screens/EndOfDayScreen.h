@@ -1,0 +1,36 @@
+#pragma once
+// The day results, content of the menu screen "EndOfDay". For now the least that
+// opens and closes: the day is saved, the title becomes "DAY n COMPLETE!", the buttons come on,
+// Continue sets up the next day and QUIT returns to the title.
+#include <memory>
+#include <vector>
+
+#include "host/EventDispatcher.h"
+#include "quendral/api/assets/MenuScreenContent.h"
+
+namespace host {
+class Sprite;
+}
+
+namespace tacoGame {
+
+class GameModule;
+
+class EndOfDayScreen : public quendral::MenuScreenContent {
+  public:
+    EndOfDayScreen(GameModule& game, host::Sprite& container, const host::Value& params);
+    ~EndOfDayScreen() override;
+
+    void destroy() override;
+
+  private:
+    void firstFrame();
+
+    GameModule& gameObj;
+    host::Sprite& container;
+    std::vector<host::ListenerId> listeners_;
+    host::ListenerId frameListener_ = 0;
+    bool destroyed_ = false;
+};
+
+}  // namespace tacoGame

@@ -1,0 +1,98 @@
+#include "tacoGame/screens/IntroScreen.h"
+
+#include "host/ArtLibrary.h"
+#include "host/Sprite.h"
+#include "quendral/api/QuendralAPI.h"
+#include "tacoGame/core/GameModule.h"
+#include "tacoGame/data/UserData.h"
+#include "tacoGame/managers/SoundManager.h"
+#include "tacoGame/utils/APIHelper.h"
+#include "top/introMC.h"
+
+namespace tacoGame {
+
+IntroScreen::IntroScreen(GameModule& game) : gameObj(game) {
+    setupScreen();
+}
+
+IntroScreen::~IntroScreen() {
+    destroy();
+}
+
+void IntroScreen::setupScreen() {
+    host::ArtLibrary& art = gameObj.runtime().art();
+    if (!art.isBound("introMC")) {
+        introMC::bindTo(art);
+    }
+    // 1.
+    clip_ = std::dynamic_pointer_cast<introMC>(art.createClip("introMC"));
+    if (!clip_) {
+        throw host::MissingArt("introMC", "introMC: the symbol is not made by its class");
+    }
+    clip_->setPosition(0, 0);
+    gameObj.gameStage->addChild(clip_);
+    // 2.
+    clip_->characterFrame = gameObj.userData->whichCharacter == "pelton" ? 1 : 2;
+    // 3.
+    frameListener_ =
+        clip_->addEventListener(host::ev::enterFrame, [this](host::Event&) { checkFrame(); });
+    // 4.
+    clip_->gotoAndPlay(1);
+    // 5.
+    auto* skip = clip_->find("skip_btn");
+    if (skip == nullptr) {
+        throw host::MissingArt("introMC", "introMC: no skip_btn");
+    }
+    skipListener_ = skip->addEventListener(host::ev::click, [this](host::Event&) { clickSkip(); });
+    // 6.
+    gameObj.soundManager->switchMusic("build");
+}
+
+void IntroScreen::checkFrame() {
+    const int frame = clip_->currentFrame();
+    SoundManager& sound = *gameObj.soundManager;
+    if (frame == clip_->totalFrames()) {
+        endIntro();
+    } else if (frame == otherMusicFrame) {
+        sound.switchMusic("other");
+    } else if (frame == grillMusicFrame) {
+        sound.switchMusic("grill");
+    } else if (frame == orderMusicFrame) {
+        sound.switchMusic("order");
+        sound.playSound("customer_overjoyed.wav");
+    } else if (frame == silenceFrame) {
+        sound.switchMusic("none");
+        sound.playSound("endofday.wav");
+    }
+}
+
+void IntroScreen::endIntro() {
+    gameObj.apiHelper->api->trackCustomMetric(didSkip_ ? "SkippedIntro" : "WatchedIntro",
+                                              "Screens");
+    clip_->removeEventListener(frameListener_);
+    frameListener_ = 0;
+    gameObj.setupGame();
+    gameObj.removeIntroScreen();
+}
+
+void IntroScreen::clickSkip() {
+    didSkip_ = true;
+    gameObj.soundManager->playSound("buttonclick.wav");
+    clip_->gotoAndStop(clip_->totalFrames());
+}
+
+void IntroScreen::destroy() {
+    if (!clip_) {
+        return;
+    }
+    if (auto* skip = clip_->find("skip_btn")) {
+        skip->removeEventListener(skipListener_);
+    }
+    clip_->removeEventListener(frameListener_);
+    if (clip_->parent() != nullptr) {
+        clip_->parent()->removeChild(*clip_);
+    }
+    clip_.reset();
+}
+
+}  // namespace tacoGame

@@ -1,0 +1,44 @@
+#pragma once
+// The intro film of a new career, played on the game stage with the chosen worker in its
+// scenes, music cues at fixed frames and a skip button; its end sets up day 1.
+#include <memory>
+
+#include "host/EventDispatcher.h"
+
+class introMC;
+
+namespace tacoGame {
+
+class GameModule;
+
+class IntroScreen {
+  public:
+    static constexpr int otherMusicFrame = 542;
+    static constexpr int grillMusicFrame = 770;
+    static constexpr int orderMusicFrame = 1060;
+    static constexpr int silenceFrame = 1303;
+
+    explicit IntroScreen(GameModule& game);
+    ~IntroScreen();
+    IntroScreen(const IntroScreen&) = delete;
+    IntroScreen& operator=(const IntroScreen&) = delete;
+
+    void destroy();
+
+    introMC* clip() const { return clip_.get(); }
+    bool didSkip() const { return didSkip_; }
+
+  private:
+    void setupScreen();
+    void checkFrame();
+    void clickSkip();
+    void endIntro();
+
+    GameModule& gameObj;
+    std::shared_ptr<introMC> clip_;
+    bool didSkip_ = false;
+    host::ListenerId frameListener_ = 0;
+    host::ListenerId skipListener_ = 0;
+};
+
+}  // namespace tacoGame

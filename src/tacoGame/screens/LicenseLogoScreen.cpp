@@ -1,0 +1,42 @@
+#include "tacoGame/screens/LicenseLogoScreen.h"
+
+#include "host/MovieClip.h"
+#include "quendral/api/QuendralAPI.h"
+#include "tacoGame/core/GameModule.h"
+#include "tacoGame/utils/APIHelper.h"
+
+namespace tacoGame {
+
+LicenseLogoScreen::LicenseLogoScreen(GameModule& game) : gameObj(game) {
+    clip_ = gameObj.runtime().art().createClip("licenseLogoMC");
+    gameObj.addChild(clip_);
+    frameListener_ =
+        clip_->addEventListener(host::ev::enterFrame, [this](host::Event&) { updateScreen(); });
+    // The licensee's logo link is not followed: a click on `btn` changes nothing, so nothing
+    // listens to it.
+    gameObj.apiHelper->api->trackCustomMetric("LicenseLogoScreen", "PreGame");
+}
+
+LicenseLogoScreen::~LicenseLogoScreen() {
+    destroy();
+}
+
+void LicenseLogoScreen::updateScreen() {
+    if (clip_->currentFrame() == clip_->totalFrames()) {
+        gameObj.showQuendralLogoScreen();
+        gameObj.removeLicenseLogoScreen();
+    }
+}
+
+void LicenseLogoScreen::destroy() {
+    if (!clip_) {
+        return;
+    }
+    clip_->removeEventListener(frameListener_);
+    if (clip_->parent() != nullptr) {
+        clip_->parent()->removeChild(*clip_);
+    }
+    clip_.reset();
+}
+
+}  // namespace tacoGame

@@ -1,0 +1,34 @@
+#pragma once
+// The licensee logo: plays "licenseLogoMC" on the document object and at its last frame hands
+// over to the maker logo.
+#include <memory>
+
+#include "host/EventDispatcher.h"
+
+namespace host {
+class MovieClip;
+}
+
+namespace tacoGame {
+
+class GameModule;
+
+class LicenseLogoScreen {
+  public:
+    explicit LicenseLogoScreen(GameModule& game);
+    ~LicenseLogoScreen();
+    LicenseLogoScreen(const LicenseLogoScreen&) = delete;
+    LicenseLogoScreen& operator=(const LicenseLogoScreen&) = delete;
+
+    void destroy();
+    host::MovieClip* clip() const { return clip_.get(); }
+
+  private:
+    void updateScreen();
+
+    GameModule& gameObj;
+    std::shared_ptr<host::MovieClip> clip_;
+    host::ListenerId frameListener_ = 0;
+};
+
+}  // namespace tacoGame

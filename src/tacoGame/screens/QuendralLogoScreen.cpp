@@ -1,0 +1,61 @@
+#include "tacoGame/screens/QuendralLogoScreen.h"
+
+#include "host/MovieClip.h"
+#include "host/Stage.h"
+#include "quendral/api/QuendralAPI.h"
+#include "tacoGame/core/GameModule.h"
+#include "tacoGame/utils/APIHelper.h"
+
+namespace tacoGame {
+
+QuendralLogoScreen::QuendralLogoScreen(GameModule& game) : gameObj(game) {
+    clip_ = gameObj.runtime().art().createClip("quendralLogoMC");
+    setFrameRate(logoFrameRate);
+    gameObj.addChild(clip_);
+    frameListener_ =
+        clip_->addEventListener(host::ev::enterFrame, [this](host::Event&) { updateScreen(); });
+    clickListener_ = clip_->find("btn")->addEventListener(host::ev::click,
+                                                          [this](host::Event&) { clickScreen(); });
+    gameObj.apiHelper->api->trackCustomMetric("QuendralLogoScreen", "PreGame");
+}
+
+QuendralLogoScreen::~QuendralLogoScreen() {
+    destroy();
+}
+
+void QuendralLogoScreen::setFrameRate(double fps) {
+    if (host::Stage* stage = gameObj.stage()) {
+        stage->setFrameRate(fps);
+    }
+}
+
+void QuendralLogoScreen::updateScreen() {
+    if (clip_->currentLabel() == "stopframe") {
+        clip_->stop();
+        setFrameRate(gameFrameRate);
+        quendral::QuendralAPI& api = *gameObj.apiHelper->api;
+        api.showScreen("SplashScreen");
+        api.trackCustomMetric("SplashScreen", "PreGame");
+        gameObj.removeQuendralLogoScreen();
+    }
+}
+
+void QuendralLogoScreen::clickScreen() {
+    gameObj.apiHelper->api->goToLink(APIHelper::quendralURL, "QuendralPreroll", "LogoLinks");
+}
+
+void QuendralLogoScreen::destroy() {
+    if (!clip_) {
+        return;
+    }
+    clip_->removeEventListener(frameListener_);
+    if (auto* btn = clip_->find("btn")) {
+        btn->removeEventListener(clickListener_);
+    }
+    if (clip_->parent() != nullptr) {
+        clip_->parent()->removeChild(*clip_);
+    }
+    clip_.reset();
+}
+
+}  // namespace tacoGame

@@ -1,0 +1,40 @@
+#pragma once
+// The maker logo: plays "quendralLogoMC" at 24 frames per second; at its "stopframe" label the
+// game switches to 30 for good and the title opens.
+#include <memory>
+
+#include "host/EventDispatcher.h"
+
+namespace host {
+class MovieClip;
+}
+
+namespace tacoGame {
+
+class GameModule;
+
+class QuendralLogoScreen {
+  public:
+    static constexpr double logoFrameRate = 24;
+    static constexpr double gameFrameRate = 30;
+
+    explicit QuendralLogoScreen(GameModule& game);
+    ~QuendralLogoScreen();
+    QuendralLogoScreen(const QuendralLogoScreen&) = delete;
+    QuendralLogoScreen& operator=(const QuendralLogoScreen&) = delete;
+
+    void destroy();
+    host::MovieClip* clip() const { return clip_.get(); }
+
+  private:
+    void updateScreen();
+    void clickScreen();
+    void setFrameRate(double fps);
+
+    GameModule& gameObj;
+    std::shared_ptr<host::MovieClip> clip_;
+    host::ListenerId frameListener_ = 0;
+    host::ListenerId clickListener_ = 0;
+};
+
+}  // namespace tacoGame

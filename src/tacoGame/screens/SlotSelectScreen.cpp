@@ -1,0 +1,371 @@
+#include "tacoGame/screens/SlotSelectScreen.h"
+
+#include <string>
+
+#include "host/ArtLibrary.h"
+#include "host/MovieClip.h"
+#include "host/Stage.h"
+#include "host/TextField.h"
+#include "quendral/api/QuendralAPI.h"
+#include "quendral/api/assets/SmartButton.h"
+#include "quendral/api/utils/StringUtility.h"
+#include "tacoGame/core/GameModule.h"
+#include "tacoGame/data/UserData.h"
+#include "tacoGame/managers/SoundManager.h"
+#include "tacoGame/utils/APIHelper.h"
+
+namespace tacoGame {
+
+namespace {
+
+constexpr const char* kArt = "slotSelectMC";
+
+template <class T>
+T& find(const host::DisplayObjectContainer& root, std::string_view path) {
+    auto* found = dynamic_cast<T*>(root.find(path));
+    if (found == nullptr) {
+        throw host::MissingArt(kArt, std::string(kArt) + ": no part \"" + std::string(path) +
+                                         "\" of the expected kind");
+    }
+    return *found;
+}
+
+}  // namespace
+
+SlotSelectScreen::SlotSelectScreen(GameModule& game, host::Sprite& container_, const host::Value&)
+    : gameObj(game), container(container_) {
+    // 1.
+    clip_ = gameObj.runtime().art().createClip(kArt);
+
+    // 2. The slots' buttons and confirmations.
+    for (int n = 1; n <= 3; ++n) {
+        host::MovieClip& slot = slotClip(n);
+        auto& newButton = find<host::MovieClip>(slot, "new_btn");
+        auto& selectButton = find<host::MovieClip>(slot, "select_btn");
+        auto& deleteButton = find<host::MovieClip>(slot, "delete_btn");
+        auto& yesButton = find<host::MovieClip>(slot, "confirmMC/yes_btn");
+        auto& noButton = find<host::MovieClip>(slot, "confirmMC/no_btn");
+        for (host::MovieClip* button :
+             {&newButton, &selectButton, &deleteButton, &yesButton, &noButton}) {
+            makeButton(*button);
+        }
+        listen(newButton, host::ev::click, [this, n] { clickNewSlot(n); });
+        listen(selectButton, host::ev::click, [this, n] { clickExistingSlot(n); });
+        listen(deleteButton, host::ev::click, [this, n] { clickDeleteSlot(n); });
+        listen(yesButton, host::ev::click, [this, n] { clickDeleteYes(n); });
+        listen(noButton, host::ev::click, [this] { clickDeleteNo(); });
+        find<host::MovieClip>(slot, "confirmMC").setVisible(false);
+    }
+
+    // 3. The name step's own two buttons, side by side under the field.
+    auto& holder = part("entername/input_holder");
+    auto makeOwn = [this](const char* label, const char* eventLabel) {
+        quendral::SmartButton::Fields fields;
+        fields.label = label;
+        fields.eventLabel = eventLabel;
+        fields.fixedWidth = ownButtonWidth;
+        return quendral::SmartButton::create(gameObj.apiHelper->api->util, std::move(fields));
+    };
+    nameBackButton_ = makeOwn("< BACK", "clickNameCancel");
+    nameContinueButton_ = makeOwn("CONTINUE >", "clickNameOK");
+    const double gap = 12;
+    const double left = (holder.width() - 2 * ownButtonWidth - gap) / 2;
+    nameBackButton_->setPosition(left, holder.height() + 8);
+    nameContinueButton_->setPosition(left + ownButtonWidth + gap, holder.height() + 8);
+    holder.addChild(nameBackButton_);
+    holder.addChild(nameContinueButton_);
+    listen(*nameBackButton_, "clickNameCancel", [this] { clickEnterNameCancel(); });
+    listen(*nameContinueButton_, "clickNameOK", [this] { clickEnterNameOK(); });
+
+    // 4. The two workers.
+    struct Worker {
+        const char* panel;
+        const char* shownName;
+        const char* figure;
+        const char* other;
+    };
+    for (const Worker& w : {Worker{"character/pelton_panel", "Corvin", "pelton", "nolla"},
+                            Worker{"character/nolla_panel", "Wynna", "nolla", "pelton"}}) {
+        host::MovieClip& panel = part(w.panel);
+        auto& select = find<host::MovieClip>(panel, "select_btn");
+        makeButton(select);
+        const bool pelton = std::string_view(w.figure) == "pelton";
+        listen(select, host::ev::click, [this, pelton] { pelton ? clickPelton() : clickNolla(); });
+        find<host::TextField>(panel, "name_txt").setText(w.shownName);
+        find<host::MovieClip>(panel, w.figure).gotoAndStop("slotpose");
+        find<host::MovieClip>(panel, w.other).setVisible(false);
+    }
+
+    // 5. The name field.
+    host::TextField& input = inputField();
+    host::TextFormat format;
+    format.font = "Arial";
+    format.size = 24;
+    format.bold = true;
+    format.align = host::TextAlign::Center;
+    input.setDefaultTextFormat(format);
+    input.setTextFormat(format);
+    input.setType(host::TextFieldType::Input);
+    input.setMaxChars(nameMaxChars);
+    input.setRestrict(std::string(nameRestrict));
+
+    // 6.
+    listen(container, "clickBack", [this] { clickBack(); });
+    container.addChild(clip_);
+    frameListener_ =
+        clip_->addEventListener(host::ev::enterFrame, [this](host::Event&) { animateScreen(); });
+    listeners_.emplace_back(clip_.get(),
+                            clip_->addEventListener(host::ev::keyDown, [this](host::Event& e) {
+                                if (auto* key = e.as<host::KeyboardEvent>()) {
+                                    keyListener(key->keyCode);
+                                }
+                            }));
+
+    // 7.
+    for (const char* panel : {"entername", "slots", "character"}) {
+        part(panel).gotoAndStop(1);
+    }
+
+    // 8.
+    showSlots();
+}
+
+SlotSelectScreen::~SlotSelectScreen() {
+    destroy();
+}
+
+host::MovieClip& SlotSelectScreen::part(std::string_view path) const {
+    return find<host::MovieClip>(*clip_, path);
+}
+
+host::MovieClip& SlotSelectScreen::slotClip(int slot) const {
+    return part("slots/slot" + std::to_string(slot) + "MC");
+}
+
+host::TextField& SlotSelectScreen::inputField() const {
+    return find<host::TextField>(*clip_, "entername/input_holder/input_txt");
+}
+
+bool SlotSelectScreen::onScreen(const host::MovieClip& panel) const {
+    return panel.currentFrame() > 1 && panel.currentFrame() < panel.totalFrames();
+}
+
+void SlotSelectScreen::makeButton(host::MovieClip& button) {
+    button.setButtonMode(true);
+    button.setUseHandCursor(true);
+    button.setMouseChildren(false);
+    button.setTabEnabled(false);
+}
+
+void SlotSelectScreen::listen(host::EventDispatcher& target, const char* type,
+                              std::function<void()> fn) {
+    listeners_.emplace_back(&target,
+                            target.addEventListener(type, [this, fn = std::move(fn)](host::Event&) {
+                                // Once closing has begun, a second confirmation, a delete or a
+                                // step change must not touch the slot just loaded or made.
+                                if (!isClosing_) {
+                                    fn();
+                                }
+                            }));
+}
+
+void SlotSelectScreen::playSound(const char* name) {
+    gameObj.soundManager->playSound(name);
+}
+
+void SlotSelectScreen::setTitle(const char* title) {
+    gameObj.apiHelper->api->setScreenTitle(title, "SlotSelect");
+}
+
+void SlotSelectScreen::getSlotData() {
+    for (int n = 1; n <= 3; ++n) {
+        host::MovieClip& slot = slotClip(n);
+        const auto labels = gameObj.userData->loadLabelsForSlot(n);
+        auto& name = find<host::TextField>(slot, "name_txt");
+        auto& textclip = find<host::MovieClip>(slot, "textclip");
+        if (labels) {
+            name.setText(labels->name);
+            find<host::TextField>(textclip, "points_txt")
+                .setText(
+                    quendral::StringUtility::addCommasToNumber(static_cast<double>(labels->score)) +
+                    " POINTS");
+            find<host::TextField>(textclip, "rank_txt").setText(std::to_string(labels->rank));
+            find<host::TextField>(textclip, "rank_title").setText(labels->title);
+            textclip.setVisible(true);
+        } else {
+            name.setText("Empty Slot");
+            textclip.setVisible(false);
+        }
+        find<host::MovieClip>(slot, "new_btn").setVisible(!labels);
+        find<host::MovieClip>(slot, "select_btn").setVisible(labels.has_value());
+        find<host::MovieClip>(slot, "delete_btn").setVisible(labels.has_value());
+    }
+}
+
+void SlotSelectScreen::showSlots() {
+    currentMode_ = "slots";
+    for (int n = 1; n <= 3; ++n) {
+        find<host::MovieClip>(slotClip(n), "confirmMC").setVisible(false);
+    }
+    getSlotData();
+    for (const char* other : {"entername", "character"}) {
+        host::MovieClip& panel = part(other);
+        if (onScreen(panel)) {
+            panel.gotoAndPlay("hide");
+        }
+    }
+    playSound("trayslide.wav");
+    part("slots").gotoAndPlay("show");
+    setTitle("CHOOSE A SLOT");
+}
+
+void SlotSelectScreen::showCharacter() {
+    currentMode_ = "character";
+    for (const char* other : {"entername", "slots"}) {
+        host::MovieClip& panel = part(other);
+        if (onScreen(panel)) {
+            panel.gotoAndPlay("hide");
+        }
+    }
+    part("character").gotoAndPlay("show");
+    setTitle("CHOOSE YOUR CHARACTER");
+}
+
+void SlotSelectScreen::showEnterName() {
+    currentMode_ = "entername";
+    host::TextField& input = inputField();
+    input.setText("");
+    if (host::Stage* stage = input.stage()) {
+        stage->setFocus(&input);
+    }
+    for (const char* other : {"slots", "character"}) {
+        host::MovieClip& panel = part(other);
+        if (onScreen(panel)) {
+            panel.gotoAndPlay("hide");
+        }
+    }
+    part("entername").gotoAndPlay("show");
+    setTitle("ENTER YOUR NAME");
+}
+
+void SlotSelectScreen::clickBack() {
+    quendral::QuendralAPI& api = *gameObj.apiHelper->api;
+    api.showScreen("SplashScreen");
+    api.removeScreen("SlotSelect");
+}
+
+void SlotSelectScreen::clickNewSlot(int slot) {
+    playSound("buttonclick.wav");
+    selectedSlot_ = slot;
+    isNewSlot_ = true;
+    showCharacter();
+}
+
+void SlotSelectScreen::clickPelton() {
+    playSound("buttonclick.wav");
+    selectedCharacter_ = "pelton";
+    showEnterName();
+}
+
+void SlotSelectScreen::clickNolla() {
+    playSound("buttonclick.wav");
+    selectedCharacter_ = "nolla";
+    showEnterName();
+}
+
+void SlotSelectScreen::clickEnterNameOK() {
+    playSound("buttonclick.wav");
+    gameObj.userData->createNewSlot(selectedSlot_, inputField().text(), selectedCharacter_);
+    part("entername").gotoAndPlay("hide");
+    startClosingScreen();
+}
+
+void SlotSelectScreen::clickEnterNameCancel() {
+    playSound("buttonclick.wav");
+    showSlots();
+}
+
+void SlotSelectScreen::clickExistingSlot(int slot) {
+    gameObj.userData->loadData(slot);
+    isNewSlot_ = false;
+    playSound("dropticket.wav");
+    part("slots").gotoAndPlay("hide");
+    startClosingScreen();
+}
+
+void SlotSelectScreen::clickDeleteSlot(int slot) {
+    find<host::MovieClip>(slotClip(slot), "confirmMC").setVisible(true);
+}
+
+void SlotSelectScreen::clickDeleteYes(int slot) {
+    playSound("droptopping.wav");
+    gameObj.userData->eraseSlot(slot);
+    showSlots();
+}
+
+void SlotSelectScreen::clickDeleteNo() {
+    for (int n = 1; n <= 3; ++n) {
+        find<host::MovieClip>(slotClip(n), "confirmMC").setVisible(false);
+    }
+    playSound("buttonclick.wav");
+}
+
+void SlotSelectScreen::keyListener(unsigned keyCode) {
+    if (isClosing_) {
+        return;
+    }
+    if (keyCode == host::key::Enter && currentMode_ == "entername") {
+        clickEnterNameOK();
+    }
+}
+
+void SlotSelectScreen::startClosingScreen() {
+    isClosing_ = true;
+    gameObj.apiHelper->api->transitionScreenOut();
+}
+
+void SlotSelectScreen::animateScreen() {
+    if (!isClosing_) {
+        return;
+    }
+    const char* panelName = currentMode_ == "entername" ? "entername" : "slots";
+    const host::MovieClip& panel = part(panelName);
+    if ((currentMode_ == "entername" || currentMode_ == "slots") &&
+        panel.currentFrame() == panel.totalFrames()) {
+        closeSlotSelectScreen();
+    }
+}
+
+void SlotSelectScreen::closeSlotSelectScreen() {
+    clip_->removeEventListener(frameListener_);
+    frameListener_ = 0;
+    if (isNewSlot_ && gameObj.userData->currentDay == 1) {
+        gameObj.showIntroScreen();
+    } else {
+        gameObj.setupGame();
+    }
+    gameObj.apiHelper->api->removeScreen("SlotSelect");
+}
+
+void SlotSelectScreen::destroy() {
+    if (!clip_) {
+        return;
+    }
+    clip_->removeEventListener(frameListener_);
+    for (const auto& [target, id] : listeners_) {
+        target->removeEventListener(id);
+    }
+    listeners_.clear();
+    for (auto* button : {&nameBackButton_, &nameContinueButton_}) {
+        if (*button) {
+            (*button)->destroy();
+            button->reset();
+        }
+    }
+    if (clip_->parent() != nullptr) {
+        clip_->parent()->removeChild(*clip_);
+    }
+    clip_.reset();
+}
+
+}  // namespace tacoGame

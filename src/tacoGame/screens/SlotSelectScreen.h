@@ -1,0 +1,91 @@
+#pragma once
+// The save-slot screen, content of the menu screen "SlotSelect": the three slots, deleting one
+// after a confirmation, and a new career (worker, then name). It closes into the intro movie or
+// the set-up of the day to play.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/EventDispatcher.h"
+#include "quendral/api/assets/MenuScreenContent.h"
+
+namespace host {
+class MovieClip;
+class Sprite;
+class TextField;
+}  // namespace host
+
+namespace quendral {
+class SmartButton;
+}
+
+namespace tacoGame {
+
+class GameModule;
+
+class SlotSelectScreen : public quendral::MenuScreenContent {
+  public:
+    static constexpr int nameMaxChars = 16;
+    // Digits, letters, space, apostrophe and hyphen.
+    static constexpr const char* nameRestrict = "0-9A-Za-z '\\-";
+    static constexpr double ownButtonWidth = 112;
+
+    SlotSelectScreen(GameModule& game, host::Sprite& container, const host::Value& params);
+    ~SlotSelectScreen() override;
+
+    void destroy() override;
+
+    host::MovieClip* clip() const { return clip_.get(); }
+    const std::string& currentMode() const { return currentMode_; }
+    int selectedSlot() const { return selectedSlot_; }
+    const std::string& selectedCharacter() const { return selectedCharacter_; }
+    bool isNewSlot() const { return isNewSlot_; }
+    bool isClosing() const { return isClosing_; }
+    quendral::SmartButton* nameContinueButton() const { return nameContinueButton_.get(); }
+    quendral::SmartButton* nameBackButton() const { return nameBackButton_.get(); }
+
+  private:
+    host::MovieClip& slotClip(int slot) const;
+    host::MovieClip& part(std::string_view path) const;
+    host::TextField& inputField() const;
+    bool onScreen(const host::MovieClip& panel) const;
+
+    void clickBack();
+    void clickNewSlot(int slot);
+    void clickExistingSlot(int slot);
+    void clickDeleteSlot(int slot);
+    void clickDeleteYes(int slot);
+    void clickDeleteNo();
+    void clickPelton();
+    void clickNolla();
+    void clickEnterNameOK();
+    void clickEnterNameCancel();
+    void showSlots();
+    void showCharacter();
+    void showEnterName();
+    void getSlotData();
+    void animateScreen();
+    void keyListener(unsigned keyCode);
+    void startClosingScreen();
+    void closeSlotSelectScreen();
+    void playSound(const char* name);
+    void setTitle(const char* title);
+    // Input handlers run only until the closing starts.
+    void listen(host::EventDispatcher& target, const char* type, std::function<void()> fn);
+    void makeButton(host::MovieClip& button);
+
+    GameModule& gameObj;
+    host::Sprite& container;
+    std::shared_ptr<host::MovieClip> clip_;
+    std::string currentMode_ = "slots";
+    int selectedSlot_ = 0;
+    std::string selectedCharacter_ = "pelton";
+    bool isNewSlot_ = false;
+    bool isClosing_ = false;
+    std::shared_ptr<quendral::SmartButton> nameContinueButton_, nameBackButton_;
+    std::vector<std::pair<host::EventDispatcher*, host::ListenerId>> listeners_;
+    host::ListenerId frameListener_ = 0;
+};
+
+}  // namespace tacoGame

@@ -1,0 +1,156 @@
+#include "tacoGame/screens/SplashScreen.h"
+
+#include "host/ArtLibrary.h"
+#include "host/MovieClip.h"
+#include "quendral/api/QuendralAPI.h"
+#include "tacoGame/core/GameModule.h"
+#include "tacoGame/managers/SoundManager.h"
+#include "tacoGame/utils/APIHelper.h"
+
+namespace tacoGame {
+
+namespace {
+
+host::MovieClip& clipAt(const host::MovieClip& root, std::string_view path) {
+    auto* found = root.findAs<host::MovieClip>(path);
+    if (found == nullptr) {
+        throw host::MissingArt("splashScreenMC",
+                               "splashScreenMC: no clip \"" + std::string(path) + "\"");
+    }
+    return *found;
+}
+
+constexpr const char* kCreditLinks[] = {"credits/inside/quendral1_btn",
+                                        "credits/inside/quendral2_btn",
+                                        "credits/inside/tesk_btn",
+                                        "credits/inside/facebook_btn",
+                                        "credits/inside/twitter_btn",
+                                        "credits/inside/links/quendral3_btn",
+                                        "credits/inside/links/zanboferrick_btn"};
+
+}  // namespace
+
+SplashScreen::SplashScreen(GameModule& game, host::Sprite& container_, const host::Value&)
+    : gameObj(game), container(container_) {
+    // 1.
+    clip_ = gameObj.runtime().art().createClip("splashScreenMC");
+    clipAt(*clip_, "iris").gotoAndStop(1);
+    container.addChild(clip_);
+    // 2.
+    listen(container, "clickStart", [this] { clickStart(); });
+    listen(container, "clickCredits", [this] { clickCredits(); });
+    listen(container, "clickHighScores", [this] { clickHighScores(); });
+    // 3. Clicks pass through the fader.
+    auto& fader = clipAt(*clip_, "fader");
+    fader.setMouseEnabled(false);
+    fader.setMouseChildren(false);
+    // 4.
+    auto& credits = clipAt(*clip_, "credits");
+    credits.setY(creditsHiddenY);
+    listen(credits, host::ev::click, [this] { hideCredits(); });
+    // 5. Credit links: a click sound, and no page opens.
+    for (const char* path : kCreditLinks) {
+        auto& link = clipAt(*clip_, path);
+        link.setButtonMode(true);
+        link.setMouseChildren(false);
+        listen(link, host::ev::click, [this] { playClick(); });
+    }
+    clipAt(*clip_, "credits/inside/tesk_btn").setVisible(false);
+    clipAt(*clip_, "credits/inside/links").setX(linksX);
+    // 6.
+    gameObj.soundManager->switchMusic("title");
+    // 7.
+    frameListener_ =
+        clip_->addEventListener(host::ev::enterFrame, [this](host::Event&) { animateScreen(); });
+}
+
+SplashScreen::~SplashScreen() {
+    destroy();
+}
+
+void SplashScreen::listen(host::EventDispatcher& target, const char* type,
+                          std::function<void()> fn) {
+    listeners_.emplace_back(
+        &target, target.addEventListener(type, [fn = std::move(fn)](host::Event&) { fn(); }));
+}
+
+void SplashScreen::playClick() {
+    gameObj.soundManager->playSound("buttonclick.wav");
+}
+
+void SplashScreen::animateScreen() {
+    auto& clouds = clipAt(*clip_, "clouds");
+    clouds.setX(clouds.x() - cloudSpeed);
+    if (clouds.x() <= -cloudWidth) {
+        clouds.setX(clouds.x() + cloudWidth);
+    }
+
+    auto& credits = clipAt(*clip_, "credits");
+    if (isShowingCredits_ && credits.y() > 0) {
+        credits.setY(credits.y() - credits.y() / creditsDivisor);
+    } else if (!isShowingCredits_ && credits.y() < creditsHiddenY) {
+        credits.setY(credits.y() + (creditsHiddenY - credits.y()) / creditsDivisor);
+    }
+
+    auto& iris = clipAt(*clip_, "iris");
+    if (iris.currentFrame() == iris.totalFrames()) {
+        closeSplashScreen();
+    }
+}
+
+void SplashScreen::clickStart() {
+    playClick();
+    isShowingCredits_ = false;
+    if (gameObj.apiHelper->api->scoreboardIsOpen()) {
+        gameObj.apiHelper->closeLeaderboard();
+    }
+    clipAt(*clip_, "iris").gotoAndPlay("irisout");
+    gameObj.apiHelper->api->transitionScreenOut("SplashScreen");
+}
+
+void SplashScreen::clickHighScores() {
+    playClick();
+    if (gameObj.apiHelper->api->scoreboardIsOpen()) {
+        gameObj.apiHelper->closeLeaderboard();
+    } else {
+        gameObj.apiHelper->showLeaderboard();
+    }
+}
+
+void SplashScreen::clickCredits() {
+    playClick();
+    if (gameObj.apiHelper->api->scoreboardIsOpen()) {
+        gameObj.apiHelper->closeLeaderboard();
+    }
+    isShowingCredits_ = !isShowingCredits_;
+    clipAt(*clip_, "credits/inside/dovan").gotoAndPlay("lookatcredits");
+    clipAt(*clip_, "credits/inside/barlo").gotoAndPlay("lookatcredits");
+}
+
+void SplashScreen::hideCredits() {
+    isShowingCredits_ = false;
+}
+
+void SplashScreen::closeSplashScreen() {
+    quendral::QuendralAPI& api = *gameObj.apiHelper->api;
+    api.showScreen("SlotSelect");
+    // Runs destroy(), which also stops this handler.
+    api.removeScreen("SplashScreen");
+}
+
+void SplashScreen::destroy() {
+    if (!clip_) {
+        return;
+    }
+    for (const auto& [target, id] : listeners_) {
+        target->removeEventListener(id);
+    }
+    listeners_.clear();
+    clip_->removeEventListener(frameListener_);
+    if (clip_->parent() != nullptr) {
+        clip_->parent()->removeChild(*clip_);
+    }
+    clip_.reset();
+}
+
+}  // namespace tacoGame

@@ -1,0 +1,54 @@
+#pragma once
+// The title screen, content of the menu screen "SplashScreen": drifting clouds, the title music,
+// the credits panel and the high-score panel; "Start Game!" closes with an iris into the slots.
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "host/EventDispatcher.h"
+#include "quendral/api/assets/MenuScreenContent.h"
+
+namespace host {
+class MovieClip;
+class Sprite;
+}  // namespace host
+
+namespace tacoGame {
+
+class GameModule;
+
+class SplashScreen : public quendral::MenuScreenContent {
+  public:
+    static constexpr double cloudSpeed = 2;
+    static constexpr double cloudWidth = 640;
+    static constexpr double creditsDivisor = 4;
+    static constexpr double creditsHiddenY = 480;
+    static constexpr double linksX = 238;
+
+    SplashScreen(GameModule& game, host::Sprite& container, const host::Value& params);
+    ~SplashScreen() override;
+
+    void destroy() override;
+
+    host::MovieClip* clip() const { return clip_.get(); }
+    bool isShowingCredits() const { return isShowingCredits_; }
+
+  private:
+    void clickStart();
+    void clickHighScores();
+    void clickCredits();
+    void hideCredits();
+    void animateScreen();
+    void closeSplashScreen();
+    void playClick();
+    void listen(host::EventDispatcher& target, const char* type, std::function<void()> fn);
+
+    GameModule& gameObj;
+    host::Sprite& container;
+    std::shared_ptr<host::MovieClip> clip_;
+    bool isShowingCredits_ = false;
+    std::vector<std::pair<host::EventDispatcher*, host::ListenerId>> listeners_;
+    host::ListenerId frameListener_ = 0;
+};
+
+}  // namespace tacoGame

@@ -1,0 +1,36 @@
+#pragma once
+// The pre-day panel, content of the menu screen "StartDayPanel". For now the least that
+// opens and closes: its buttons come on, Continue starts the day's animation, "Upgrade Shop"
+// opens the shop and QUIT returns to the title.
+#include <memory>
+#include <vector>
+
+#include "host/EventDispatcher.h"
+#include "quendral/api/assets/MenuScreenContent.h"
+
+namespace host {
+class Sprite;
+}
+
+namespace tacoGame {
+
+class GameModule;
+
+class StartDayPanel : public quendral::MenuScreenContent {
+  public:
+    StartDayPanel(GameModule& game, host::Sprite& container, const host::Value& params);
+    ~StartDayPanel() override;
+
+    void destroy() override;
+
+  private:
+    void firstFrame();
+
+    GameModule& gameObj;
+    host::Sprite& container;
+    std::vector<host::ListenerId> listeners_;
+    host::ListenerId frameListener_ = 0;
+    bool destroyed_ = false;
+};
+
+}  // namespace tacoGame

@@ -1,0 +1,37 @@
+#include "tacoGame/screens/UpgradeScreen.h"
+
+#include "host/Sprite.h"
+#include "tacoGame/core/GameModule.h"
+#include "tacoGame/managers/SoundManager.h"
+
+namespace tacoGame {
+
+UpgradeScreen::UpgradeScreen(GameModule& game, host::Sprite& container_, const host::Value&)
+    : gameObj(game), container(container_) {
+    listeners_.push_back(container.addEventListener("clickBackToGame", [this](host::Event&) {
+        gameObj.soundManager->playSound("buttonclick.wav");
+        gameObj.showStartDayScreen();
+        gameObj.removeUpgradeScreen();
+    }));
+    listeners_.push_back(container.addEventListener("clickQuit", [this](host::Event&) {
+        gameObj.soundManager->playSound("buttonclick.wav");
+        gameObj.quitToTitle();
+    }));
+}
+
+UpgradeScreen::~UpgradeScreen() {
+    destroy();
+}
+
+void UpgradeScreen::destroy() {
+    if (destroyed_) {
+        return;
+    }
+    destroyed_ = true;
+    for (auto id : listeners_) {
+        container.removeEventListener(id);
+    }
+    listeners_.clear();
+}
+
+}  // namespace tacoGame

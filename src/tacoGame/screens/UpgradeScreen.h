@@ -1,0 +1,32 @@
+#pragma once
+// The upgrade shop, content of the menu screen "UpgradeScreen". For now the least that
+// opens and closes: "Back to Game" starts the day's animation and QUIT returns to the title.
+#include <memory>
+#include <vector>
+
+#include "host/EventDispatcher.h"
+#include "quendral/api/assets/MenuScreenContent.h"
+
+namespace host {
+class Sprite;
+}
+
+namespace tacoGame {
+
+class GameModule;
+
+class UpgradeScreen : public quendral::MenuScreenContent {
+  public:
+    UpgradeScreen(GameModule& game, host::Sprite& container, const host::Value& params);
+    ~UpgradeScreen() override;
+
+    void destroy() override;
+
+  private:
+    GameModule& gameObj;
+    host::Sprite& container;
+    std::vector<host::ListenerId> listeners_;
+    bool destroyed_ = false;
+};
+
+}  // namespace tacoGame
