@@ -1,0 +1,165 @@
+// The game window on a virtual X server: input reaches the stage through the exact-fit
+// mapping, and the window shows what a stage screenshot shows.
+#include <SDL.h>
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <thread>
+
+#include "host/Event.h"
+#include "host/Renderer.h"
+#include "host/Shape.h"
+#include "host/Sprite.h"
+#include "host/Stage.h"
+#include "host/TextField.h"
+#include "host/Window.h"
+
+namespace host {
+namespace {
+
+class WindowTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        doc = std::make_shared<Sprite>();
+        stage.addChild(doc);
+        button = std::make_shared<Sprite>();
+        button->graphics().beginFill(0xC03020);
+        button->graphics().drawRect(0, 0, 100, 50);
+        button->graphics().endFill();
+        button->setPosition(100, 100);
+        doc->addChild(button);
+        button->addEventListener(ev::click, [this](Event& e) {
+            ++clicks;
+            clickAt = {e.as<MouseEvent>()->stageX, e.as<MouseEvent>()->stageY};
+        });
+        stage.addEventListener(ev::mouseUp, [this](Event& e) {
+            ++releases;
+            releaseAt = {e.as<MouseEvent>()->stageX, e.as<MouseEvent>()->stageY};
+        });
+        try {
+            window = std::make_unique<Window>(stage, Window::Options{});
+        } catch (const NoDisplayError& e) {
+            GTEST_SKIP() << e.what();
+        }
+    }
+
+    // Sizes the window and waits until the window system has taken the size.
+    void resize(int w, int h) {
+        SDL_SetWindowSize(window->sdlWindow(), w, h);
+        for (int i = 0; i < 100 && (window->width() != w || window->height() != h); ++i) {
+            window->pumpEvents();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        ASSERT_EQ(window->width(), w);
+        ASSERT_EQ(window->height(), h);
+    }
+
+    void push(Uint32 type, int x, int y) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.windowID = SDL_GetWindowID(window->sdlWindow());
+            e.motion.x = x;
+            e.motion.y = y;
+        } else {
+            e.button.windowID = SDL_GetWindowID(window->sdlWindow());
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+            e.button.clicks = 1;
+            e.button.x = x;
+            e.button.y = y;
+        }
+        ASSERT_EQ(SDL_PushEvent(&e), 1);
+    }
+
+    void frame() {
+        window->step([this] { stage.tick(); });
+    }
+
+    Stage stage;
+    std::shared_ptr<Sprite> doc, button;
+    std::unique_ptr<Window> window;
+    int clicks = 0, releases = 0;
+    // Where the events said the pointer was (the real pointer of the X server may move later).
+    Point clickAt, releaseAt;
+};
+
+TEST_F(WindowTest, AClickReachesTheObjectThroughTheStretchedWindow) {
+    resize(1280, 720);  // x doubled, y stretched by 1.5
+    // Stage (150, 125) inside the button is window (300, 187.5).
+    push(SDL_MOUSEMOTION, 300, 188);
+    push(SDL_MOUSEBUTTONDOWN, 300, 188);
+    push(SDL_MOUSEBUTTONUP, 300, 188);
+    frame();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_NEAR(clickAt.x, 150, 0.01);
+    EXPECT_NEAR(clickAt.y, 125.33, 0.01);
+    // Stage (150, 160) lies below the button: window (300, 240).
+    push(SDL_MOUSEBUTTONDOWN, 300, 240);
+    push(SDL_MOUSEBUTTONUP, 300, 240);
+    frame();
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(WindowTest, AReleaseOutsideTheWindowStillArrives) {
+    push(SDL_MOUSEBUTTONDOWN, 150, 120);
+    push(SDL_MOUSEMOTION, -40, 700);
+    push(SDL_MOUSEBUTTONUP, -40, 700);
+    frame();
+    EXPECT_EQ(releases, 1);
+    EXPECT_EQ(clicks, 0);
+    EXPECT_DOUBLE_EQ(releaseAt.x, -40);
+    EXPECT_DOUBLE_EQ(releaseAt.y, 700);
+}
+
+TEST_F(WindowTest, TypedTextReachesTheFocusedField) {
+    auto field = std::make_shared<TextField>();
+    field->setType(TextFieldType::Input);
+    doc->addChild(field);
+    stage.setFocus(field.get());
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    e.text.windowID = SDL_GetWindowID(window->sdlWindow());
+    SDL_strlcpy(e.text.text, "Zé", sizeof e.text.text);
+    ASSERT_EQ(SDL_PushEvent(&e), 1);
+    frame();
+    EXPECT_EQ(field->text(), "Zé");
+}
+
+TEST_F(WindowTest, ShowsExactlyWhatAScreenshotShows) {
+    auto disc = std::make_shared<Shape>();
+    disc->graphics().beginFill(0x3070C0);
+    disc->graphics().drawCircle(320, 240, 77.5);
+    disc->graphics().endFill();
+    doc->addChild(disc);
+    resize(640, 480);
+    frame();
+    SDL_Surface* shown = SDL_GetWindowSurface(window->sdlWindow());
+    ASSERT_NE(shown, nullptr);
+    ASSERT_EQ(shown->w, 640);
+    cairo_surface_t* shot = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 640, 480);
+    Renderer().renderStage(stage, shot, 640, 480);
+    cairo_surface_flush(shot);
+    SDL_Surface* shotSdl = SDL_CreateRGBSurfaceWithFormatFrom(
+        cairo_image_surface_get_data(shot), 640, 480, 32, cairo_image_surface_get_stride(shot),
+        SDL_PIXELFORMAT_RGB888);
+    SDL_Surface* a = SDL_ConvertSurfaceFormat(shown, SDL_PIXELFORMAT_RGB888, 0);
+    int differing = 0;
+    for (int y = 0; y < 480; ++y) {
+        const auto* pa =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(a->pixels) + y * a->pitch);
+        const auto* pb = reinterpret_cast<const Uint32*>(
+            static_cast<const Uint8*>(shotSdl->pixels) + y * shotSdl->pitch);
+        for (int x = 0; x < 640; ++x)
+            differing += (pa[x] & 0xFFFFFF) != (pb[x] & 0xFFFFFF);
+    }
+    EXPECT_EQ(differing, 0);
+    SDL_FreeSurface(a);
+    SDL_FreeSurface(shotSdl);
+    cairo_surface_destroy(shot);
+}
+
+}  // namespace
+}  // namespace host
