@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,11 @@ struct LevelCase {
     std::optional<std::string> tracelevel;
     double level;  // NaN: every output off
 };
+
+void PrintTo(const LevelCase& c, std::ostream* os) {
+    *os << "traceall=" << (c.traceall ? "\"" + *c.traceall + "\"" : "absent")
+        << " tracelevel=" << (c.tracelevel ? "\"" + *c.tracelevel + "\"" : "absent");
+}
 
 class TraceLevelTable : public ::testing::TestWithParam<LevelCase> {};
 

@@ -1,0 +1,119 @@
+// A player's run through the headless runner on a slot saved at day 2: the pre-day panel, the
+// day's start, pause and resume through the HUD, and QUIT from the pause menu to the title.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "host/HeadlessRunner.h"
+#include "host/Runtime.h"
+#include "host/Script.h"
+#include "host/Stage.h"
+#include "tacoGame/core/GameModule.h"
+#include "tacoGame/data/UserData.h"
+#include "tacoGame/events/GameControls.h"
+#include "tacoGame/screens/GameHUD.h"
+
+namespace {
+
+class PlayerRun : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        saves = std::filesystem::path(::testing::TempDir()) / "player_run_saves";
+        std::filesystem::remove_all(saves);
+        {  // a career that has finished its first day
+            host::Runtime setup(config());
+            auto module = std::make_shared<tacoGame::GameModule>(setup);
+            module->createDataObjects();
+            module->userData->createNewSlot(1, "Tess");
+            module->userData->currentDay = 2;
+            module->userData->saveData();
+        }
+        runtime = std::make_unique<host::Runtime>(config());
+        runtime->art().loadDirectory(std::string(TAQUERIA_ASSETS_DIR) + "/art");
+        stage = std::make_unique<host::Stage>(640, 480, 30);
+        game = std::make_shared<tacoGame::GameModule>(*runtime);
+        stage->addChild(game);
+        runner = std::make_unique<host::HeadlessRunner>(*stage, out);
+    }
+
+    void TearDown() override {
+        runner.reset();
+        stage->removeChildren();
+        game.reset();
+        std::filesystem::remove_all(saves);
+    }
+
+    host::RuntimeConfig config() const {
+        host::RuntimeConfig c;
+        c.saveDirectory = saves;
+        c.seed = 11;
+        c.debug = host::DebugOutput([](std::string_view) {});
+        return c;
+    }
+
+    bool run(const std::string& text) { return runner->run(host::Script::parse(text)); }
+
+    std::filesystem::path saves;
+    std::ostringstream out;
+    std::unique_ptr<host::Runtime> runtime;
+    std::unique_ptr<host::Stage> stage;
+    std::shared_ptr<tacoGame::GameModule> game;
+    std::unique_ptr<host::HeadlessRunner> runner;
+};
+
+TEST_F(PlayerRun, PauseResumeAndQuitToTheTitle) {
+    // Title, CONTINUE on the saved slot, Continue on the pre-day panel: the day starts.
+    ASSERT_TRUE(run(R"(
+wait 300
+click 320 360
+wait 30
+click gameOverlay/**/slot1MC/select_btn
+wait 90
+expect gameStage/@orderScreenMC missing
+click 320 445
+wait 120
+expect gameStage/@orderScreenMC exists
+expect gameOverlay/@hudMC/transition hidden
+)")) << out.str();
+    ASSERT_TRUE(game->controls);
+    EXPECT_FALSE(game->isPaused);
+
+    // Pause: the clock stops, and the menu's backdrop keeps the build tab under it out of reach.
+    ASSERT_TRUE(run(R"(
+click gameOverlay/@hudMC/pause_btn
+wait 40
+click 470 462
+wait 10
+)")) << out.str();
+    EXPECT_TRUE(game->isPaused) << out.str();
+    const int clock = game->controls->gameplayTimer;
+    EXPECT_FALSE(game->hud->duringTransition);
+
+    // Back to Game: the day runs on at the counter.
+    ASSERT_TRUE(run(R"(
+click 320 436
+wait 30
+expect gameStage/@orderScreenMC exists
+)")) << out.str();
+    EXPECT_FALSE(game->isPaused);
+    EXPECT_GT(game->controls->gameplayTimer, clock);
+
+    // Pause again and QUIT: the day is dropped and the title opens.
+    ASSERT_TRUE(run(R"(
+click gameOverlay/@hudMC/menu_btn
+wait 40
+click 45 19
+wait 60
+expect gameOverlay/**/@splashScreenMC visible
+expect gameOverlay/@hudMC missing
+expect gameStage/@orderScreenMC missing
+)")) << out.str();
+    EXPECT_FALSE(game->hud);
+    EXPECT_FALSE(game->controls);
+    EXPECT_FALSE(game->isPaused);
+}
+
+}  // namespace
