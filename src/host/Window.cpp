@@ -330,8 +330,8 @@ void Window::step(const std::function<void()>& frame) {
 }
 
 void Window::run(const std::function<void()>& frame, const std::function<bool()>& keepRunning) {
-    using Clock = std::chrono::steady_clock;
-    auto next = Clock::now();
+    using Clock = FramePacer::Clock;
+    FramePacer pacer(Clock::now());
     while (!closed_) {
         if (!pumpEvents())
             break;
@@ -340,17 +340,10 @@ void Window::run(const std::function<void()>& frame, const std::function<bool()>
         present();
         if (keepRunning && !keepRunning())
             break;
-        // Fixed step: one tick per shown frame. When a frame ran late, the schedule restarts
-        // from now instead of running the missed frames in a burst.
+        // The frame rate is read every frame: the game changes it (24, then 30).
         const auto period = std::chrono::duration_cast<Clock::duration>(
             std::chrono::duration<double>(1.0 / stage_.frameRate()));
-        next += period;
-        const auto now = Clock::now();
-        if (now < next) {
-            std::this_thread::sleep_until(next);
-        } else {
-            next = now;
-        }
+        std::this_thread::sleep_until(pacer.next(Clock::now(), period));
     }
 }
 

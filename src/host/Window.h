@@ -2,6 +2,7 @@
 // The game window (SDL2): shows the stage stretched to the window on both axes (exact fit),
 // drawn at the window's own size; feeds mouse, keyboard and text input to the stage; paces
 // frames at the stage's frame rate with a fixed step.
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -30,6 +31,24 @@ Point windowToStage(Point window, double windowWidth, double windowHeight, doubl
 // The runtime's key code for an SDL key (letters as upper-case ASCII, digits, Enter 13, arrows
 // 37 to 40 ...); 0 for keys it has none for.
 unsigned keyCodeForSdlKey(int sdlKey);
+
+// Fixed-step pacing: one frame per period. `next(now)` gives the time the following frame is
+// due. A frame that ran late moves the schedule to now instead of owing the missed frames, so a
+// slow frame never makes the game run a burst or faster afterwards.
+class FramePacer {
+  public:
+    using Clock = std::chrono::steady_clock;
+    explicit FramePacer(Clock::time_point start) : due_(start) {}
+    Clock::time_point next(Clock::time_point now, Clock::duration period) {
+        due_ += period;
+        if (due_ <= now)
+            due_ = now;
+        return due_;
+    }
+
+  private:
+    Clock::time_point due_;
+};
 
 class Window {
   public:

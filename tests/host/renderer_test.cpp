@@ -425,6 +425,23 @@ TEST(Window, PointerMapsBackThroughTheExactFitStretch) {
     }
 }
 
+TEST(Window, PacingKeepsAFixedStepAndNeverCatchesUp) {
+    using namespace std::chrono;
+    using Clock = FramePacer::Clock;
+    const Clock::time_point t0{};
+    const auto period = duration_cast<Clock::duration>(duration<double>(1.0 / 30));
+    FramePacer pacer(t0);
+    // On time: frames are due one period apart, whatever the frame took.
+    EXPECT_EQ(pacer.next(t0 + milliseconds(5), period), t0 + period);
+    EXPECT_EQ(pacer.next(t0 + period + milliseconds(30), period), t0 + 2 * period);
+    // A frame that took 200 ms: the next is due at once, then one period apart again; the six
+    // frames missed meanwhile are never run.
+    const auto late = t0 + 2 * period + milliseconds(200);
+    EXPECT_EQ(pacer.next(late, period), late);
+    EXPECT_EQ(pacer.next(late + milliseconds(1), period), late + period);
+    EXPECT_EQ(pacer.next(late + period + milliseconds(1), period), late + 2 * period);
+}
+
 TEST(Window, KeysMapToTheRuntimeKeyCodes) {
     EXPECT_EQ(keyCodeForSdlKey('a'), 65u);
     EXPECT_EQ(keyCodeForSdlKey('z'), 90u);
