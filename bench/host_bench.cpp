@@ -171,4 +171,16 @@ void BM_CreateScreen200(benchmark::State& state) {
 }
 BENCHMARK(BM_CreateScreen200)->Unit(benchmark::kMicrosecond);
 
+// The same without frames in between (several screens built in one frame, tests, tools): the
+// per-frame bookkeeping must not make creation grow.
+void BM_CreateScreen200NoTick(benchmark::State& state) {
+    ArtLibrary lib;
+    lib.loadText(screenArt(), "bench.json");
+    for (auto _ : state) {
+        auto screen = lib.createClip("screenMC");
+        benchmark::DoNotOptimize(screen.get());
+    }
+}
+BENCHMARK(BM_CreateScreen200NoTick)->Unit(benchmark::kMicrosecond);
+
 }  // namespace

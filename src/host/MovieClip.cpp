@@ -261,7 +261,6 @@ void MovieClip::syncChildren(int oldFrame) {
         const bool was = oldFrame > 0 && inSpan(p, oldFrame);
         const bool now = inSpan(p, frame_);
         if (now && !was) {
-            bool fresh = false;
             if (!pc.object) {
                 if (p.factory) {
                     pc.object = p.factory();
@@ -275,20 +274,10 @@ void MovieClip::syncChildren(int oldFrame) {
                     continue;
                 if (!p.instanceName.empty())
                     pc.object->setName(p.instanceName);
-                fresh = true;
             }
             applyKeyframe(p, pc, true);
-            (void)fresh;
-            if (pc.object->parent() == nullptr) {
-                // Depth: above every present child of an earlier placement.
-                int at = 0;
-                for (std::size_t j = 0; j < i; ++j) {
-                    const auto& o = placed_[j].object;
-                    if (o && o->parent() == this)
-                        at = std::max(at, getChildIndex(*o) + 1);
-                }
-                addChildAt(pc.object, at);
-            }
+            if (pc.object->parent() == nullptr)
+                addChildAt(pc.object, depthAbovePlacements(i));
         } else if (!now && was) {
             if (pc.object && pc.object->parent() == this)
                 removeChild(*pc.object);
@@ -296,6 +285,20 @@ void MovieClip::syncChildren(int oldFrame) {
             applyKeyframe(p, pc, false);
         }
     }
+}
+
+// A placement's child goes just above the topmost present child of the earlier placements. It
+// is searched from the top of the list, where it is when a clip is first built (the answer is
+// then the end), so building n children costs O(n), not O(n^3).
+int MovieClip::depthAbovePlacements(std::size_t placement) const {
+    const auto& kids = children();
+    for (std::size_t k = kids.size(); k-- > 0;) {
+        const DisplayObject* c = kids[k].get();
+        for (std::size_t j = placement; j-- > 0;)
+            if (placed_[j].object.get() == c)
+                return static_cast<int>(k + 1);
+    }
+    return 0;
 }
 
 void MovieClip::applyKeyframe(const Placement& p, PlacedChild& pc, bool force) {

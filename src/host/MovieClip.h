@@ -86,6 +86,7 @@ class MovieClip : public Sprite {
     };
     void enterFrame(int frame, bool fromGoto);
     void syncChildren(int oldFrame);  // 0: nothing was placed yet
+    int depthAbovePlacements(std::size_t placement) const;
     void applyKeyframe(const Placement& p, PlacedChild& pc, bool force);
     void runScript(int frame);
     void gotoFrame(int frame, bool play);

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "host/MovieClip.h"
@@ -183,6 +184,39 @@ TEST_F(TimelineTest, PlacementsKeepOneInstanceWithStateAcrossSpans) {
     back->dispatchEvent(poke);
     EXPECT_TRUE(heard);
     EXPECT_EQ(made, 1);
+}
+
+// A placement's child enters just above the topmost present child of the earlier placements:
+// below later placements and below what code added above them.
+TEST_F(TimelineTest, EnteringChildrenTakeTheirDepthAmongPlacementsAndCodeChildren) {
+    auto def = frames(3);
+    for (const auto& [name, first, last] : std::vector<std::tuple<std::string, int, int>>{
+             {"a", 1, 3}, {"b", 2, 3}, {"c", 1, 3}, {"d", 3, 3}}) {
+        host::Placement p;
+        p.instanceName = name;
+        p.firstFrame = first;
+        p.lastFrame = last;
+        p.factory = [] { return std::make_shared<host::Sprite>(); };
+        def->placements.push_back(p);
+    }
+    auto clip = std::make_shared<MovieClip>(def);
+    auto code = std::make_shared<host::Sprite>();
+    code->setName("code");
+    clip->addChild(code);
+    const auto order = [&] {
+        std::string out;
+        for (int i = 0; i < clip->numChildren(); ++i)
+            out += clip->getChildAt(i)->name() + " ";
+        return out;
+    };
+    EXPECT_EQ(order(), "a c code ");
+    clip->gotoAndStop(2);
+    EXPECT_EQ(order(), "a b c code ");
+    clip->gotoAndStop(1);
+    clip->setChildIndex(*clip->getChildByName("a"), 1);  // code lifts a above c
+    EXPECT_EQ(order(), "c a code ");
+    clip->gotoAndStop(3);
+    EXPECT_EQ(order(), "c a b d code ");  // b just above a; d above b, still below code
 }
 
 TEST_F(TimelineTest, CodeMovesOfTimelineChildrenHoldUntilTheNextKeyframe) {
