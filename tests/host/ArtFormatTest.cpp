@@ -1,6 +1,8 @@
 // The art file reader: what a valid file means, and one clear message for each kind of fault.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <ostream>
 #include <string>
 
 #include "host/ArtFormat.h"
@@ -117,6 +119,11 @@ struct BadCase {
 
 const std::string kDeep = std::string(20000, '[') + std::string(20000, ']');
 
+// Names the case in test listings (stable from run to run, unlike the default bytes).
+void PrintTo(const BadCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
 class ArtFormatFaults : public testing::TestWithParam<BadCase> {};
 
 TEST_P(ArtFormatFaults, StopWithOneMessageNamingFileSymbolAndFault) {
@@ -210,7 +217,21 @@ INSTANTIATE_TEST_SUITE_P(
             "family error names the row",
             R"({"families": [{"name": "p_{m}", "values": {"m": ["x", "y"]}, "symbol": {"frames": "{m}"}}]})",
             "symbol \"p_x\" (family \"p_{m}\", m=x): frames: expected a whole number"},
-        BadCase{"deep nesting", kDeep.c_str(), "expected an object"}));
+        BadCase{"deep nesting", kDeep.c_str(), "expected an object"}),
+    [](const testing::TestParamInfo<BadCase>& param) {
+        // "unknown top key" -> UnknownTopKey
+        std::string name;
+        bool upper = true;
+        for (const char* c = param.param.what; *c != '\0'; ++c) {
+            if (std::isalnum(static_cast<unsigned char>(*c)) == 0) {
+                upper = true;
+                continue;
+            }
+            name += upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(*c))) : *c;
+            upper = false;
+        }
+        return name;
+    });
 
 }  // namespace
 }  // namespace host::art

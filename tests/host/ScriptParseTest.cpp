@@ -1,6 +1,9 @@
 // Reading headless scripts: each spelling of each step, and a line-numbered message for typos.
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+
 #include "host/Script.h"
 
 namespace host {
@@ -73,9 +76,15 @@ TEST(ScriptParse, KeyNames) {
 }
 
 struct Bad {
+    const char* name;  // the test's name
     const char* script;
     const char* message;
 };
+
+// Names the case in test listings (stable from run to run, unlike the default bytes).
+void PrintTo(const Bad& b, std::ostream* os) {
+    *os << b.name;
+}
 
 class ScriptParseFaults : public testing::TestWithParam<Bad> {};
 
@@ -90,17 +99,21 @@ TEST_P(ScriptParseFaults, NameTheLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ScriptParseFaults,
-    testing::Values(Bad{"wait 1\nclik ok", "script:2: unknown step \"clik\""},
-                    Bad{"wait", "script:1: missing frames"},
-                    Bad{"wait 1.5", "must be a whole number"},
-                    Bad{"wait -1", "must be a whole number"}, Bad{"move 1", "missing y"},
-                    Bad{"move 1 x", "\"x\" is not a number"}, Bad{"press", "missing path or x y"},
-                    Bad{"release now", "unexpected \"now\""},
-                    Bad{"key Entr", "unknown key \"Entr\""},
-                    Bad{"expect a shown", "expected exists, missing"},
-                    Bad{"expect a text hello", "needs a \"quoted text\""},
-                    Bad{"expect a text \"open", "not closed"}, Bad{"type", "needs the text"},
-                    Bad{"drag a 1 2 0", "at least 1"}));
+    testing::Values(Bad{"UnknownStep", "wait 1\nclik ok", "script:2: unknown step \"clik\""},
+                    Bad{"WaitWithoutCount", "wait", "script:1: missing frames"},
+                    Bad{"WaitFraction", "wait 1.5", "must be a whole number"},
+                    Bad{"WaitNegative", "wait -1", "must be a whole number"},
+                    Bad{"MoveWithoutY", "move 1", "missing y"},
+                    Bad{"MoveNotANumber", "move 1 x", "\"x\" is not a number"},
+                    Bad{"PressNothing", "press", "missing path or x y"},
+                    Bad{"ReleaseWithArgument", "release now", "unexpected \"now\""},
+                    Bad{"UnknownKey", "key Entr", "unknown key \"Entr\""},
+                    Bad{"UnknownCheck", "expect a shown", "expected exists, missing"},
+                    Bad{"TextNotQuoted", "expect a text hello", "needs a \"quoted text\""},
+                    Bad{"QuoteNotClosed", "expect a text \"open", "not closed"},
+                    Bad{"TypeNothing", "type", "needs the text"},
+                    Bad{"DragZeroFrames", "drag a 1 2 0", "at least 1"}),
+    [](const testing::TestParamInfo<Bad>& param) { return std::string(param.param.name); });
 
 }  // namespace
 }  // namespace host
