@@ -72,7 +72,9 @@ class PathFinder {
         if (deepest_ == nullptr)
             return "not found";
         std::string where =
-            deepestSeg_ == 0 ? "the document" : "\"" + describePath(*deepest_, &from) + "\"";
+            deepestSeg_ == 0
+                ? std::string("the document")
+                : std::string("\"").append(describePath(*deepest_, &from)).append("\"");
         std::string msg = "no \"" + segs_[deepestSeg_] + "\" under " + where;
         if (segs_[deepestSeg_] == "**" && deepestSeg_ + 1 < segs_.size()) {
             msg = "no \"" + segs_[deepestSeg_ + 1] + "\" at any depth under " + where;
@@ -192,7 +194,10 @@ std::string whyHidden(const DisplayObject& obj) {
 
 void dumpInto(std::ostringstream& os, const DisplayObject& obj, int depth, int index) {
     os << std::string(static_cast<std::size_t>(depth) * 2, ' ');
-    os << (obj.name().empty() ? "#" + std::to_string(index) : obj.name());
+    if (obj.name().empty())
+        os << '#' << index;
+    else
+        os << obj.name();
     if (!obj.symbolName().empty())
         os << " @" << obj.symbolName();
     os << "  " << className(obj);
@@ -285,9 +290,9 @@ std::string describePath(const DisplayObject& obj, const DisplayObject* from) {
         if (!o->name().empty()) {
             segs.push_back(o->name());
         } else if (!o->symbolName().empty()) {
-            segs.push_back("@" + o->symbolName());
+            segs.push_back(std::string("@").append(o->symbolName()));
         } else {
-            segs.push_back("#" + std::to_string(p->getChildIndex(*o)));
+            segs.push_back(std::string("#").append(std::to_string(p->getChildIndex(*o))));
         }
     }
     std::string out;
