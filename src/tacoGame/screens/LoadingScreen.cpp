@@ -1,8 +1,5 @@
 #include "tacoGame/screens/LoadingScreen.h"
 
-#include <cmath>
-#include <string>
-
 #include "host/MovieClip.h"
 #include "host/TextField.h"
 #include "tacoGame/core/GameModule.h"
@@ -23,12 +20,10 @@ LoadingScreen::~LoadingScreen() {
 
 void LoadingScreen::updateScreen() {
     if (clip_->currentFrame() == loadedFrame) {
-        // Everything is in memory from the start, so the bar simply completes.
+        // Everything is in memory from the start: the game counts as fully loaded here.
         auto* bar = clip_->find("loader_bar");
-        const double percent = 1.0;
-        bar->setX(startProgressX + progressDistance * percent);
-        clip_->findAs<host::TextField>("loader_bar/percent_txt")
-            ->setText(std::to_string(static_cast<int>(std::floor(percent * 100 + 0.5))) + "%");
+        bar->setX(startProgressX + progressDistance);
+        clip_->findAs<host::TextField>("loader_bar/percent_txt")->setText("100%");
         if (bar->x() >= startProgressX + progressDistance) {
             bar->setX(2000);
             clip_->gotoAndPlay("animout");

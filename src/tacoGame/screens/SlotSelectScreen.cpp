@@ -325,13 +325,12 @@ void SlotSelectScreen::startClosingScreen() {
 }
 
 void SlotSelectScreen::animateScreen() {
-    if (!isClosing_) {
+    // Closing waits for the panel of the step it started from to finish its hide animation.
+    if (!isClosing_ || (currentMode_ != "entername" && currentMode_ != "slots")) {
         return;
     }
-    const char* panelName = currentMode_ == "entername" ? "entername" : "slots";
-    const host::MovieClip& panel = part(panelName);
-    if ((currentMode_ == "entername" || currentMode_ == "slots") &&
-        panel.currentFrame() == panel.totalFrames()) {
+    const host::MovieClip& panel = part(currentMode_);
+    if (panel.currentFrame() == panel.totalFrames()) {
         closeSlotSelectScreen();
     }
 }

@@ -299,9 +299,9 @@ TEST_F(MenuScreenTest, ContentLiesUnderThePanelsAndHearsOnlyItsOwnButtons) {
     ProbeContent::onConstruct = [&](host::Sprite& container, const host::Value&) {
         EXPECT_EQ(container.parent(), nullptr);  // not shown yet
         EXPECT_EQ(container.numChildren(), 0);
-        auto art = std::make_shared<host::Sprite>();
-        art->setName("contentArt");
-        container.addChild(art);
+        auto drawing = std::make_shared<host::Sprite>();
+        drawing->setName("contentArt");
+        container.addChild(drawing);
         const int which = built++;
         container.addEventListener("clickGo",
                                    [&heard, which](host::Event&) { heard.push_back(which); });
