@@ -10,6 +10,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "host/HostInternal.h"
 #include "host/MovieClip.h"
 #include "host/Shape.h"
 #include "host/SimpleButton.h"
@@ -237,40 +238,6 @@ void dumpInto(std::ostringstream& os, const DisplayObject& obj, int depth, int i
     }
 }
 
-// UTF-8 characters one by one.
-std::vector<std::string> characters(std::string_view text) {
-    std::vector<std::string> out;
-    for (std::size_t i = 0; i < text.size();) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        std::size_t n = c < 0x80         ? 1
-                        : (c >> 5) == 6  ? 2
-                        : (c >> 4) == 14 ? 3
-                        : (c >> 3) == 30 ? 4
-                                         : 1;
-        n = std::min(n, text.size() - i);
-        out.emplace_back(text.substr(i, n));
-        i += n;
-    }
-    return out;
-}
-
-char32_t decode(std::string_view ch) {
-    const auto b = [&](std::size_t i) {
-        return static_cast<char32_t>(static_cast<unsigned char>(ch[i]));
-    };
-    switch (ch.size()) {
-        case 1:
-            return b(0);
-        case 2:
-            return ((b(0) & 0x1F) << 6) | (b(1) & 0x3F);
-        case 3:
-            return ((b(0) & 0x0F) << 12) | ((b(1) & 0x3F) << 6) | (b(2) & 0x3F);
-        default:
-            return ((b(0) & 0x07) << 18) | ((b(1) & 0x3F) << 12) | ((b(2) & 0x3F) << 6) |
-                   (b(3) & 0x3F);
-    }
-}
-
 }  // namespace
 
 DisplayObject* findPath(DisplayObject& from, std::string_view path, std::string* whyNot) {
@@ -444,8 +411,9 @@ void HeadlessRunner::runStep(const ScriptStep& step, const std::filesystem::path
             stage_.keyUp(step.key.keyCode, step.key.charCode);
             return;
         case Op::Type:
-            for (const auto& ch : characters(step.text)) {
-                const char32_t c = decode(ch);
+            for (const char32_t c : detail::decodeUtf8(step.text)) {
+                std::string ch;
+                detail::appendUtf8(ch, c);
                 unsigned code = 0;
                 if (c >= U'a' && c <= U'z')
                     code = static_cast<unsigned>(c - U'a' + 65);

@@ -76,8 +76,10 @@ Point& lastPointer();
 // Bumped when the process measurer changes (text fields re-measure).
 extern std::uint64_t measurerGeneration;
 
-// UTF-8 helpers (invalid bytes decode as U+FFFD).
+// UTF-8 helpers. Only well-formed UTF-8 counts (no overlongs, surrogates or code points past
+// U+10FFFF); each byte of anything else decodes as U+FFFD.
 std::u32string decodeUtf8(std::string_view s);
+bool isValidUtf8(std::string_view s);
 std::string encodeUtf8(std::u32string_view s);
 void appendUtf8(std::string& out, char32_t c);
 

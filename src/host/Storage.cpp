@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "host/DebugOutput.h"
+#include "host/HostInternal.h"
 
 namespace host {
 
@@ -28,47 +29,6 @@ std::string errnoText(int err) {
     return std::error_code(err, std::generic_category()).message();
 }
 
-// Well-formed UTF-8 without overlongs or surrogates.
-bool isValidUtf8(std::string_view s) {
-    std::size_t i = 0;
-    while (i < s.size()) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        std::size_t extra = 0;
-        std::uint32_t cp = 0;
-        if (c < 0x80) {
-            ++i;
-            continue;
-        } else if ((c & 0xE0) == 0xC0) {
-            extra = 1;
-            cp = c & 0x1Fu;
-        } else if ((c & 0xF0) == 0xE0) {
-            extra = 2;
-            cp = c & 0x0Fu;
-        } else if ((c & 0xF8) == 0xF0) {
-            extra = 3;
-            cp = c & 0x07u;
-        } else {
-            return false;
-        }
-        if (i + extra >= s.size()) {
-            return false;
-        }
-        for (std::size_t k = 1; k <= extra; ++k) {
-            const auto cc = static_cast<unsigned char>(s[i + k]);
-            if ((cc & 0xC0) != 0x80) {
-                return false;
-            }
-            cp = (cp << 6) | (cc & 0x3Fu);
-        }
-        constexpr std::uint32_t kMin[] = {0, 0x80, 0x800, 0x10000};
-        if (cp < kMin[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-            return false;
-        }
-        i += extra + 1;
-    }
-    return true;
-}
-
 // One file or directory name taken from the game: it must stay a single name inside the save
 // directory, so no separators, no "." or "..", no control characters.
 bool isSafeSegment(std::string_view s) {
@@ -81,7 +41,7 @@ bool isSafeSegment(std::string_view s) {
             return false;
         }
     }
-    return isValidUtf8(s);
+    return detail::isValidUtf8(s);
 }
 
 // The path is a storage path, rooted at the save directory: "/" (or "") is the directory
