@@ -451,36 +451,29 @@ const art::Symbol* ArtLibrary::symbol(std::string_view name) const {
     return e ? &e->source : nullptr;
 }
 
-std::shared_ptr<DisplayObject> ArtLibrary::create(std::string_view name) const {
+std::shared_ptr<DisplayObject> ArtLibrary::make(std::string_view name,
+                                                std::optional<ArtKind> kind) const {
     auto e = find(name);
     if (!e) {
         throw MissingArt(std::string(name), "no art named \"" + std::string(name) + "\"");
+    }
+    if (kind && e->kind != *kind) {
+        throw MissingArt(std::string(name), "art \"" + std::string(name) + "\" is " +
+                                                kindName(e->kind) + ", not " + kindName(*kind));
     }
     return state_->instantiate(*e);
 }
 
+std::shared_ptr<DisplayObject> ArtLibrary::create(std::string_view name) const {
+    return make(name, std::nullopt);
+}
+
 std::shared_ptr<MovieClip> ArtLibrary::createClip(std::string_view name) const {
-    auto e = find(name);
-    if (!e) {
-        throw MissingArt(std::string(name), "no art named \"" + std::string(name) + "\"");
-    }
-    if (e->kind != ArtKind::Clip) {
-        throw MissingArt(std::string(name), "art \"" + std::string(name) + "\" is " +
-                                                kindName(e->kind) + ", not a clip");
-    }
-    return std::static_pointer_cast<MovieClip>(state_->instantiate(*e));
+    return std::static_pointer_cast<MovieClip>(make(name, ArtKind::Clip));
 }
 
 std::shared_ptr<SimpleButton> ArtLibrary::createButton(std::string_view name) const {
-    auto e = find(name);
-    if (!e) {
-        throw MissingArt(std::string(name), "no art named \"" + std::string(name) + "\"");
-    }
-    if (e->kind != ArtKind::Button) {
-        throw MissingArt(std::string(name), "art \"" + std::string(name) + "\" is " +
-                                                kindName(e->kind) + ", not a button");
-    }
-    return std::static_pointer_cast<SimpleButton>(state_->instantiate(*e));
+    return std::static_pointer_cast<SimpleButton>(make(name, ArtKind::Button));
 }
 
 void ArtLibrary::bindClass(std::string symbol, ClassFactory factory) {
