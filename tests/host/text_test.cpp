@@ -151,6 +151,16 @@ TEST_F(InputFieldTest, EnterArrivesAsKeyDownBubblingFromTheField) {
     stage.keyDown(host::key::Enter, U'\r');
     EXPECT_EQ(target, field.get());
     EXPECT_EQ(field->text(), "");  // single line: Enter adds nothing
+    field->setMultiline(true);
+    field->setRestrict(std::nullopt);
+    stage.textInput("ab");
+    const double oneLine = field->textHeight();
+    target = nullptr;
+    stage.keyDown(host::key::Enter, U'\r');
+    stage.textInput("c");
+    EXPECT_EQ(target, field.get());
+    EXPECT_EQ(field->text(), "ab\rc");  // multiline: a new line, still a bubbling key event
+    EXPECT_GT(field->textHeight(), 1.5 * oneLine);
 }
 
 TEST_F(InputFieldTest, TextInputCanBeCancelledAndNeedsAnInputField) {
