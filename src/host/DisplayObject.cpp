@@ -184,6 +184,12 @@ Stage* DisplayObject::stage() const {
     return stage_;
 }
 
+void DisplayObject::removeFromParent() {
+    if (parent_ != nullptr) {
+        parent_->removeChild(*this);
+    }
+}
+
 DisplayObject* DisplayObject::root() const {
     const DisplayObject* o = this;
     while (o->parent_ != nullptr && o->parent_->asContainer() != nullptr &&

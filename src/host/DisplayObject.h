@@ -85,6 +85,8 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
     Stage* stage() const;  // null when not on the display list
     // The top of this object's tree (the document object on the list; itself when alone).
     DisplayObject* root() const;
+    // Takes the object off its parent, if it has one.
+    void removeFromParent();
     std::shared_ptr<DisplayObject> shared() { return shared_from_this(); }
 
     // The pointer in own coordinates (the last pointer position the stage saw).

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "GameFixture.h"
+#include "support/StageFixture.h"
 #include "host/DisplayObjectContainer.h"
 #include "host/Event.h"
 #include "host/MovieClip.h"
@@ -28,7 +28,7 @@ namespace {
 
 using tacoGame::GameModule;
 
-class GameDay : public gametest::GameFixture {};
+class GameDay : public gametest::StageFixture {};
 
 TEST_F(GameDay, InitGameWaitsOneFrameAfterPlacing) {
     EXPECT_FALSE(game->gameStage);

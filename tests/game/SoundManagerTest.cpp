@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "GameFixture.h"
+#include "support/StageFixture.h"
 #include "host/Event.h"
 #include "host/Sound.h"
 #include "quendral/api/QuendralAPI.h"
@@ -15,10 +15,10 @@ namespace {
 
 using tacoGame::SoundManager;
 
-class Sounds : public gametest::GameFixture {
+class Sounds : public gametest::StageFixture {
   protected:
     void SetUp() override {
-        GameFixture::SetUp();
+        StageFixture::SetUp();
         boot();
         sm = game->soundManager.get();
     }

@@ -33,9 +33,7 @@ void BuildScreen::updateScreen() {}
 
 void BuildScreen::destroy() {
     if (clip) {
-        if (auto* parent = clip->parent()) {
-            parent->removeChild(*clip);
-        }
+        clip->removeFromParent();
     }
     isActive = false;
 }

@@ -396,9 +396,7 @@ void GameHUD::destroy() {
         trainingClip.reset();
     }
     if (clip) {
-        if (auto* parent = clip->parent()) {
-            parent->removeChild(*clip);
-        }
+        clip->removeFromParent();
         clip.reset();
     }
 }

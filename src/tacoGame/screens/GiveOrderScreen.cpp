@@ -40,9 +40,7 @@ void GiveOrderScreen::updateScreen() {}
 
 void GiveOrderScreen::destroy() {
     if (clip) {
-        if (auto* parent = clip->parent()) {
-            parent->removeChild(*clip);
-        }
+        clip->removeFromParent();
     }
     isActive = false;
 }

@@ -37,9 +37,7 @@ void GrillScreen::updateScreen() {}
 
 void GrillScreen::destroy() {
     if (clip) {
-        if (auto* parent = clip->parent()) {
-            parent->removeChild(*clip);
-        }
+        clip->removeFromParent();
     }
     isActive = false;
 }

@@ -89,9 +89,7 @@ void IntroScreen::destroy() {
         skip->removeEventListener(skipListener_);
     }
     clip_->removeEventListener(frameListener_);
-    if (clip_->parent() != nullptr) {
-        clip_->parent()->removeChild(*clip_);
-    }
+    clip_->removeFromParent();
     clip_.reset();
 }
 

@@ -33,9 +33,7 @@ void LicenseLogoScreen::destroy() {
         return;
     }
     clip_->removeEventListener(frameListener_);
-    if (clip_->parent() != nullptr) {
-        clip_->parent()->removeChild(*clip_);
-    }
+    clip_->removeFromParent();
     clip_.reset();
 }
 

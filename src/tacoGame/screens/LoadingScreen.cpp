@@ -39,9 +39,7 @@ void LoadingScreen::destroy() {
         return;
     }
     clip_->removeEventListener(frameListener_);
-    if (clip_->parent() != nullptr) {
-        clip_->parent()->removeChild(*clip_);
-    }
+    clip_->removeFromParent();
     clip_.reset();
 }
 

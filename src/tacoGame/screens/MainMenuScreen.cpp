@@ -38,8 +38,8 @@ void MainMenuScreen::destroy() {
         container.removeEventListener(id);
     }
     listeners_.clear();
-    if (backdrop_ && backdrop_->parent() != nullptr) {
-        backdrop_->parent()->removeChild(*backdrop_);
+    if (backdrop_) {
+        backdrop_->removeFromParent();
     }
     backdrop_.reset();
 }

@@ -7,6 +7,7 @@
 #include "tacoGame/data/UserData.h"
 #include "tacoGame/managers/CustomerManager.h"
 #include "tacoGame/managers/SoundManager.h"
+#include "tacoGame/screens/BetweenDayChain.h"
 
 namespace tacoGame {
 
@@ -29,11 +30,7 @@ void NewCustomerScreen::updateScreen() {
     }
     clip->removeEventListener(frameListener_);
     frameListener_ = 0;
-    if (gameObj.userData->getToppingToReveal() != "none") {
-        gameObj.showNewToppingScreen();
-    } else {
-        gameObj.showStartDayScreen();
-    }
+    showNextBetweenDayScreen(gameObj, ChainStep::NewCustomer);
     gameObj.removeNewCustomerScreen();
 }
 
@@ -42,9 +39,7 @@ void NewCustomerScreen::destroy() {
         clip->removeEventListener(frameListener_);
         frameListener_ = 0;
     }
-    if (auto* parent = clip->parent()) {
-        parent->removeChild(*clip);
-    }
+    clip->removeFromParent();
 }
 
 }  // namespace tacoGame

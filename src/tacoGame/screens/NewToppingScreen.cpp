@@ -9,6 +9,7 @@
 #include "tacoGame/core/GameModule.h"
 #include "tacoGame/data/UserData.h"
 #include "tacoGame/managers/SoundManager.h"
+#include "tacoGame/screens/BetweenDayChain.h"
 
 namespace tacoGame {
 
@@ -34,7 +35,7 @@ void NewToppingScreen::updateScreen() {
     }
     clip->removeEventListener(frameListener_);
     frameListener_ = 0;
-    gameObj.showStartDayScreen();
+    showNextBetweenDayScreen(gameObj, ChainStep::NewTopping);
     gameObj.removeNewToppingScreen();
 }
 
@@ -43,9 +44,7 @@ void NewToppingScreen::destroy() {
         clip->removeEventListener(frameListener_);
         frameListener_ = 0;
     }
-    if (auto* parent = clip->parent()) {
-        parent->removeChild(*clip);
-    }
+    clip->removeFromParent();
 }
 
 }  // namespace tacoGame

@@ -54,9 +54,7 @@ void OrderScreen::updateScreen() {}
 
 void OrderScreen::destroy() {
     if (clip) {
-        if (auto* parent = clip->parent()) {
-            parent->removeChild(*clip);
-        }
+        clip->removeFromParent();
     }
     isActive = false;
 }

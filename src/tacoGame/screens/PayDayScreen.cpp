@@ -8,6 +8,7 @@
 #include "tacoGame/data/UserData.h"
 #include "tacoGame/managers/CustomerManager.h"
 #include "tacoGame/managers/SoundManager.h"
+#include "tacoGame/screens/BetweenDayChain.h"
 
 namespace tacoGame {
 
@@ -32,14 +33,7 @@ void PayDayScreen::updateScreen() {
     }
     clip->removeEventListener(frameListener_);
     frameListener_ = 0;
-    if (gameObj.customerManager &&
-        (gameObj.customerManager->showNoZanbo || gameObj.customerManager->showNewCustomer)) {
-        gameObj.showNewCustomerScreen();
-    } else if (gameObj.userData->getToppingToReveal() != "none") {
-        gameObj.showNewToppingScreen();
-    } else {
-        gameObj.showStartDayScreen();
-    }
+    showNextBetweenDayScreen(gameObj, ChainStep::PayDay);
     gameObj.removePayDayScreen();
 }
 
@@ -48,9 +42,7 @@ void PayDayScreen::destroy() {
         clip->removeEventListener(frameListener_);
         frameListener_ = 0;
     }
-    if (auto* parent = clip->parent()) {
-        parent->removeChild(*clip);
-    }
+    clip->removeFromParent();
 }
 
 }  // namespace tacoGame

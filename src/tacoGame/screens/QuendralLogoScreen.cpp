@@ -52,9 +52,7 @@ void QuendralLogoScreen::destroy() {
     if (auto* btn = clip_->find("btn")) {
         btn->removeEventListener(clickListener_);
     }
-    if (clip_->parent() != nullptr) {
-        clip_->parent()->removeChild(*clip_);
-    }
+    clip_->removeFromParent();
     clip_.reset();
 }
 

@@ -361,9 +361,7 @@ void SlotSelectScreen::destroy() {
             button->reset();
         }
     }
-    if (clip_->parent() != nullptr) {
-        clip_->parent()->removeChild(*clip_);
-    }
+    clip_->removeFromParent();
     clip_.reset();
 }
 

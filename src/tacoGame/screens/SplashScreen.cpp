@@ -147,9 +147,7 @@ void SplashScreen::destroy() {
     }
     listeners_.clear();
     clip_->removeEventListener(frameListener_);
-    if (clip_->parent() != nullptr) {
-        clip_->parent()->removeChild(*clip_);
-    }
+    clip_->removeFromParent();
     clip_.reset();
 }
 

@@ -41,9 +41,7 @@ void StartDayScreen::destroy() {
         clip->removeEventListener(frameListener_);
         frameListener_ = 0;
     }
-    if (auto* parent = clip->parent()) {
-        parent->removeChild(*clip);
-    }
+    clip->removeFromParent();
 }
 
 }  // namespace tacoGame

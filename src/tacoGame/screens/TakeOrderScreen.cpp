@@ -38,9 +38,7 @@ void TakeOrderScreen::updateScreen() {}
 
 void TakeOrderScreen::destroy() {
     if (clip) {
-        if (auto* parent = clip->parent()) {
-            parent->removeChild(*clip);
-        }
+        clip->removeFromParent();
     }
     isActive = false;
 }

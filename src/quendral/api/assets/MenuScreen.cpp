@@ -120,8 +120,8 @@ MenuScreen::~MenuScreen() {
     for (const auto& [target, id] : clickListeners_) {
         target->removeEventListener(id);
     }
-    if (clip_ && clip_->parent() != nullptr) {
-        clip_->parent()->removeChild(*clip_);
+    if (clip_) {
+        clip_->removeFromParent();
     }
 }
 
@@ -497,8 +497,8 @@ void MenuScreen::destroy() {
     // The easing handler goes too, so a screen removed mid-slide leaves nothing running.
     stopEasing();
     // 5. Off the library's container.
-    if (clip_ && clip_->parent() != nullptr) {
-        clip_->parent()->removeChild(*clip_);
+    if (clip_) {
+        clip_->removeFromParent();
     }
 }
 

@@ -47,8 +47,8 @@ Scoreboard::~Scoreboard() {
     for (const auto& [target, id] : listeners_) {
         target->removeEventListener(id);
     }
-    if (clip_ && clip_->parent() != nullptr) {
-        clip_->parent()->removeChild(*clip_);
+    if (clip_) {
+        clip_->removeFromParent();
     }
 }
 
@@ -181,8 +181,8 @@ void Scoreboard::destroy() {
         enterNameButton_->destroy();
         enterNameButton_.reset();
     }
-    if (clip_ && clip_->parent() != nullptr) {
-        clip_->parent()->removeChild(*clip_);
+    if (clip_) {
+        clip_->removeFromParent();
     }
     clip_.reset();
     inputTxt_ = nullptr;

@@ -22,7 +22,7 @@ namespace gametest {
 
 using tacoGame::GameModule;
 
-class GameFixture : public ::testing::Test {
+class StageFixture : public ::testing::Test {
   protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
