@@ -4,6 +4,7 @@
 #include "quendral/api/QuendralAPI.h"
 #include "tacoGame/core/GameModule.h"
 #include "tacoGame/managers/SoundManager.h"
+#include "tacoGame/screens/BetweenDayChain.h"
 #include "tacoGame/utils/APIHelper.h"
 
 namespace tacoGame {
@@ -12,7 +13,7 @@ StartDayPanel::StartDayPanel(GameModule& game, host::Sprite& container_, const h
     : gameObj(game), container(container_) {
     listeners_.push_back(container.addEventListener("clickContinue", [this](host::Event&) {
         gameObj.soundManager->playSound("buttonclick.wav");
-        gameObj.showStartDayScreen();
+        showNextBetweenDayScreen(gameObj, ChainStep::Start);
         gameObj.removeStartDayPanel();
     }));
     listeners_.push_back(container.addEventListener("clickUpgradeShop", [this](host::Event&) {

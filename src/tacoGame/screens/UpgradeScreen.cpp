@@ -3,6 +3,7 @@
 #include "host/Sprite.h"
 #include "tacoGame/core/GameModule.h"
 #include "tacoGame/managers/SoundManager.h"
+#include "tacoGame/screens/BetweenDayChain.h"
 
 namespace tacoGame {
 
@@ -10,7 +11,7 @@ UpgradeScreen::UpgradeScreen(GameModule& game, host::Sprite& container_, const h
     : gameObj(game), container(container_) {
     listeners_.push_back(container.addEventListener("clickBackToGame", [this](host::Event&) {
         gameObj.soundManager->playSound("buttonclick.wav");
-        gameObj.showStartDayScreen();
+        showNextBetweenDayScreen(gameObj, ChainStep::Start);
         gameObj.removeUpgradeScreen();
     }));
     listeners_.push_back(container.addEventListener("clickQuit", [this](host::Event&) {
