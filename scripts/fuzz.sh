@@ -11,7 +11,7 @@ fi
 OUT=build/fuzz
 mkdir -p "$OUT/corpus" "$OUT/artifacts"
 clang++ -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
-    -Isrc tests/fuzz/storage_fuzz.cpp src/host/Storage.cpp src/host/DebugOutput.cpp \
+    -Isrc tests/fuzz/storage_fuzz.cpp src/host/Storage.cpp src/host/DebugOutput.cpp src/host/Utf8.cpp \
     -o "$OUT/storage_fuzz"
 # New inputs go to the build folder's corpus; the checked-in seeds are only read.
 "$OUT/storage_fuzz" -max_total_time="${FUZZ_SECONDS:-20}" -timeout=10 -max_len=16384 \

@@ -85,6 +85,13 @@ ListenerId EventDispatcher::addEventListener(std::string type, Listener fn, bool
     return id;
 }
 
+void EventDispatcher::removeEventListeners(std::vector<ListenerId>& ids) {
+    for (const ListenerId id : ids) {
+        removeEventListener(id);
+    }
+    ids.clear();
+}
+
 bool EventDispatcher::removeEventListener(ListenerId id) {
     auto it = std::find_if(listeners_.begin(), listeners_.end(),
                            [&](const auto& r) { return r->id == id; });

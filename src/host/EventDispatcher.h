@@ -31,6 +31,8 @@ class EventDispatcher {
                                 int priority = 0);
     // False when the id is unknown or already removed. Never throws.
     bool removeEventListener(ListenerId id);
+    // Removes every listener in `ids` (those already gone are skipped) and empties the list.
+    void removeEventListeners(std::vector<ListenerId>& ids);
     void removeAllEventListeners();
     bool hasEventListener(std::string_view type) const;
     std::size_t listenerCount() const;

@@ -7,6 +7,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "host/PangoContext.h"
 #include "host/TextField.h"
 
 namespace host {
@@ -31,37 +32,8 @@ std::string normalizedNewlines(const std::string& text) {
 
 }  // namespace
 
-// The measurer's settings: 72 dpi (a font size in px is a size in stage pixels), unhinted
-// metrics, so a layout is as wide at every drawing scale as it was measured. One font map per
-// thread (Pango's are not shared across threads), kept for the thread's life: loading fonts is
-// the slow part.
-PangoContext* sharedContext() {
-    struct Holder {
-        PangoFontMap* map = nullptr;
-        PangoContext* context = nullptr;
-        Holder() {
-            map = pango_cairo_font_map_new();
-            pango_cairo_font_map_set_resolution(PANGO_CAIRO_FONT_MAP(map), 72.0);
-            context = pango_font_map_create_context(map);
-            cairo_font_options_t* opts = cairo_font_options_create();
-            cairo_font_options_set_hint_metrics(opts, CAIRO_HINT_METRICS_OFF);
-            cairo_font_options_set_hint_style(opts, CAIRO_HINT_STYLE_NONE);
-            pango_cairo_context_set_font_options(context, opts);
-            cairo_font_options_destroy(opts);
-        }
-        ~Holder() {
-            g_object_unref(context);
-            g_object_unref(map);
-        }
-        Holder(const Holder&) = delete;
-        Holder& operator=(const Holder&) = delete;
-    };
-    thread_local Holder holder;
-    return holder.context;
-}
-
 struct TextLayoutCache::Impl {
-    PangoContext* context = sharedContext();
+    PangoContext* context = detail::textContext();
     std::unordered_map<std::string, Entry> entries;
 
     Impl() = default;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "host/HostInternal.h"
+#include "host/PangoContext.h"
 #include "host/TextField.h"
 
 namespace host {
@@ -72,25 +73,36 @@ TextMetrics FixedAdvanceMeasurer::measure(std::string_view utf8, const TextForma
     return m;
 }
 
+namespace detail {
+
+PangoContext* textContext() {
+    struct Holder {
+        PangoFontMap* map = pango_cairo_font_map_new();
+        PangoContext* context = nullptr;
+        Holder() {
+            pango_cairo_font_map_set_resolution(PANGO_CAIRO_FONT_MAP(map), 72.0);
+            context = pango_font_map_create_context(map);
+            cairo_font_options_t* opts = cairo_font_options_create();
+            cairo_font_options_set_hint_metrics(opts, CAIRO_HINT_METRICS_OFF);
+            cairo_font_options_set_hint_style(opts, CAIRO_HINT_STYLE_NONE);
+            pango_cairo_context_set_font_options(context, opts);
+            cairo_font_options_destroy(opts);
+        }
+        ~Holder() {
+            g_object_unref(context);
+            g_object_unref(map);
+        }
+        Holder(const Holder&) = delete;
+        Holder& operator=(const Holder&) = delete;
+    };
+    thread_local Holder holder;
+    return holder.context;
+}
+
+}  // namespace detail
+
 struct PangoMeasurer::Impl {
-    PangoFontMap* map = nullptr;
-    PangoContext* context = nullptr;
-    Impl() {
-        map = pango_cairo_font_map_new();
-        pango_cairo_font_map_set_resolution(PANGO_CAIRO_FONT_MAP(map), 72.0);
-        context = pango_font_map_create_context(map);
-        cairo_font_options_t* opts = cairo_font_options_create();
-        cairo_font_options_set_hint_metrics(opts, CAIRO_HINT_METRICS_OFF);
-        cairo_font_options_set_hint_style(opts, CAIRO_HINT_STYLE_NONE);
-        pango_cairo_context_set_font_options(context, opts);
-        cairo_font_options_destroy(opts);
-    }
-    ~Impl() {
-        g_object_unref(context);
-        g_object_unref(map);
-    }
-    Impl(const Impl&) = delete;
-    Impl& operator=(const Impl&) = delete;
+    PangoContext* context = detail::textContext();
 };
 
 PangoMeasurer::PangoMeasurer() : impl_(std::make_unique<Impl>()) {}

@@ -55,6 +55,22 @@ TEST(Events, RemoveReportsWhetherTheListenerWasThere) {
     EXPECT_FALSE(d.hasEventListener("x"));
 }
 
+TEST(Events, RemovingAListOfListenersSkipsOnesAlreadyGoneAndEmptiesIt) {
+    host::EventDispatcher d;
+    int heard = 0;
+    std::vector<host::ListenerId> ids{d.addEventListener("x", [&](Event&) { ++heard; }),
+                                      d.addEventListener("y", [&](Event&) { ++heard; })};
+    const auto kept = d.addEventListener("x", [&](Event&) { heard += 10; });
+    d.removeEventListener(ids[1]);
+    d.removeEventListeners(ids);
+    EXPECT_TRUE(ids.empty());
+    Event x("x"), y("y");
+    d.dispatchEvent(x);
+    d.dispatchEvent(y);
+    EXPECT_EQ(heard, 10);
+    EXPECT_TRUE(d.removeEventListener(kept));
+}
+
 TEST(Events, CaptureTargetBubbleOrderWithCurrentTargets) {
     Tree t;
     std::vector<std::string> log;

@@ -60,10 +60,7 @@ void EndOfDayScreen::destroy() {
     }
     destroyed_ = true;
     container.removeEventListener(frameListener_);
-    for (auto id : listeners_) {
-        container.removeEventListener(id);
-    }
-    listeners_.clear();
+    container.removeEventListeners(listeners_);
 }
 
 }  // namespace tacoGame

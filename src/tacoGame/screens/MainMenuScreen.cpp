@@ -34,10 +34,7 @@ void MainMenuScreen::destroy() {
         return;
     }
     destroyed_ = true;
-    for (auto id : listeners_) {
-        container.removeEventListener(id);
-    }
-    listeners_.clear();
+    container.removeEventListeners(listeners_);
     if (backdrop_) {
         backdrop_->removeFromParent();
     }

@@ -47,10 +47,7 @@ void StartDayPanel::destroy() {
     }
     destroyed_ = true;
     container.removeEventListener(frameListener_);
-    for (auto id : listeners_) {
-        container.removeEventListener(id);
-    }
-    listeners_.clear();
+    container.removeEventListeners(listeners_);
 }
 
 }  // namespace tacoGame

@@ -29,10 +29,7 @@ void UpgradeScreen::destroy() {
         return;
     }
     destroyed_ = true;
-    for (auto id : listeners_) {
-        container.removeEventListener(id);
-    }
-    listeners_.clear();
+    container.removeEventListeners(listeners_);
 }
 
 }  // namespace tacoGame

@@ -243,10 +243,7 @@ void SmartButton::destroy() {
     skinParts_mc.reset();
     overlayParts_mc.reset();
     pieces_.clear();
-    for (auto id : listeners_) {
-        removeEventListener(id);
-    }
-    listeners_.clear();
+    removeEventListeners(listeners_);
 }
 
 }  // namespace quendral
