@@ -73,7 +73,7 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
     virtual std::optional<Rect> contentBounds() const;
 
     // A point in document coordinates: against the bounds, or the drawn shapes (shapeFlag).
-    // Hidden objects still answer (like the runtime this emulates); masks are not applied.
+    // Hidden objects still answer; masks are not applied.
     bool hitTestPoint(double px, double py, bool shapeFlag = false) const;
     // Do the two objects' document-space bounds overlap?
     bool hitTestObject(const DisplayObject& other) const;

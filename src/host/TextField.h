@@ -83,8 +83,8 @@ class TextField : public InteractiveObject {
     TextField();
 
     const std::string& text() const { return text_; }
-    // Text set by code is never filtered by restrict or maxChars. Like the runtime this
-    // emulates, the new text takes defaultTextFormat (so set that first, or setTextFormat after).
+    // Text set by code is never filtered by restrict or maxChars. The new text takes
+    // defaultTextFormat (so set that first, or setTextFormat after).
     void setText(std::string utf8);
     void appendText(std::string_view utf8);
     std::size_t length() const;  // in characters (code points)

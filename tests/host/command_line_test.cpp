@@ -89,7 +89,7 @@ TEST(CommandLine, RefusedLinesGiveOneClearMessage) {
         {{"--bogus"}, "unknown option '--bogus'"},
         {{"--bogus=1"}, "unknown option '--bogus'"},
         {{"-x"}, "unknown option '-x'"},
-        {{"game.swf"}, "unexpected argument 'game.swf'"},
+        {{"game.bin"}, "unexpected argument 'game.bin'"},
         {{"--frames"}, "--frames needs a value"},
         {{"--frames", "ten"}, "'ten'"},
         {{"--frames", "-1"}, "0 or more"},
