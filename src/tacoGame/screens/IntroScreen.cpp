@@ -29,6 +29,11 @@ void IntroScreen::setupScreen() {
     if (!clip_) {
         throw host::MissingArt("introMC", "introMC: the symbol is not made by its class");
     }
+    // Looked up before the film is shown or heard: broken art leaves nothing playing.
+    auto* skip = clip_->find("skip_btn");
+    if (skip == nullptr) {
+        throw host::MissingArt("introMC", "introMC: no skip_btn");
+    }
     clip_->setPosition(0, 0);
     gameObj.gameStage->addChild(clip_);
     // 2.
@@ -39,10 +44,6 @@ void IntroScreen::setupScreen() {
     // 4.
     clip_->gotoAndPlay(1);
     // 5.
-    auto* skip = clip_->find("skip_btn");
-    if (skip == nullptr) {
-        throw host::MissingArt("introMC", "introMC: no skip_btn");
-    }
     skipListener_ = skip->addEventListener(host::ev::click, [this](host::Event&) { clickSkip(); });
     // 6.
     gameObj.soundManager->switchMusic("build");

@@ -1,5 +1,6 @@
 #include "tacoGame/screens/QuendralLogoScreen.h"
 
+#include "host/ArtLibrary.h"
 #include "host/MovieClip.h"
 #include "host/Stage.h"
 #include "quendral/api/QuendralAPI.h"
@@ -10,6 +11,10 @@ namespace tacoGame {
 
 QuendralLogoScreen::QuendralLogoScreen(GameModule& game) : gameObj(game) {
     clip_ = gameObj.runtime().art().createClip("quendralLogoMC");
+    // Broken art stops here, before the frame rate changes or anything shows.
+    if (clip_->find("btn") == nullptr) {
+        throw host::MissingArt("quendralLogoMC", "quendralLogoMC: no btn");
+    }
     setFrameRate(logoFrameRate);
     gameObj.addChild(clip_);
     frameListener_ =

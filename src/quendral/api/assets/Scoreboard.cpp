@@ -115,9 +115,9 @@ void Scoreboard::setupScoreboard() {
     part<host::DisplayObject>(content, "next_btn").setVisible(false);
     part<host::DisplayObject>(content, "prev_btn").setVisible(false);
 
-    // 7, 8.
-    api_.container.addChild(clip_);
+    // 8 before 7: a background without the label throws before the panel shows.
     bg.gotoAndStop(showPlace_ ? "large" : "small");
+    api_.container.addChild(clip_);
 
     // 9.
     if (submittingScore_ && requireName_) {
