@@ -61,7 +61,14 @@ INSTANTIATE_TEST_SUITE_P(
                       // Keywords are exact: capitals are no keyword, and no number either.
                       LevelCase{std::nullopt, "DEBUG", kOff}, LevelCase{std::nullopt, "All", kOff},
                       LevelCase{std::nullopt, "info", kOff}, LevelCase{std::nullopt, "4x", kOff},
-                      LevelCase{std::nullopt, "--4", kOff}));
+                      LevelCase{std::nullopt, "--4", kOff},
+                      // Number words and hexadecimal texts as a number reading takes them.
+                      LevelCase{std::nullopt, "Infinity", HUGE_VAL},
+                      LevelCase{std::nullopt, "0x4", 4}, LevelCase{std::nullopt, ".5", 0.5},
+                      LevelCase{std::nullopt, "inf", kOff}, LevelCase{std::nullopt, "INF", kOff},
+                      LevelCase{std::nullopt, "infinity", kOff},
+                      LevelCase{std::nullopt, "+0x4", kOff},
+                      LevelCase{std::nullopt, "-0x4", kOff}));
 
 TEST(SetupLogging, SetsTheChosenLevelAndWritesByIt) {
     std::vector<std::string> lines;

@@ -77,10 +77,11 @@ double numberFromText(std::string_view text) {
         return nan;
     }
     double value = 0;
+    const bool isHex = body.size() > 2 && body[0] == '0' && (body[1] == 'x' || body[1] == 'X');
     if (body == "Infinity") {
         value = std::numeric_limits<double>::infinity();
-    } else if (body.size() > 2 && body[0] == '0' && (body[1] == 'x' || body[1] == 'X')) {
-        if (negative) {
+    } else if (isHex) {
+        if (body.data() != text.data()) {
             return nan;  // a signed hexadecimal text is no number
         }
         unsigned long long hex = 0;
@@ -91,6 +92,10 @@ double numberFromText(std::string_view text) {
         }
         value = static_cast<double>(hex);
     } else {
+        // from_chars also reads "inf" and "nan" in any case; only "Infinity" is a number word.
+        if (body.front() != '.' && (body.front() < '0' || body.front() > '9')) {
+            return nan;
+        }
         const auto* end = body.data() + body.size();
         auto [ptr, ec] = std::from_chars(body.data(), end, value, std::chars_format::general);
         if (ec != std::errc() || ptr != end) {
