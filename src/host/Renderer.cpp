@@ -276,10 +276,11 @@ struct DeviceRect {
 struct Renderer::Impl {
     struct Ctx {
         cairo_t* cr = nullptr;
-        double sx = 1, sy = 1;    // view scale, for filter sizes
-        bool intoBitmap = false;  // no antialiasing, nearest sampling
-        bool maskMode = false;    // shapes only, opaque
-        Matrix docToDevice;       // for masks, which sit anywhere in the tree
+        double sx = 1, sy = 1;                          // view scale, for filter sizes
+        bool intoBitmap = false;                        // no antialiasing, nearest sampling
+        bool maskMode = false;                          // shapes only, opaque
+        Matrix docToDevice;                             // for masks, which sit anywhere in the tree
+        DeviceRect view{-1e300, -1e300, 1e300, 1e300};  // device pixels the target can show
         const Stage* stage = nullptr;
         std::unordered_set<const DisplayObject*> masks;
     };
@@ -340,6 +341,14 @@ struct Renderer::Impl {
             }
         }
         return r;
+    }
+
+    // Whether anything of local rectangle r drawn through m can reach the target (with the
+    // margin that cached images and hairlines get).
+    static bool inView(const Ctx& ctx, const Matrix& m, const Rect& r) {
+        const DeviceRect d = DeviceRect::of(m, r);
+        return d.x1 + 2 > ctx.view.x0 && d.x0 - 2 < ctx.view.x1 && d.y1 + 2 > ctx.view.y0 &&
+               d.y0 - 2 < ctx.view.y1;
     }
 
     // Draws the figures of a drawing straight onto cr through m.
@@ -513,6 +522,9 @@ struct Renderer::Impl {
     void drawGraphics(const Graphics& g, const Matrix& m, double alpha, Ctx& ctx) {
         if (g.empty())
             return;
+        // What lies wholly outside the target is neither rasterised nor cached.
+        if (const auto b = g.bounds(); b && !inView(ctx, m, *b))
+            return;
         const auto& commands = g.commands();
         if (ctx.intoBitmap || ctx.maskMode || (m.b == 0 && m.c == 0 && onlyRects(commands))) {
             paintFigures(ctx.cr, FigureBuilder().build(commands), m, alpha, ctx.maskMode);
@@ -606,7 +618,10 @@ struct Renderer::Impl {
         if (!data || data->disposed())
             return;
         const BitmapData::Area a = data->usedArea();
-        if (a.empty())
+        if (a.empty() ||
+            !inView(ctx, m,
+                    {static_cast<double>(a.x0), static_cast<double>(a.y0),
+                     static_cast<double>(a.x1 - a.x0), static_cast<double>(a.y1 - a.y0)}))
             return;
         cairo_t* cr = ctx.cr;
         setMatrix(cr, m);
@@ -630,6 +645,8 @@ struct Renderer::Impl {
     }
 
     void drawText(const TextField& tf, const Matrix& m, double alpha, Ctx& ctx) {
+        if (!inView(ctx, m, {0, 0, tf.boxWidth(), tf.boxHeight()}))
+            return;
         cairo_t* cr = ctx.cr;
         setMatrix(cr, m);
         const double bx = 0, bw = tf.boxWidth(), bh = tf.boxHeight();
@@ -837,11 +854,14 @@ struct Renderer::Impl {
         const Matrix shift(1, 0, 0, 1, -area.x0, -area.y0);
         cairo_t* outer = ctx.cr;
         const Matrix outerDoc = ctx.docToDevice;
+        const DeviceRect outerView = ctx.view;
         ctx.cr = icr;
         ctx.docToDevice = outerDoc * shift;
+        ctx.view = {0, 0, static_cast<double>(w), static_cast<double>(h)};
         drawContent(o, m * shift, 1.0, ctx);
         ctx.cr = outer;
         ctx.docToDevice = outerDoc;
+        ctx.view = outerView;
         cairo_destroy(icr);
         cairo_surface_flush(image);
         for (const auto& f : o.filters())
@@ -942,6 +962,7 @@ struct Renderer::Impl {
             mctx.maskMode = true;
             mctx.stage = ctx.stage;
             mctx.docToDevice = ctx.docToDevice * shift;
+            mctx.view = {0, 0, area.x1 - area.x0, area.y1 - area.y0};
             drawObject(maskObj, maskObj.concatenatedMatrix() * mctx.docToDevice, 1.0, mctx, true);
             cairo_destroy(mcr);
             cairo_surface_t* masked2 =
@@ -976,6 +997,7 @@ void Renderer::renderStage(const Stage& stage, cairo_surface_t* target, int widt
     ctx.sy = sy;
     ctx.stage = &stage;
     ctx.docToDevice = Matrix(sx, 0, 0, sy, 0, 0);
+    ctx.view = {0, 0, static_cast<double>(width), static_cast<double>(height)};
     Impl::collectMasks(stage, ctx);
     ++impl_->frame;
     impl_->drawObject(stage, ctx.docToDevice, 1.0, ctx, true);
@@ -1005,6 +1027,14 @@ void Renderer::renderObject(const DisplayObject& object, cairo_t* cr, const Matr
     const Matrix parentConcat =
         object.parent() != nullptr ? object.parent()->concatenatedMatrix() : Matrix();
     ctx.docToDevice = parentConcat.inverted() * parentToDevice;
+    {
+        double x0, y0, x1, y1;
+        cairo_save(cr);
+        cairo_identity_matrix(cr);
+        cairo_clip_extents(cr, &x0, &y0, &x1, &y1);
+        cairo_restore(cr);
+        ctx.view = {x0, y0, x1, y1};
+    }
     const DisplayObject* top = &object;
     while (top->parent() != nullptr)
         top = top->parent();
@@ -1024,6 +1054,8 @@ Renderer::DrawResult Renderer::drawIntoBitmap(const DisplayObject& object, const
     ctx.intoBitmap = true;
     ctx.stage = object.stage();
     ctx.docToDevice = object.concatenatedMatrix().inverted() * matrix;
+    ctx.view = {0, 0, static_cast<double>(cairo_image_surface_get_width(target)),
+                static_cast<double>(cairo_image_surface_get_height(target))};
     Impl::collectMasks(object, ctx);
     const DeviceRect e = renderer.impl_->extent(object, matrix, ctx, true);
     renderer.impl_->drawObject(object, matrix, 1.0, ctx, true);

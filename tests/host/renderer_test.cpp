@@ -327,6 +327,68 @@ TEST(Rendering, AFrameDoesNotDependOnWhatTheRendererDrewBefore) {
     EXPECT_EQ(cached.px, cold.px);
 }
 
+// Whatever lies outside the target is skipped, so check what reaches in from just outside:
+// the same scene drawn into a larger image, shifted by whole pixels, must show the same pixels.
+TEST(Rendering, ObjectsJustOutsideTheTargetStillDrawWhatReachesIn) {
+    auto scene = std::make_shared<Sprite>();
+    auto left = disc(0, 0, 11, 0x2040FF);
+    left->setPosition(-10.4, 20.3);  // reaches about one pixel in
+    scene->addChild(left);
+    auto corner = box(0, 0, 30, 6, 0xD02020);
+    corner->graphics().clear();
+    corner->graphics().lineStyle(4, 0x000000, 1, CapsStyle::Square, JointStyle::Miter);
+    corner->graphics().beginFill(0xD02020);
+    corner->graphics().drawRect(0, 0, 30, 6);
+    corner->graphics().endFill();
+    corner->setPosition(kW + 1.5, -9.2);
+    corner->setRotation(80);
+    scene->addChild(corner);
+    auto hair = std::make_shared<Shape>();
+    hair->graphics().lineStyle(0, 0x000000, 1);
+    hair->graphics().moveTo(-0.6, 0);
+    hair->graphics().lineTo(-0.6, kH);
+    scene->addChild(hair);
+    auto data = std::make_shared<BitmapData>(8, 8, true, 0xFF30A030);
+    auto bm = std::make_shared<Bitmap>(data);
+    bm->setPosition(20, kH - 2);
+    scene->addChild(bm);
+    auto glowing = box(0, 0, 10, 10, 0xF5C400);
+    glowing->setPosition(20, -11);  // only its glow reaches in
+    glowing->setFilters({GlowFilter{0x000000, 1, 4, 4, 3, 1, false, false}});
+    scene->addChild(glowing);
+    auto label = std::make_shared<TextField>();
+    label->setText("MMMM");
+    label->setPosition(-20.5, 28);
+    scene->addChild(label);
+
+    auto draw = [&scene](int w, int h, double shiftX, double shiftY) {
+        cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+        cairo_t* cr = cairo_create(s);
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_paint(cr);
+        Renderer renderer;
+        renderer.renderObject(*scene, cr, Matrix(1, 0, 0, 1, shiftX, shiftY));
+        cairo_destroy(cr);
+        Image img = imageOf(s);
+        cairo_surface_destroy(s);
+        return img;
+    };
+    const Image small = draw(kW, kH, 0, 0);
+    const Image large = draw(kW + 64, kH + 64, 32, 32);
+    int painted = 0;
+    for (int y = 0; y < kH; ++y) {
+        for (int x = 0; x < kW; ++x) {
+            ASSERT_EQ(small.at(x, y), large.at(x + 32, y + 32)) << x << "," << y;
+            painted += small.at(x, y) != 0xFFFFFFFFu ? 1 : 0;
+        }
+    }
+    EXPECT_NE(small.at(0, 20), 0xFFFFFFFFu);       // the disc's edge
+    EXPECT_NE(small.at(kW - 1, 0), 0xFFFFFFFFu);   // the stroked corner
+    EXPECT_NE(small.at(24, kH - 1), 0xFFFFFFFFu);  // the bitmap
+    EXPECT_NE(small.at(25, 0), 0xFFFFFFFFu);       // the glow
+    EXPECT_GT(painted, 100);
+}
+
 TEST(Text, IsLaidOutExactlyAsWideAsMeasured) {
     struct Case {
         const char* text;
