@@ -22,7 +22,7 @@ class Bitmap : public DisplayObject {
 
     // The bitmap's rectangle (0, 0, width, height); none without data.
     std::optional<Rect> contentBounds() const override;
-    // Inside the bitmap's rectangle, whatever the pixels (as the runtime this emulates does).
+    // Inside the bitmap's rectangle, whatever the pixels.
     bool hitTestLocal(Point p, bool visibleOnly) const override;
 
   private:

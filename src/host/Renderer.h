@@ -2,7 +2,7 @@
 // Draws display trees with cairo: vector drawings, text (Pango, laid out exactly as the text
 // measurer measures it), bitmaps, transforms, alpha, visibility, masks, filters and blend modes.
 //
-// Alpha works as in the runtime the game was made for: a container's alpha multiplies into each
+// Alpha multiplies down the tree: a container's alpha multiplies into each
 // drawing below it (overlapping children show through each other). Objects with filters, a mask
 // or a blend mode other than normal are drawn into their own layer first, which is then filtered,
 // masked and blended onto what lies below. Filter sizes are in stage pixels and follow the view's
