@@ -6,7 +6,6 @@
 #include <memory>
 #include <string>
 
-#include "support/StageFixture.h"
 #include "host/DisplayObjectContainer.h"
 #include "host/Event.h"
 #include "host/MovieClip.h"
@@ -15,6 +14,7 @@
 #include "host/Sprite.h"
 #include "host/Stage.h"
 #include "quendral/api/QuendralAPI.h"
+#include "support/StageFixture.h"
 #include "tacoGame/core/GameModule.h"
 #include "tacoGame/data/UserData.h"
 #include "tacoGame/events/GameControls.h"
@@ -316,6 +316,20 @@ TEST_F(GameDay, MuteTravelsBothWays) {
     EXPECT_FALSE(game->soundManager->isMute);
     EXPECT_TRUE(hudChild("mute_btn")->visible());
     EXPECT_FALSE(hudChild("unmute_btn")->visible());
+}
+
+TEST_F(GameDay, HudButtonsWaitForTheDayToStart) {
+    buildDay(3);
+    // The pre-day panel is still sliding in: a press can reach the HUD under it.
+    click("grill_btn");
+    click("pause_btn");
+    EXPECT_FALSE(game->hud->duringTransition);
+    EXPECT_FALSE(game->isPaused);
+    EXPECT_FALSE(game->apiHelper->api->hasScreen("MainMenu"));
+    startDay();
+    stage->tick();
+    EXPECT_EQ(game->hud->currentStation, "order");
+    EXPECT_TRUE(game->orderScreen->isActive);
 }
 
 TEST_F(GameDay, QuitBeforeTheDayStartsDropsItsObjects) {

@@ -122,6 +122,7 @@ bool GameHUD::changeRunningTo(std::string_view station) const {
 // --- Station changes ---------------------------------------------------------------------
 
 void GameHUD::startHUD() {
+    started_ = true;
     startTransition("order", true);
 }
 
@@ -264,7 +265,7 @@ bool GameHUD::canClickInTraining(const host::Event& e) const {
 
 void GameHUD::clickOrder(host::Event& e) {
     gameObj.soundManager->playSound("buttonclick.wav");
-    if (currentStation != "order" && canClickInTraining(e)) {
+    if (acceptsStationClicks() && currentStation != "order" && canClickInTraining(e)) {
         gameObj.orderScreen->registerClickForForcing();
         startTransition("order");
     }
@@ -272,14 +273,14 @@ void GameHUD::clickOrder(host::Event& e) {
 
 void GameHUD::clickGrill(host::Event& e) {
     gameObj.soundManager->playSound("buttonclick.wav");
-    if (currentStation != "grill" && canClickInTraining(e)) {
+    if (acceptsStationClicks() && currentStation != "grill" && canClickInTraining(e)) {
         startTransition("grill");
     }
 }
 
 void GameHUD::clickBuild(host::Event& e) {
     gameObj.soundManager->playSound("buttonclick.wav");
-    if (currentStation != "build" && canClickInTraining(e)) {
+    if (acceptsStationClicks() && currentStation != "build" && canClickInTraining(e)) {
         startTransition("build");
     }
 }
@@ -289,7 +290,7 @@ void GameHUD::clickPause(host::Event& e) {
 }
 
 void GameHUD::clickMenu(host::Event& e) {
-    if (!canClickInTraining(e)) {
+    if (!acceptsStationClicks() || !canClickInTraining(e)) {
         return;
     }
     gameObj.grillScreen->quietSoundWhenPaused();

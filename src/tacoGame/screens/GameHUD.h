@@ -68,10 +68,15 @@ class GameHUD {
     void setChildVisible(std::string_view name, bool visible) const;
     void listen(std::string_view button, void (GameHUD::*handler)(host::Event&));
     bool changeRunningTo(std::string_view station) const;
+    // The tabs and the pause buttons wait for startHUD: the pre-day panel slides in over a HUD
+    // that is already built, and a change or a pause asked for before the day starts would
+    // drop the day's first switch to the counter or pause a day that is not running.
+    bool acceptsStationClicks() const { return started_; }
 
     std::string transitionToScreen = "none";
     double transitionSpeed = 0.2;
     bool switchedTransition = false;
+    bool started_ = false;
     // The cover's opacity counted in whole steps of transitionSpeed, so rounding never adds a
     // frame to a change.
     int stepsToFull_;
