@@ -162,6 +162,17 @@ bool displayExpected() {
 #endif
 }
 
+// " (DISPLAY=:0)", for the message, or nothing when no display variable is set.
+std::string displayNamed() {
+    std::string named;
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* value = std::getenv(name);
+        if (value != nullptr && *value != 0)
+            named += std::string(named.empty() ? " (" : ", ") + name + "=" + value;
+    }
+    return named.empty() ? named : named + ")";
+}
+
 }  // namespace
 
 Window::Window(Stage& stage, Options options) : stage_(stage) {
@@ -174,7 +185,18 @@ Window::Window(Stage& stage, Options options) : stage_(stage) {
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         throw NoDisplayError(std::string("cannot open a window: no display available (") +
-                             SDL_GetError() + "). Run with --headless to play without a window.");
+                             SDL_GetError() + "). " + kNoDisplayHint);
+    }
+    // A DISPLAY that names no running server still gets this far: SDL then settles on a
+    // driver that draws nowhere, and the game would run unseen.
+    if (std::getenv("SDL_VIDEODRIVER") == nullptr) {
+        const char* driver = SDL_GetCurrentVideoDriver();
+        if (driver != nullptr &&
+            (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            throw NoDisplayError(std::string("cannot open a window: no display could be reached") +
+                                 displayNamed() + ". " + kNoDisplayHint);
+        }
     }
     window_ =
         SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,

@@ -3,12 +3,20 @@
 #include <SDL.h>
 #include <cairo.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
+#include <filesystem>
 #include <memory>
+#include <string>
 #include <thread>
+#include <vector>
 
+#include "host/BitmapData.h"
 #include "host/Event.h"
+#include "host/Filter.h"
+#include "host/Png.h"
 #include "host/Renderer.h"
 #include "host/Shape.h"
 #include "host/Sprite.h"
@@ -18,6 +26,8 @@
 
 namespace host {
 namespace {
+
+using Clock = std::chrono::steady_clock;
 
 class WindowTest : public ::testing::Test {
   protected:
@@ -78,6 +88,24 @@ class WindowTest : public ::testing::Test {
         window->step([this] { stage.tick(); });
     }
 
+    void pushKey(SDL_Keycode sym) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.windowID = SDL_GetWindowID(window->sdlWindow());
+        e.key.state = SDL_PRESSED;
+        e.key.keysym.sym = sym;
+        e.key.keysym.scancode = SDL_GetScancodeFromKey(sym);
+        ASSERT_EQ(SDL_PushEvent(&e), 1);
+    }
+
+    void pushText(const char* utf8) {
+        SDL_Event e{};
+        e.type = SDL_TEXTINPUT;
+        e.text.windowID = SDL_GetWindowID(window->sdlWindow());
+        SDL_strlcpy(e.text.text, utf8, sizeof e.text.text);
+        ASSERT_EQ(SDL_PushEvent(&e), 1);
+    }
+
     Stage stage;
     std::shared_ptr<Sprite> doc, button;
     std::unique_ptr<Window> window;
@@ -119,13 +147,66 @@ TEST_F(WindowTest, TypedTextReachesTheFocusedField) {
     field->setType(TextFieldType::Input);
     doc->addChild(field);
     stage.setFocus(field.get());
-    SDL_Event e{};
-    e.type = SDL_TEXTINPUT;
-    e.text.windowID = SDL_GetWindowID(window->sdlWindow());
-    SDL_strlcpy(e.text.text, "Zé", sizeof e.text.text);
-    ASSERT_EQ(SDL_PushEvent(&e), 1);
+    pushText("Zé");
     frame();
     EXPECT_EQ(field->text(), "Zé");
+}
+
+// A name typed the way the slot screen takes it: text through text input (filtered by the
+// field), Backspace and Enter as key presses with the runtime's key codes.
+TEST_F(WindowTest, ANameIsTypedEditedAndEntered) {
+    auto field = std::make_shared<TextField>();
+    field->setType(TextFieldType::Input);
+    field->setRestrict(std::string("A-Za-z0-9 '\\-"));
+    doc->addChild(field);
+    stage.setFocus(field.get());
+    std::vector<unsigned> keys;
+    field->addEventListener(ev::keyDown,
+                            [&keys](Event& e) { keys.push_back(e.as<KeyboardEvent>()->keyCode); });
+    for (const char* typed : {"O", "'", "B", "r", "i", "e", "n", "-", "2", " ", "x", "!"})
+        pushText(typed);
+    pushKey(SDLK_BACKSPACE);
+    pushKey(SDLK_RETURN);
+    frame();
+    EXPECT_EQ(field->text(), "O'Brien-2 ");
+    EXPECT_EQ(keys, (std::vector<unsigned>{key::Backspace, key::Enter}));
+}
+
+// The game changes its frame rate while it runs (the logo sets 24, then 30): the next frame
+// is paced at the new rate.
+TEST_F(WindowTest, RunPacesAtTheRateSetDuringTheRun) {
+    stage.setFrameRate(1000);
+    int frames = 0;
+    Clock::time_point changed{};
+    window->run(
+        [&] {
+            stage.tick();
+            if (++frames == 3) {
+                stage.setFrameRate(10);
+                changed = Clock::now();
+            }
+        },
+        [&] { return frames < 6; });
+    EXPECT_EQ(frames, 6);
+    // Three frames paced at 10 per second follow the change.
+    EXPECT_GE(Clock::now() - changed, std::chrono::milliseconds(290));
+}
+
+// The game clock moves by one frame's time per frame, however long a frame really took.
+TEST_F(WindowTest, ASlowFrameDoesNotMoveTheGameClockFurther) {
+    stage.setFrameRate(50);
+    int frames = 0;
+    double first = 0;
+    window->run(
+        [&] {
+            stage.tick();
+            if (++frames == 1)
+                first = stage.clockMs();
+            if (frames == 2)
+                std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        },
+        [&] { return frames < 5; });
+    EXPECT_DOUBLE_EQ(stage.clockMs() - first, 4 * 20.0);
 }
 
 TEST_F(WindowTest, ShowsExactlyWhatAScreenshotShows) {
@@ -159,6 +240,50 @@ TEST_F(WindowTest, ShowsExactlyWhatAScreenshotShows) {
     SDL_FreeSurface(a);
     SDL_FreeSurface(shotSdl);
     cairo_surface_destroy(shot);
+}
+
+// The screenshot file holds the very pixels the window shows at 640 by 480, filters and blend
+// modes included.
+TEST_F(WindowTest, TheScreenshotFileHoldsWhatTheWindowShows) {
+    auto disc = std::make_shared<Shape>();
+    disc->graphics().beginFill(0x3070C0, 0.6);
+    disc->graphics().drawCircle(300, 220, 90.3);
+    disc->graphics().endFill();
+    disc->setFilters({GlowFilter{.color = 0xFFCC00, .blurX = 12, .blurY = 12}});
+    doc->addChild(disc);
+    auto over = std::make_shared<Shape>();
+    over->graphics().beginFill(0x80FF40);
+    over->graphics().drawEllipse(250, 180, 200.5, 120.25);
+    over->graphics().endFill();
+    over->setBlendMode(BlendMode::Multiply);
+    doc->addChild(over);
+    resize(640, 480);
+    frame();
+    const auto file = std::filesystem::temp_directory_path() /
+                      ("window_shot_" + std::to_string(::getpid()) + ".png");
+    writeStagePng(stage, file);
+    const auto shot = readPng(file);
+    std::filesystem::remove(file);
+    ASSERT_EQ(shot->width(), 640);
+    ASSERT_EQ(shot->height(), 480);
+    SDL_Surface* a = SDL_ConvertSurfaceFormat(SDL_GetWindowSurface(window->sdlWindow()),
+                                              SDL_PIXELFORMAT_RGB888, 0);
+    ASSERT_NE(a, nullptr);
+    int differing = 0, translucent = 0;
+    std::string first;
+    for (int y = 0; y < 480; ++y) {
+        const auto* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(a->pixels) + y * a->pitch);
+        for (int x = 0; x < 640; ++x) {
+            translucent += (shot->getPixel32(x, y) >> 24) != 0xFFu;
+            if ((row[x] & 0xFFFFFF) != shot->getPixel(x, y) && differing++ == 0)
+                first = std::to_string(x) + "," + std::to_string(y);
+        }
+    }
+    EXPECT_EQ(translucent, 0);
+    EXPECT_EQ(differing, 0) << "first at " << first;
+    EXPECT_EQ(differing, 0);
+    SDL_FreeSurface(a);
 }
 
 }  // namespace
