@@ -267,7 +267,7 @@ std::shared_ptr<SoundChannel> Mixer::play(const Sound& sound, double startMs, in
     const std::int64_t plays = loops > 1 ? loops : 1;
 
     std::lock_guard guard(*lock_);
-    std::erase_if(channels_, [](const auto& c) { return c->stopped_ || c->ended_; });
+    retireFinishedChannels();
     if (channels_.size() >= kMaxChannels) {
         return nullptr;
     }
@@ -319,17 +319,29 @@ void Mixer::mix(float* out, std::size_t frames) {
             }
         }
     }
-    std::erase_if(channels_, [](const auto& c) { return c->stopped_ || c->ended_; });
+    retireFinishedChannels();
     for (std::size_t i = 0; i < frames * 2; ++i) {
         out[i] = std::clamp(out[i], -1.0f, 1.0f);
     }
 }
 
+void Mixer::retireFinishedChannels() {
+    // Ended channels are held by completed_ until pump(); stopped ones move to retired_.
+    for (auto& c : channels_) {
+        if (c->stopped_) {
+            retired_.push_back(std::move(c));
+        }
+    }
+    std::erase_if(channels_, [](const auto& c) { return !c || c->ended_; });
+}
+
 std::size_t Mixer::pump() {
     std::vector<std::shared_ptr<SoundChannel>> ended;
+    std::vector<std::shared_ptr<SoundChannel>> retired;
     {
         std::lock_guard guard(*lock_);
         ended.swap(completed_);
+        retired.swap(retired_);
     }
     std::size_t sent = 0;
     // Outside the lock: listeners play and stop sounds.

@@ -137,9 +137,15 @@ class Mixer {
     std::size_t activeChannels() const;
 
   private:
+    // Takes stopped and ended channels out of the mix; the lock must be held.
+    void retireFinishedChannels();
+
     std::shared_ptr<std::mutex> lock_;
     std::vector<std::shared_ptr<SoundChannel>> channels_;
     std::vector<std::shared_ptr<SoundChannel>> completed_;
+    // Stopped channels leave the mix on the audio thread but are released by pump(), on the
+    // game thread: a channel's last reference may take its listeners with it.
+    std::vector<std::shared_ptr<SoundChannel>> retired_;
     double globalVolume_ = 1.0;
 };
 

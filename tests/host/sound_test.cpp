@@ -225,6 +225,20 @@ TEST(Mixer, ChannelDroppedByTheGameKeepsPlaying) {
     EXPECT_FLOAT_EQ(mix(mixer, 1)[0], 0.5f);
 }
 
+TEST(Mixer, StoppedChannelIsReleasedByThePumpNotByTheMix) {
+    // The mix runs on the audio thread; a channel's last reference must not die there.
+    host::Mixer mixer;
+    const auto sound = stereo({0.5f, 0.5f}, {0.5f, 0.5f});
+    auto ch = mixer.play(sound, 0, 0, 1.0, 0.0);
+    const std::weak_ptr<host::SoundChannel> watch = ch;
+    ch->stop();
+    ch.reset();
+    mix(mixer, 1);
+    EXPECT_FALSE(watch.expired());
+    mixer.pump();
+    EXPECT_TRUE(watch.expired());
+}
+
 TEST(SilentBackend, PullsTheMixerInStepWithGameTime) {
     host::Mixer mixer;
     host::SilentBackend backend(mixer);
