@@ -103,6 +103,14 @@ bool EventDispatcher::removeEventListener(ListenerId id) {
     return true;
 }
 
+std::weak_ptr<detail::ListenerRecord> EventDispatcher::record(ListenerId id) const {
+    auto it = std::find_if(listeners_.begin(), listeners_.end(),
+                           [&](const auto& r) { return r->id == id; });
+    if (it == listeners_.end())
+        return {};
+    return *it;
+}
+
 void EventDispatcher::removeAllEventListeners() {
     auto list = std::move(listeners_);
     listeners_.clear();

@@ -50,6 +50,9 @@ class EventDispatcher {
 
   private:
     friend class Stage;
+    friend class ScopedListener;
+    // The record of a listener, for handles that must not outlive it (empty when unknown).
+    std::weak_ptr<detail::ListenerRecord> record(ListenerId id) const;
     void invoke(Event& e, bool capturePhase);
     std::vector<std::shared_ptr<detail::ListenerRecord>> listeners_;
 };

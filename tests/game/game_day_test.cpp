@@ -27,6 +27,7 @@
 namespace {
 
 using tacoGame::GameModule;
+using tacoGame::StationId;
 
 class GameDay : public gametest::StageFixture {};
 
@@ -54,7 +55,7 @@ TEST_F(GameDay, SetupBuildsTheDayIdleUnderTheStartAnimation) {
                 game->ticketManager && game->hud && game->orderScreen && game->grillScreen &&
                 game->buildScreen && game->takeOrderScreen && game->giveOrderScreen);
     ASSERT_TRUE(game->startDayScreen);
-    EXPECT_EQ(game->hud->currentStation, "none");
+    EXPECT_EQ(game->hud->currentStation, StationId::none);
     EXPECT_EQ(game->gameStage->numChildren(), 0);
     ticks(5);
     EXPECT_EQ(game->controls->gameplayTimer, 0);  // the cycle waits for startGame
@@ -72,8 +73,8 @@ TEST_F(GameDay, FirstSwitchIsInstantAndClearsInFiveFrames) {
     EXPECT_EQ(coverAlpha(), 1.0);
     stage->tick();
     EXPECT_EQ(game->controls->gameplayTimer, 1);
-    EXPECT_EQ(game->hud->currentStation, "order");
-    EXPECT_TRUE(game->orderScreen->isActive);
+    EXPECT_EQ(game->hud->currentStation, StationId::order);
+    EXPECT_TRUE(game->orderScreen->isActive());
     EXPECT_TRUE(onGameStage(*game->orderScreen->clip));
     EXPECT_EQ(coverAlpha(), 1.0);
     for (int step = 4; step >= 1; --step) {
@@ -94,45 +95,45 @@ TEST_F(GameDay, ChangeFromClearSwitchesOnItsFifthFrameAndDropsOtherRequests) {
     startDay();
     ticks(6);
     ASSERT_FALSE(game->hud->duringTransition);
-    game->hud->startTransition("grill");
+    game->hud->startTransition(StationId::grill);
     for (int frame = 1; frame <= 4; ++frame) {
         stage->tick();
-        EXPECT_EQ(game->hud->currentStation, "order") << frame;
+        EXPECT_EQ(game->hud->currentStation, StationId::order) << frame;
         EXPECT_EQ(coverAlpha(), frame / 5.0);
         if (frame == 2) {
-            game->hud->startTransition("build");  // dropped, not queued
+            game->hud->startTransition(StationId::build);  // dropped, not queued
         }
     }
     stage->tick();
-    EXPECT_EQ(game->hud->currentStation, "grill");
-    EXPECT_TRUE(game->grillScreen->isActive);
-    EXPECT_FALSE(game->orderScreen->isActive);
+    EXPECT_EQ(game->hud->currentStation, StationId::grill);
+    EXPECT_TRUE(game->grillScreen->isActive());
+    EXPECT_FALSE(game->orderScreen->isActive());
     EXPECT_TRUE(onGameStage(*game->grillScreen->clip));
     EXPECT_FALSE(onGameStage(*game->orderScreen->clip));
     EXPECT_TRUE(hudChild("grill_ring")->visible());
     EXPECT_FALSE(hudChild("order_ring")->visible());
     ticks(5);
     EXPECT_FALSE(game->hud->duringTransition);
-    EXPECT_EQ(game->hud->currentStation, "grill");
+    EXPECT_EQ(game->hud->currentStation, StationId::grill);
 }
 
 TEST_F(GameDay, PauseFreezesTheClockAndTheFade) {
     buildDay(3);
     startDay();
     ticks(6);
-    game->hud->startTransition("build");
+    game->hud->startTransition(StationId::build);
     ticks(2);
     const int clock = game->controls->gameplayTimer;
     game->isPaused = true;
     ticks(20);
     EXPECT_EQ(game->controls->gameplayTimer, clock);
     EXPECT_EQ(game->hud->coverSteps(), 2);
-    EXPECT_EQ(game->hud->currentStation, "order");
+    EXPECT_EQ(game->hud->currentStation, StationId::order);
     game->isPaused = false;
     ticks(2);
-    EXPECT_EQ(game->hud->currentStation, "order");
+    EXPECT_EQ(game->hud->currentStation, StationId::order);
     stage->tick();
-    EXPECT_EQ(game->hud->currentStation, "build");
+    EXPECT_EQ(game->hud->currentStation, StationId::build);
     EXPECT_EQ(game->controls->gameplayTimer, clock + 3);
 }
 
@@ -149,7 +150,7 @@ TEST_F(GameDay, TrainingTabsFollowTheSteps) {
     }
     click("grill_btn");
     arrive();
-    EXPECT_EQ(game->hud->currentStation, "grill");
+    EXPECT_EQ(game->hud->currentStation, StationId::grill);
     EXPECT_EQ(game->trainingStep, 2);
     EXPECT_EQ(game->hud->trainingClip->currentFrame(), 2);
     click("order_btn");
@@ -161,7 +162,7 @@ TEST_F(GameDay, TrainingTabsFollowTheSteps) {
     EXPECT_FALSE(game->hud->duringTransition);
     click("order_btn");
     arrive();
-    EXPECT_EQ(game->hud->currentStation, "order");
+    EXPECT_EQ(game->hud->currentStation, StationId::order);
     EXPECT_EQ(game->trainingStep, 4);
     EXPECT_EQ(game->hud->trainingClip->currentFrame(), 4);
     // Step 4 waits for the first customer: no tab works.
@@ -175,7 +176,7 @@ TEST_F(GameDay, TheLastStepEndsTrainingOnTheOrderTab) {
     buildDay();
     startDay();
     ticks(6);
-    game->hud->startTransition("build");
+    game->hud->startTransition(StationId::build);
     ticks(10);
     game->trainingStep = 25;
     game->hud->trainingClip->gotoAndStop(25);
@@ -212,7 +213,7 @@ TEST_F(GameDay, TimerAlertsAddUpAwayFromTheGrillAndClearThere) {
     for (const char* alert : {"blue_timer", "yellow_timer", "red_timer"}) {
         EXPECT_TRUE(hudChild(alert)->visible()) << alert;
     }
-    game->hud->startTransition("grill");
+    game->hud->startTransition(StationId::grill);
     game->hud->showTimerAlert(0);  // a change to the grill runs: not counted
     EXPECT_EQ(game->hud->timersGoingOff, 4);
     ticks(5);
@@ -227,20 +228,20 @@ TEST_F(GameDay, ChickenTipOnDayTwoGoesWithTheNextChange) {
     startDay();
     ticks(6);
     EXPECT_EQ(game->hud->trainingClip, nullptr);
-    game->hud->startTransition("grill");
+    game->hud->startTransition(StationId::grill);
     ticks(5);
     EXPECT_EQ(game->hud->whichContextTraining, "chicken");
     EXPECT_TRUE(game->userData->hasTrainedChicken);
     ASSERT_NE(game->hud->trainingClip, nullptr);
     EXPECT_EQ(game->hud->trainingClip->currentLabel(), "chicken");
     ticks(5);
-    game->hud->startTransition("order");
+    game->hud->startTransition(StationId::order);
     EXPECT_EQ(game->hud->whichContextTraining, "none");
     EXPECT_EQ(game->hud->trainingClip, nullptr);
     ticks(10);
     // Shown once per slot; a cut that came due while away shows its own tip instead.
     game->grillScreen->readyToTrainCutting = true;
-    game->hud->startTransition("grill");
+    game->hud->startTransition(StationId::grill);
     ticks(5);
     EXPECT_EQ(game->hud->whichContextTraining, "cut");
     EXPECT_TRUE(game->userData->hasTrainedCut);
@@ -251,7 +252,7 @@ TEST_F(GameDay, EndingTearsTheDayDownFromInsideTheCycle) {
     startDay();
     ticks(6);
     game->dayIsOver = true;
-    game->hud->startTransition("ending");
+    game->hud->startTransition(StationId::ending);
     ticks(4);
     ASSERT_TRUE(game->hud);
     const int clock = game->controls->gameplayTimer;
@@ -328,8 +329,8 @@ TEST_F(GameDay, HudButtonsWaitForTheDayToStart) {
     EXPECT_FALSE(game->apiHelper->api->hasScreen("MainMenu"));
     startDay();
     stage->tick();
-    EXPECT_EQ(game->hud->currentStation, "order");
-    EXPECT_TRUE(game->orderScreen->isActive);
+    EXPECT_EQ(game->hud->currentStation, StationId::order);
+    EXPECT_TRUE(game->orderScreen->isActive());
 }
 
 TEST_F(GameDay, QuitBeforeTheDayStartsDropsItsObjects) {

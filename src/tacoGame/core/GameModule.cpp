@@ -138,11 +138,10 @@ GameModule::~GameModule() {
     // The day first, then the screens and the long-lived objects, newest first.
     controls.reset();
     hud.reset();
-    giveOrderScreen.reset();
-    takeOrderScreen.reset();
-    buildScreen.reset();
-    grillScreen.reset();
-    orderScreen.reset();
+    const auto stations = stationTable();
+    for (auto row = stations.rbegin(); row != stations.rend(); ++row) {
+        row->object.take(*this).reset();
+    }
     ticketManager.reset();
     customerManager.reset();
     meatManager.reset();
@@ -395,11 +394,9 @@ void GameModule::setupGame() {
     customerManager = std::make_unique<CustomerManager>(*this);
     ticketManager = std::make_unique<TicketManager>(*this);
     hud = std::make_unique<GameHUD>(*this);
-    orderScreen = std::make_unique<OrderScreen>(*this);
-    grillScreen = std::make_unique<GrillScreen>(*this);
-    buildScreen = std::make_unique<BuildScreen>(*this);
-    takeOrderScreen = std::make_unique<TakeOrderScreen>(*this);
-    giveOrderScreen = std::make_unique<GiveOrderScreen>(*this);
+    for (const StationRow& row : stationTable()) {
+        row.object.create(*this);
+    }
     if (userData->currentDay > 1) {
         showStartDayPanel();
     } else {
@@ -429,22 +426,18 @@ void GameModule::removeGame() {
     ticketManager->destroy();
     meatManager->destroy();
     hud->destroy();
-    orderScreen->destroy();
-    grillScreen->destroy();
-    buildScreen->destroy();
-    takeOrderScreen->destroy();
-    giveOrderScreen->destroy();
+    for (const StationRow& row : stationTable()) {
+        row.object.screen(*this)->destroy();
+    }
     // Their handlers may still be running (the cycle's frame, the HUD's fade).
     releaseField(controls);
     releaseField(meatManager);
     releaseField(customerManager);
     releaseField(ticketManager);
     releaseField(hud);
-    releaseField(orderScreen);
-    releaseField(grillScreen);
-    releaseField(buildScreen);
-    releaseField(takeOrderScreen);
-    releaseField(giveOrderScreen);
+    for (const StationRow& row : stationTable()) {
+        host::releaseLater(row.object.take(*this));
+    }
 }
 
 void GameModule::quitToTitle() {

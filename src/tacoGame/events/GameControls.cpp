@@ -10,12 +10,8 @@
 #include "host/Timer.h"
 #include "tacoGame/core/GameModule.h"
 #include "tacoGame/managers/CustomerManager.h"
-#include "tacoGame/screens/BuildScreen.h"
 #include "tacoGame/screens/GameHUD.h"
-#include "tacoGame/screens/GiveOrderScreen.h"
-#include "tacoGame/screens/GrillScreen.h"
-#include "tacoGame/screens/OrderScreen.h"
-#include "tacoGame/screens/TakeOrderScreen.h"
+#include "tacoGame/screens/StationScreen.h"
 
 namespace tacoGame {
 
@@ -70,11 +66,9 @@ void GameControls::gameCycle(host::Event& /*e*/) {
         const bool dayAlive = gameObj.controls.get() == this;
         if (dayAlive && !gameObj.dayIsOver) {
             gameObj.customerManager->updateManager();
-            gameObj.takeOrderScreen->updateScreen();
-            gameObj.giveOrderScreen->updateScreen();
-            gameObj.orderScreen->updateScreen();
-            gameObj.buildScreen->updateScreen();
-            gameObj.grillScreen->updateScreen();
+            for (const StationId id : stationUpdateOrder) {
+                stationScreen(gameObj, id)->updateScreen();
+            }
         }
     }
     const double t = host::clockMs();

@@ -10,31 +10,13 @@
 #include "tacoGame/data/UserData.h"
 #include "tacoGame/managers/CustomerManager.h"
 #include "tacoGame/managers/SoundManager.h"
-#include "tacoGame/screens/BuildScreen.h"
-#include "tacoGame/screens/GiveOrderScreen.h"
 #include "tacoGame/screens/GrillScreen.h"
 #include "tacoGame/screens/OrderScreen.h"
-#include "tacoGame/screens/TakeOrderScreen.h"
+#include "tacoGame/screens/StationScreen.h"
 
 namespace tacoGame {
 
 namespace {
-
-// Runs `f` on the station of that name, when it exists.
-template <class F>
-void withStation(GameModule& game, std::string_view name, F&& f) {
-    if (name == "order" && game.orderScreen) {
-        f(*game.orderScreen);
-    } else if (name == "grill" && game.grillScreen) {
-        f(*game.grillScreen);
-    } else if (name == "build" && game.buildScreen) {
-        f(*game.buildScreen);
-    } else if (name == "takeOrder" && game.takeOrderScreen) {
-        f(*game.takeOrderScreen);
-    } else if (name == "giveOrder" && game.giveOrderScreen) {
-        f(*game.giveOrderScreen);
-    }
-}
 
 void noMouse(host::DisplayObject* obj) {
     if (obj == nullptr) {
@@ -56,9 +38,7 @@ GameHUD::GameHUD(GameModule& game)
     gameObj.gameOverlay->addChild(clip);
     clip->setMouseEnabled(false);
 
-    setChildVisible("order_ring", false);
-    setChildVisible("grill_ring", false);
-    setChildVisible("build_ring", false);
+    hideRings();
 
     listen("order_btn", &GameHUD::clickOrder);
     listen("grill_btn", &GameHUD::clickGrill);
@@ -91,9 +71,7 @@ void GameHUD::listen(std::string_view button, void (GameHUD::*handler)(host::Eve
     if (obj == nullptr) {
         return;
     }
-    const host::ListenerId id = obj->addEventListener(
-        host::ev::click, [this, handler](host::Event& e) { (this->*handler)(e); });
-    listeners_.emplace_back(obj->shared(), id);
+    listeners_.add(*obj, host::ev::click, [this, handler](host::Event& e) { (this->*handler)(e); });
 }
 
 void GameHUD::setChildVisible(std::string_view name, bool visible) const {
@@ -115,7 +93,23 @@ void GameHUD::setCover(int steps) {
     }
 }
 
-bool GameHUD::changeRunningTo(std::string_view station) const {
+void GameHUD::hideRings() const {
+    for (const StationRow& row : stationTable()) {
+        if (!row.ring.empty()) {
+            setChildVisible(row.ring, false);
+        }
+    }
+}
+
+void GameHUD::setTabsVisible(bool visible) const {
+    for (const StationRow& row : stationTable()) {
+        if (!row.tab.empty()) {
+            setChildVisible(row.tab, visible);
+        }
+    }
+}
+
+bool GameHUD::changeRunningTo(StationId station) const {
     return duringTransition && transitionToScreen == station;
 }
 
@@ -123,14 +117,14 @@ bool GameHUD::changeRunningTo(std::string_view station) const {
 
 void GameHUD::startHUD() {
     started_ = true;
-    startTransition("order", true);
+    startTransition(StationId::order, true);
 }
 
-void GameHUD::startTransition(std::string_view target, bool instant) {
+void GameHUD::startTransition(StationId target, bool instant) {
     if (duringTransition) {
         return;  // never queued
     }
-    transitionToScreen = std::string(target);
+    transitionToScreen = target;
     duringTransition = true;
     switchedTransition = false;
     setChildVisible("transition", true);
@@ -164,81 +158,59 @@ void GameHUD::updateHUD() {
 }
 
 void GameHUD::triggerTransition() {
-    setChildVisible("order_ring", false);
-    setChildVisible("grill_ring", false);
-    setChildVisible("build_ring", false);
+    hideRings();
+    if (StationScreen* shown = stationScreen(gameObj, currentStation)) {
+        shown->deactivateScreen();
+    }
 
-    withStation(gameObj, currentStation, [](auto& station) { station.deactivateScreen(); });
-
-    const std::string target = transitionToScreen;
-    auto stepAt = [this](std::initializer_list<int> steps) {
-        if (!gameObj.training) {
-            return;
+    const StationId target = transitionToScreen;
+    const StationRow* row = findStation(target);
+    if (row != nullptr) {
+        row->object.screen(gameObj)->activateScreen();
+        if (!row->ring.empty()) {
+            setChildVisible(row->ring, true);
         }
-        for (int s : steps) {
-            if (gameObj.trainingStep == s) {
-                gameObj.nextTrainingStep();
-                return;
-            }
+        if (gameObj.training && arrivalFinishesStep(target, gameObj.trainingStep)) {
+            gameObj.nextTrainingStep();
         }
-    };
-    if (target == "order") {
-        gameObj.orderScreen->activateScreen();
-        setChildVisible("order_ring", true);
-        stepAt({3, 6, 25});
-    } else if (target == "grill") {
-        gameObj.grillScreen->activateScreen();
-        setChildVisible("grill_ring", true);
-        stepAt({1, 8});
-    } else if (target == "build") {
-        gameObj.buildScreen->activateScreen();
-        setChildVisible("build_ring", true);
-        stepAt({2, 15, 24});
-    } else if (target == "takeOrder") {
-        gameObj.takeOrderScreen->activateScreen();
-    } else if (target == "giveOrder") {
-        gameObj.giveOrderScreen->activateScreen();
     }
 
     UserData& user = *gameObj.userData;
-    if (target == "grill" && user.currentDay == 2 && !user.hasTrainedChicken) {
+    if (target == StationId::grill && user.currentDay == 2 && !user.hasTrainedChicken) {
         user.hasTrainedChicken = true;
         showContextTraining("chicken");
-    } else if (target == "grill" && user.currentDay == 2 &&
+    } else if (target == StationId::grill && user.currentDay == 2 &&
                gameObj.grillScreen->readyToTrainCutting && !user.hasTrainedCut) {
         user.hasTrainedCut = true;
         showContextTraining("cut");
-    } else if (target == "order" && user.hasRibbon() && !user.hasTrainedRibbon) {
+    } else if (target == StationId::order && user.hasRibbon() && !user.hasTrainedRibbon) {
         user.hasTrainedRibbon = true;
         showContextTraining("ribbon");
     }
 
-    if (target == "takeOrder" || target == "giveOrder") {
+    // The day's end is no station: the tabs show as they do over the stations with tabs.
+    if (row != nullptr && !row->showsTabs) {
         disableStationButtons();
     } else {
         enableStationButtons();
     }
 
-    if (target == "ending") {
+    if (target == StationId::ending) {
         gameObj.startEndOfDay();  // destroys the day, this HUD included; touch nothing after
         return;
     }
     currentStation = target;
-    transitionToScreen = "none";
+    transitionToScreen = StationId::none;
 }
 
 // --- Tabs and buttons --------------------------------------------------------------------
 
 void GameHUD::disableStationButtons() {
-    setChildVisible("order_btn", false);
-    setChildVisible("grill_btn", false);
-    setChildVisible("build_btn", false);
+    setTabsVisible(false);
 }
 
 void GameHUD::enableStationButtons() {
-    setChildVisible("order_btn", true);
-    setChildVisible("grill_btn", true);
-    setChildVisible("build_btn", true);
+    setTabsVisible(true);
 }
 
 bool GameHUD::canClickInTraining(const host::Event& e) const {
@@ -250,39 +222,36 @@ bool GameHUD::canClickInTraining(const host::Event& e) const {
         return false;
     }
     const std::string& name = button->name();
-    const int step = gameObj.trainingStep;
-    if (name == "grill_btn") {
-        return step == 1 || step == 8;
-    }
-    if (name == "build_btn") {
-        return step == 2;
-    }
-    if (name == "order_btn") {
-        return step == 3 || step == 25;
+    for (const StationRow& row : stationTable()) {
+        if (!row.tab.empty() && row.tab == name) {
+            return tabAllowedInTraining(row.id, gameObj.trainingStep);
+        }
     }
     return false;  // pause and menu never during training
 }
 
-void GameHUD::clickOrder(host::Event& e) {
+void GameHUD::clickTab(StationId station, const host::Event& e) {
     gameObj.soundManager->playSound("buttonclick.wav");
-    if (acceptsStationClicks() && currentStation != "order" && canClickInTraining(e)) {
-        gameObj.orderScreen->registerClickForForcing();
-        startTransition("order");
+    if (!acceptsStationClicks() || currentStation == station || !canClickInTraining(e)) {
+        return;
     }
+    // Only the counter counts visits, toward forcing a customer in.
+    if (station == StationId::order) {
+        gameObj.orderScreen->registerClickForForcing();
+    }
+    startTransition(station);
+}
+
+void GameHUD::clickOrder(host::Event& e) {
+    clickTab(StationId::order, e);
 }
 
 void GameHUD::clickGrill(host::Event& e) {
-    gameObj.soundManager->playSound("buttonclick.wav");
-    if (acceptsStationClicks() && currentStation != "grill" && canClickInTraining(e)) {
-        startTransition("grill");
-    }
+    clickTab(StationId::grill, e);
 }
 
 void GameHUD::clickBuild(host::Event& e) {
-    gameObj.soundManager->playSound("buttonclick.wav");
-    if (acceptsStationClicks() && currentStation != "build" && canClickInTraining(e)) {
-        startTransition("build");
-    }
+    clickTab(StationId::build, e);
 }
 
 void GameHUD::clickPause(host::Event& e) {
@@ -325,7 +294,7 @@ void GameHUD::showCustomerAlert() {
     if (n == 0) {
         return;
     }
-    if (currentStation != "order" && !changeRunningTo("order")) {
+    if (currentStation != StationId::order && !changeRunningTo(StationId::order)) {
         setChildVisible("doorchime_alert", true);
         if (auto* num = clip->findAs<host::TextField>("doorchime_alert/num_txt")) {
             num->setText(std::to_string(n));
@@ -335,7 +304,7 @@ void GameHUD::showCustomerAlert() {
 }
 
 void GameHUD::showTimerAlert(int /*column*/) {
-    if (currentStation == "grill" || changeRunningTo("grill")) {
+    if (currentStation == StationId::grill || changeRunningTo(StationId::grill)) {
         return;
     }
     ++timersGoingOff;
@@ -386,9 +355,6 @@ void GameHUD::showTrainingWarning(std::string_view label) {
 }
 
 void GameHUD::destroy() {
-    for (auto& [obj, id] : listeners_) {
-        obj->removeEventListener(id);
-    }
     listeners_.clear();
     if (trainingClip) {
         if (trainingClip->parent() == clip.get()) {

@@ -5,10 +5,9 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <utility>
-#include <vector>
 
-#include "host/EventDispatcher.h"
+#include "host/ScopedListener.h"
+#include "tacoGame/screens/Stations.h"
 
 namespace host {
 class DisplayObject;
@@ -27,7 +26,7 @@ class GameHUD {
     GameHUD& operator=(const GameHUD&) = delete;
 
     void startHUD();
-    void startTransition(std::string_view target, bool instant = false);
+    void startTransition(StationId target, bool instant = false);
     void updateHUD();
     void disableStationButtons();
     void enableStationButtons();
@@ -55,7 +54,7 @@ class GameHUD {
 
     GameModule& gameObj;
     std::shared_ptr<host::MovieClip> clip;
-    std::string currentStation = "none";
+    StationId currentStation = StationId::none;
     bool duringTransition = false;
     std::shared_ptr<host::MovieClip> trainingClip;
     std::string whichContextTraining = "none";
@@ -66,14 +65,18 @@ class GameHUD {
     void createTrainingClip();
     void setCover(int steps);
     void setChildVisible(std::string_view name, bool visible) const;
+    void hideRings() const;
+    void setTabsVisible(bool visible) const;
     void listen(std::string_view button, void (GameHUD::*handler)(host::Event&));
-    bool changeRunningTo(std::string_view station) const;
+    // A tab's click: the sound, then the change when it is allowed.
+    void clickTab(StationId station, const host::Event& e);
+    bool changeRunningTo(StationId station) const;
     // The tabs and the pause buttons wait for startHUD: the pre-day panel slides in over a HUD
     // that is already built, and a change or a pause asked for before the day starts would
     // drop the day's first switch to the counter or pause a day that is not running.
     bool acceptsStationClicks() const { return started_; }
 
-    std::string transitionToScreen = "none";
+    StationId transitionToScreen = StationId::none;
     double transitionSpeed = 0.2;
     bool switchedTransition = false;
     bool started_ = false;
@@ -81,7 +84,7 @@ class GameHUD {
     // frame to a change.
     int stepsToFull_;
     int coverSteps_ = 0;
-    std::vector<std::pair<std::shared_ptr<host::DisplayObject>, host::ListenerId>> listeners_;
+    host::ListenerGroup listeners_;
 };
 
 }  // namespace tacoGame
