@@ -1,5 +1,6 @@
 #pragma once
 // The build station: topping bins, sauce bottles and the taco queue.
+#include <deque>
 #include <memory>
 
 #include "tacoGame/screens/StationScreen.h"
@@ -16,6 +17,12 @@ class BuildScreen : public StationScreen {
     void restoreAfterServing();
 
     std::shared_ptr<Taco> currentTaco;
+    // Tacos poured at the grill wait here, oldest first; only this station takes them.
+    std::deque<std::shared_ptr<Taco>> tacoQueue;
+
+    // Where a taco's shell sits inside its holder at this station.
+    static constexpr double tacoX = 244;
+    static constexpr double tacoY = 279;
 };
 
 }  // namespace tacoGame
