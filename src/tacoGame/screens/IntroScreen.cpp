@@ -40,11 +40,12 @@ void IntroScreen::setupScreen() {
     clip_->characterFrame = gameObj.userData->whichCharacter == "pelton" ? 1 : 2;
     // 3.
     frameListener_ =
-        clip_->addEventListener(host::ev::enterFrame, [this](host::Event&) { checkFrame(); });
+        host::ScopedListener(*clip_, host::ev::enterFrame, [this](host::Event&) { checkFrame(); });
     // 4.
     clip_->gotoAndPlay(1);
     // 5.
-    skipListener_ = skip->addEventListener(host::ev::click, [this](host::Event&) { clickSkip(); });
+    skipListener_ =
+        host::ScopedListener(*skip, host::ev::click, [this](host::Event&) { clickSkip(); });
     // 6.
     gameObj.soundManager->switchMusic("build");
 }
@@ -70,8 +71,7 @@ void IntroScreen::checkFrame() {
 void IntroScreen::endIntro() {
     gameObj.apiHelper->api->trackCustomMetric(didSkip_ ? "SkippedIntro" : "WatchedIntro",
                                               "Screens");
-    clip_->removeEventListener(frameListener_);
-    frameListener_ = 0;
+    frameListener_.reset();
     gameObj.setupGame();
     gameObj.removeIntroScreen();
 }
@@ -86,10 +86,8 @@ void IntroScreen::destroy() {
     if (!clip_) {
         return;
     }
-    if (auto* skip = clip_->find("skip_btn")) {
-        skip->removeEventListener(skipListener_);
-    }
-    clip_->removeEventListener(frameListener_);
+    skipListener_.reset();
+    frameListener_.reset();
     clip_->removeFromParent();
     clip_.reset();
 }

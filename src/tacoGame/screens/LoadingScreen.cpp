@@ -18,8 +18,8 @@ LoadingScreen::LoadingScreen(GameModule& game) : gameObj(game) {
         throw host::MissingArt("loadingMC", "loadingMC: no label \"animout\"");
     }
     gameObj.addChild(clip_);
-    frameListener_ =
-        clip_->addEventListener(host::ev::enterFrame, [this](host::Event&) { updateScreen(); });
+    frameListener_ = host::ScopedListener(*clip_, host::ev::enterFrame,
+                                          [this](host::Event&) { updateScreen(); });
     clip_->findAs<host::TextField>("loader_bar/percent_txt")->setText("0%");
 }
 
@@ -47,7 +47,7 @@ void LoadingScreen::destroy() {
     if (!clip_) {
         return;
     }
-    clip_->removeEventListener(frameListener_);
+    frameListener_.reset();
     clip_->removeFromParent();
     clip_.reset();
 }

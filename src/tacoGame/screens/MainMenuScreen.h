@@ -3,9 +3,8 @@
 // and closes: a full-stage backdrop keeps clicks off the paused day, "Back to Game" resumes
 // and QUIT leaves the day for the title.
 #include <memory>
-#include <vector>
 
-#include "host/EventDispatcher.h"
+#include "host/ScopedListener.h"
 #include "quendral/api/assets/MenuScreenContent.h"
 
 namespace host {
@@ -27,8 +26,7 @@ class MainMenuScreen : public quendral::MenuScreenContent {
     GameModule& gameObj;
     host::Sprite& container;
     std::shared_ptr<host::Sprite> backdrop_;
-    std::vector<host::ListenerId> listeners_;
-    bool destroyed_ = false;
+    host::ListenerGroup listeners_;
 };
 
 }  // namespace tacoGame

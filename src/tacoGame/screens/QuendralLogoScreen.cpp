@@ -17,10 +17,8 @@ QuendralLogoScreen::QuendralLogoScreen(GameModule& game) : gameObj(game) {
     }
     setFrameRate(logoFrameRate);
     gameObj.addChild(clip_);
-    frameListener_ =
-        clip_->addEventListener(host::ev::enterFrame, [this](host::Event&) { updateScreen(); });
-    clickListener_ = clip_->find("btn")->addEventListener(host::ev::click,
-                                                          [this](host::Event&) { clickScreen(); });
+    listeners_.add(*clip_, host::ev::enterFrame, [this](host::Event&) { updateScreen(); });
+    listeners_.add(*clip_->find("btn"), host::ev::click, [this](host::Event&) { clickScreen(); });
     gameObj.apiHelper->api->trackCustomMetric("QuendralLogoScreen", "PreGame");
 }
 
@@ -53,10 +51,7 @@ void QuendralLogoScreen::destroy() {
     if (!clip_) {
         return;
     }
-    clip_->removeEventListener(frameListener_);
-    if (auto* btn = clip_->find("btn")) {
-        btn->removeEventListener(clickListener_);
-    }
+    listeners_.clear();
     clip_->removeFromParent();
     clip_.reset();
 }
