@@ -72,8 +72,8 @@ void GameControls::gameCycle(host::Event& /*e*/) {
         }
     }
     const double t = host::clockMs();
-    if (gameObj.hud && gameObj.hud->clip) {
-        if (auto* fps = gameObj.hud->clip->child<host::TextField>("fps_txt")) {
+    if (gameObj.hud) {
+        if (host::TextField* fps = gameObj.hud->fpsText()) {
             const double rate = 1000.0 / (t - lastTime);
             if (std::isfinite(rate)) {
                 fps->setText(std::to_string(std::lround(rate)) + " fps");

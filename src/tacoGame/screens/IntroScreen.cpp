@@ -1,6 +1,7 @@
 #include "tacoGame/screens/IntroScreen.h"
 
 #include "host/ArtLibrary.h"
+#include "host/ArtParts.h"
 #include "host/Sprite.h"
 #include "quendral/api/QuendralAPI.h"
 #include "tacoGame/core/GameModule.h"
@@ -30,10 +31,7 @@ void IntroScreen::setupScreen() {
         throw host::MissingArt("introMC", "introMC: the symbol is not made by its class");
     }
     // Looked up before the film is shown or heard: broken art leaves nothing playing.
-    auto* skip = clip_->find("skip_btn");
-    if (skip == nullptr) {
-        throw host::MissingArt("introMC", "introMC: no skip_btn");
-    }
+    host::DisplayObject& skip = host::requirePart(*clip_, "skip_btn");
     clip_->setPosition(0, 0);
     gameObj.gameStage->addChild(clip_);
     // 2.
@@ -45,7 +43,7 @@ void IntroScreen::setupScreen() {
     clip_->gotoAndPlay(1);
     // 5.
     skipListener_ =
-        host::ScopedListener(*skip, host::ev::click, [this](host::Event&) { clickSkip(); });
+        host::ScopedListener(skip, host::ev::click, [this](host::Event&) { clickSkip(); });
     // 6.
     gameObj.soundManager->switchMusic("build");
 }

@@ -1,6 +1,7 @@
 #include "tacoGame/screens/QuendralLogoScreen.h"
 
 #include "host/ArtLibrary.h"
+#include "host/ArtParts.h"
 #include "host/MovieClip.h"
 #include "host/Stage.h"
 #include "quendral/api/QuendralAPI.h"
@@ -12,13 +13,11 @@ namespace tacoGame {
 QuendralLogoScreen::QuendralLogoScreen(GameModule& game) : gameObj(game) {
     clip_ = gameObj.runtime().art().createClip("quendralLogoMC");
     // Broken art stops here, before the frame rate changes or anything shows.
-    if (clip_->find("btn") == nullptr) {
-        throw host::MissingArt("quendralLogoMC", "quendralLogoMC: no btn");
-    }
+    host::DisplayObject& button = host::requirePart(*clip_, "btn");
     setFrameRate(logoFrameRate);
     gameObj.addChild(clip_);
     listeners_.add(*clip_, host::ev::enterFrame, [this](host::Event&) { updateScreen(); });
-    listeners_.add(*clip_->find("btn"), host::ev::click, [this](host::Event&) { clickScreen(); });
+    listeners_.add(button, host::ev::click, [this](host::Event&) { clickScreen(); });
     gameObj.apiHelper->api->trackCustomMetric("QuendralLogoScreen", "PreGame");
 }
 
