@@ -22,13 +22,13 @@ GameControls::~GameControls() {
 }
 
 void GameControls::setupGameCycle() {
-    if (cycleListener_ == 0) {
-        cycleListener_ = gameObj.gameStage->addEventListener(
-            host::ev::enterFrame, [this](host::Event& e) { gameCycle(e); });
+    if (!cycleListener_.active()) {
+        cycleListener_ = host::ScopedListener(*gameObj.gameStage, host::ev::enterFrame,
+                                              [this](host::Event& e) { gameCycle(e); });
     }
     resetKeyFocus();
-    if (keyListener_ == 0) {
-        keyListener_ = gameObj.addEventListener(host::ev::keyUp, [this](host::Event& e) {
+    if (!keyListener_.active()) {
+        keyListener_ = host::ScopedListener(gameObj, host::ev::keyUp, [this](host::Event& e) {
             if (auto* key = e.as<host::KeyboardEvent>()) {
                 keyListener(*key);
             }
@@ -37,14 +37,8 @@ void GameControls::setupGameCycle() {
 }
 
 void GameControls::removeGameCycle() {
-    if (cycleListener_ != 0 && gameObj.gameStage) {
-        gameObj.gameStage->removeEventListener(cycleListener_);
-    }
-    cycleListener_ = 0;
-    if (keyListener_ != 0) {
-        gameObj.removeEventListener(keyListener_);
-    }
-    keyListener_ = 0;
+    cycleListener_.reset();
+    keyListener_.reset();
 }
 
 void GameControls::resetKeyFocus() {
