@@ -1,7 +1,7 @@
 #pragma once
-// The day results, content of the menu screen "EndOfDay". For now the least that
-// opens and closes: the day is saved, the title becomes "DAY n COMPLETE!", the buttons come on,
-// Continue sets up the next day and QUIT returns to the title.
+// The day results, content of the menu screen "EndOfDay": the day is saved, the title becomes
+// "DAY n COMPLETE!", the buttons come on, Continue sets up the next day and QUIT returns to the
+// title.
 #include "host/ScopedListener.h"
 #include "quendral/api/assets/MenuScreenContent.h"
 

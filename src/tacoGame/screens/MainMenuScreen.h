@@ -1,7 +1,6 @@
 #pragma once
-// The pause menu, content of the menu screen "MainMenu". For now the least that opens
-// and closes: a full-stage backdrop keeps clicks off the paused day, "Back to Game" resumes
-// and QUIT leaves the day for the title.
+// The pause menu, content of the menu screen "MainMenu": a full-stage backdrop keeps clicks
+// off the paused day, "Back to Game" resumes and QUIT leaves the day for the title.
 #include <memory>
 
 #include "host/ScopedListener.h"

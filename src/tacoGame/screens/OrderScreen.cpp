@@ -16,8 +16,7 @@ void OrderScreen::onActivate() {
     if (gameObj.hud && gameObj.hud->clip) {
         host::requirePart(*gameObj.hud->clip, "doorchime_alert").setVisible(false);
     }
-    // The lobby decorations the player owns. Their art comes with the shop's lobby items: a
-    // decoration without art is left out.
+    // The lobby decorations the player owns; a decoration missing from the art is left out.
     for (const Upgrade& row : gameObj.gameData->shopItems) {
         if (!row.inLobby) {
             continue;

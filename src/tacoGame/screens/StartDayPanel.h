@@ -1,7 +1,6 @@
 #pragma once
-// The pre-day panel, content of the menu screen "StartDayPanel". For now the least that
-// opens and closes: its buttons come on, Continue starts the day's animation, "Upgrade Shop"
-// opens the shop and QUIT returns to the title.
+// The pre-day panel, content of the menu screen "StartDayPanel": its buttons come on, Continue
+// starts the day's animation, "Upgrade Shop" opens the shop and QUIT returns to the title.
 #include "host/ScopedListener.h"
 #include "quendral/api/assets/MenuScreenContent.h"
 

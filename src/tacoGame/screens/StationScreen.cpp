@@ -51,7 +51,7 @@ void StationScreen::setupHat() {
         return;
     }
     // The chosen worker shows; the worn hat's art goes into its hat_front and hat_back
-    // holders. The hats' art comes with the shop: until a hat has art, its holders stay empty.
+    // holders. A hat without art leaves them empty.
     const std::string& worker = gameObj.userData->whichCharacter;
     for (const char* name : {"pelton", "nolla"}) {
         host::requirePart(*clip, name).setVisible(worker == name);

@@ -1,6 +1,6 @@
 #pragma once
-// The upgrade shop, content of the menu screen "UpgradeScreen". For now the least that
-// opens and closes: "Back to Game" starts the day's animation and QUIT returns to the title.
+// The upgrade shop, content of the menu screen "UpgradeScreen": "Back to Game" starts the
+// day's animation and QUIT returns to the title.
 #include "host/ScopedListener.h"
 #include "quendral/api/assets/MenuScreenContent.h"
 
