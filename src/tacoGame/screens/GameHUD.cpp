@@ -20,10 +20,10 @@ namespace tacoGame {
 namespace {
 
 // Every named part of "hudMC" the HUD works with; broken art stops the HUD's creation.
+// The stations' tabs and rings come from the station table.
 constexpr const char* requiredParts[] = {
-    "order_btn",       "grill_btn",    "build_btn", "order_ring", "grill_ring", "build_ring",
-    "pause_btn",       "menu_btn",     "mute_btn",  "unmute_btn", "transition", "blue_timer",
-    "doorchime_alert", "yellow_timer", "red_timer", "pausedBG",   "fps_txt",    "ticket_holder",
+    "pause_btn",  "menu_btn",     "mute_btn",  "unmute_btn", "transition", "doorchime_alert",
+    "blue_timer", "yellow_timer", "red_timer", "pausedBG",   "fps_txt",    "ticket_holder",
 };
 
 void noMouse(host::DisplayObject& obj) {
@@ -43,6 +43,13 @@ GameHUD::GameHUD(GameModule& game)
     for (const char* part : requiredParts) {
         host::requirePart(*clip, part);
     }
+    for (const StationRow& row : stationTable()) {
+        for (std::string_view part : {row.tab, row.ring}) {
+            if (!part.empty()) {
+                host::requirePart(*clip, part);
+            }
+        }
+    }
     host::requirePart<host::TextField>(*clip, "doorchime_alert/num_txt");
     host::requirePart<host::TextField>(*clip, "fps_txt");
     gameObj.gameOverlay->addChild(clip);
@@ -50,9 +57,13 @@ GameHUD::GameHUD(GameModule& game)
 
     hideRings();
 
-    listen("order_btn", &GameHUD::clickOrder);
-    listen("grill_btn", &GameHUD::clickGrill);
-    listen("build_btn", &GameHUD::clickBuild);
+    for (const StationRow& row : stationTable()) {
+        if (!row.tab.empty()) {
+            const StationId id = row.id;
+            listeners_.add(host::requirePart(*clip, row.tab), host::ev::click,
+                           [this, id](host::Event& e) { clickTab(id, e); });
+        }
+    }
     listen("pause_btn", &GameHUD::clickPause);
     listen("mute_btn", &GameHUD::clickMute);
     listen("unmute_btn", &GameHUD::clickUnmute);
