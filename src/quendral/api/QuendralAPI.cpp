@@ -140,12 +140,8 @@ void QuendralAPI::transitionScreenOut(std::string_view label) {
 }
 
 void QuendralAPI::initMuteListeners(host::EventDispatcher& source) {
-    muteListeners_.emplace_back(
-        &source,
-        source.addEventListener("soundIsMuted", [this](host::Event&) { getSoundIsMuted(); }));
-    muteListeners_.emplace_back(
-        &source,
-        source.addEventListener("soundIsNotMuted", [this](host::Event&) { getSoundIsNotMuted(); }));
+    muteListeners_.add(source, "soundIsMuted", [this](host::Event&) { getSoundIsMuted(); });
+    muteListeners_.add(source, "soundIsNotMuted", [this](host::Event&) { getSoundIsNotMuted(); });
 }
 
 void QuendralAPI::setSoundMute() {

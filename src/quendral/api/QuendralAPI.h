@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "host/EventDispatcher.h"
+#include "host/ScopedListener.h"
 #include "host/Value.h"
 #include "quendral/api/data/MenuScreenData.h"
 #include "quendral/api/utils/APIUtility.h"
@@ -117,7 +118,7 @@ class QuendralAPI : public host::EventDispatcher {
     std::unique_ptr<Scoreboard> scoreboard_;
     std::vector<std::unique_ptr<MenuScreenData>> screenDataFiles_;
     std::vector<std::unique_ptr<MenuScreen>> screenSet_;
-    std::vector<std::pair<host::EventDispatcher*, host::ListenerId>> muteListeners_;
+    host::ListenerGroup muteListeners_;
 };
 
 }  // namespace quendral

@@ -127,7 +127,7 @@ void releaseField(std::unique_ptr<Object>& field) {
 GameModule::GameModule(host::Runtime& runtime)
     : host::MovieClip(documentTimeline()), runtime_(runtime) {
     quendral::Tracer::setOutput(&runtime_.debug());
-    waitListener_ = addEventListener(host::ev::addedToStage, [this](host::Event& e) {
+    waitListener_ = host::ScopedListener(*this, host::ev::addedToStage, [this](host::Event& e) {
         if (e.target() == this) {
             placedOnStage();
         }
@@ -165,16 +165,15 @@ GameModule::~GameModule() {
 // --- Start-up ------------------------------------------------------------------------------
 
 void GameModule::placedOnStage() {
-    removeEventListener(waitListener_);
+    waitListener_.reset();
     if (host::Stage* s = stage()) {
         s->setAlign(host::StageAlign::TopLeft);
         s->setScaleMode(host::StageScaleMode::ExactFit);
     }
     addFrameScript(1, [this] { stop(); });
     // The game starts on the next frame, not while it is being placed.
-    waitListener_ = addEventListener(host::ev::enterFrame, [this](host::Event&) {
-        removeEventListener(waitListener_);
-        waitListener_ = 0;
+    waitListener_ = host::ScopedListener(*this, host::ev::enterFrame, [this](host::Event&) {
+        waitListener_.reset();
         initGame();
     });
 }

@@ -8,6 +8,7 @@
 
 #include "host/MovieClip.h"
 #include "host/Runtime.h"
+#include "host/ScopedListener.h"
 
 namespace host {
 class Sprite;
@@ -140,7 +141,7 @@ class GameModule : public host::MovieClip {
 
     host::Runtime& runtime_;
     bool wasPaused = false;
-    host::ListenerId waitListener_ = 0;
+    host::ScopedListener waitListener_;
 };
 
 }  // namespace tacoGame

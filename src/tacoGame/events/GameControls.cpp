@@ -22,13 +22,13 @@ GameControls::~GameControls() {
 }
 
 void GameControls::setupGameCycle() {
-    if (cycleListener_ == 0) {
-        cycleListener_ = gameObj.gameStage->addEventListener(
-            host::ev::enterFrame, [this](host::Event& e) { gameCycle(e); });
+    if (!cycleListener_.active()) {
+        cycleListener_ = host::ScopedListener(*gameObj.gameStage, host::ev::enterFrame,
+                                              [this](host::Event& e) { gameCycle(e); });
     }
     resetKeyFocus();
-    if (keyListener_ == 0) {
-        keyListener_ = gameObj.addEventListener(host::ev::keyUp, [this](host::Event& e) {
+    if (!keyListener_.active()) {
+        keyListener_ = host::ScopedListener(gameObj, host::ev::keyUp, [this](host::Event& e) {
             if (auto* key = e.as<host::KeyboardEvent>()) {
                 keyListener(*key);
             }
@@ -37,14 +37,8 @@ void GameControls::setupGameCycle() {
 }
 
 void GameControls::removeGameCycle() {
-    if (cycleListener_ != 0 && gameObj.gameStage) {
-        gameObj.gameStage->removeEventListener(cycleListener_);
-    }
-    cycleListener_ = 0;
-    if (keyListener_ != 0) {
-        gameObj.removeEventListener(keyListener_);
-    }
-    keyListener_ = 0;
+    cycleListener_.reset();
+    keyListener_.reset();
 }
 
 void GameControls::resetKeyFocus() {
@@ -72,8 +66,8 @@ void GameControls::gameCycle(host::Event& /*e*/) {
         }
     }
     const double t = host::clockMs();
-    if (gameObj.hud && gameObj.hud->clip) {
-        if (auto* fps = gameObj.hud->clip->child<host::TextField>("fps_txt")) {
+    if (gameObj.hud) {
+        if (host::TextField* fps = gameObj.hud->fpsText()) {
             const double rate = 1000.0 / (t - lastTime);
             if (std::isfinite(rate)) {
                 fps->setText(std::to_string(std::lround(rate)) + " fps");

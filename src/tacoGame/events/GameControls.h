@@ -1,7 +1,7 @@
 #pragma once
 // The working day's per-frame cycle: the day clock, the HUD's station fade, and the updates of
 // the customer manager and the five stations in a fixed order.
-#include "host/EventDispatcher.h"
+#include "host/ScopedListener.h"
 
 namespace host {
 class KeyboardEvent;
@@ -25,15 +25,15 @@ class GameControls {
     void gameCycle(host::Event& e);
     void destroy();
 
-    bool cycleAttached() const { return cycleListener_ != 0; }
+    bool cycleAttached() const { return cycleListener_.active(); }
 
     GameModule& gameObj;
     int gameplayTimer = 0;  // frames of the day not spent paused
     double lastTime = 0;    // the millisecond clock at the previous cycle frame
 
   private:
-    host::ListenerId cycleListener_ = 0;
-    host::ListenerId keyListener_ = 0;
+    host::ScopedListener cycleListener_;
+    host::ScopedListener keyListener_;
 };
 
 }  // namespace tacoGame

@@ -1,6 +1,6 @@
 #pragma once
 // The day's customers: the lineup decided when the day is built, the three lines and the
-// arrival pacing. For now the lineup and pacing only; the customers come with the counter.
+// arrival pacing.
 #include <memory>
 #include <vector>
 

@@ -1,5 +1,5 @@
 #pragma once
-// The day's order tickets. For now the list and the hanger slot; tickets come with the counter.
+// The day's order tickets: the list and the hanger slot.
 #include <memory>
 #include <vector>
 

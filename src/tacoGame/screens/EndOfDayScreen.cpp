@@ -16,17 +16,17 @@ EndOfDayScreen::EndOfDayScreen(GameModule& game, host::Sprite& container_, const
     const auto day = gameObj.userData->getDay();
     gameObj.userData->saveScores();
     gameObj.userData->playedALevel = true;
-    listeners_.push_back(container.addEventListener("clickContinue", [this](host::Event&) {
+    listeners_.add(container, "clickContinue", [this](host::Event&) {
         gameObj.soundManager->playSound("buttonclick.wav");
         gameObj.apiHelper->closeLeaderboard();
         gameObj.setupGame();
-    }));
-    listeners_.push_back(container.addEventListener("clickQuit", [this](host::Event&) {
+    });
+    listeners_.add(container, "clickQuit", [this](host::Event&) {
         gameObj.soundManager->playSound("buttonclick.wav");
         gameObj.apiHelper->closeLeaderboard();
         gameObj.showSplashScreen();
-    }));
-    listeners_.push_back(container.addEventListener("clickSubmitScore", [this](host::Event&) {
+    });
+    listeners_.add(container, "clickSubmitScore", [this](host::Event&) {
         if (gameObj.apiHelper->api->scoreboardIsOpen()) {
             gameObj.apiHelper->closeLeaderboard();
             return;
@@ -34,11 +34,10 @@ EndOfDayScreen::EndOfDayScreen(GameModule& game, host::Sprite& container_, const
         gameObj.soundManager->playSound("buttonclick.wav");
         gameObj.apiHelper->submitScore(static_cast<double>(gameObj.userData->getTotalPoints()),
                                        gameObj.userData->myName, [] {});
-    }));
+    });
     // The screen is listed only after this constructor, so its title waits for the first frame.
-    frameListener_ = container.addEventListener(host::ev::enterFrame, [this, day](host::Event&) {
-        container.removeEventListener(frameListener_);
-        frameListener_ = 0;
+    firstFrame_ = host::ScopedListener(container, host::ev::enterFrame, [this, day](host::Event&) {
+        firstFrame_.reset();
         gameObj.apiHelper->api->setScreenTitle("DAY " + std::to_string(day) + " COMPLETE!",
                                                "EndOfDay");
         firstFrame();
@@ -55,12 +54,8 @@ void EndOfDayScreen::firstFrame() {
 }
 
 void EndOfDayScreen::destroy() {
-    if (destroyed_) {
-        return;
-    }
-    destroyed_ = true;
-    container.removeEventListener(frameListener_);
-    container.removeEventListeners(listeners_);
+    firstFrame_.reset();
+    listeners_.clear();
 }
 
 }  // namespace tacoGame

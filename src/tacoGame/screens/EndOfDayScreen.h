@@ -1,11 +1,8 @@
 #pragma once
-// The day results, content of the menu screen "EndOfDay". For now the least that
-// opens and closes: the day is saved, the title becomes "DAY n COMPLETE!", the buttons come on,
-// Continue sets up the next day and QUIT returns to the title.
-#include <memory>
-#include <vector>
-
-#include "host/EventDispatcher.h"
+// The day results, content of the menu screen "EndOfDay": the day is saved, the title becomes
+// "DAY n COMPLETE!", the buttons come on, Continue sets up the next day and QUIT returns to the
+// title.
+#include "host/ScopedListener.h"
 #include "quendral/api/assets/MenuScreenContent.h"
 
 namespace host {
@@ -28,9 +25,8 @@ class EndOfDayScreen : public quendral::MenuScreenContent {
 
     GameModule& gameObj;
     host::Sprite& container;
-    std::vector<host::ListenerId> listeners_;
-    host::ListenerId frameListener_ = 0;
-    bool destroyed_ = false;
+    host::ListenerGroup listeners_;
+    host::ScopedListener firstFrame_;
 };
 
 }  // namespace tacoGame

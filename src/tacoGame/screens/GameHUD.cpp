@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "host/ArtLibrary.h"
+#include "host/ArtParts.h"
 #include "host/MovieClip.h"
 #include "host/Release.h"
 #include "host/TextField.h"
@@ -18,14 +19,18 @@ namespace tacoGame {
 
 namespace {
 
-void noMouse(host::DisplayObject* obj) {
-    if (obj == nullptr) {
-        return;
-    }
-    if (auto* io = obj->asInteractive()) {
+// Every named part of "hudMC" the HUD works with; broken art stops the HUD's creation.
+// The stations' tabs and rings come from the station table.
+constexpr const char* requiredParts[] = {
+    "pause_btn",  "menu_btn",     "mute_btn",  "unmute_btn", "transition", "doorchime_alert",
+    "blue_timer", "yellow_timer", "red_timer", "pausedBG",   "fps_txt",    "ticket_holder",
+};
+
+void noMouse(host::DisplayObject& obj) {
+    if (auto* io = obj.asInteractive()) {
         io->setMouseEnabled(false);
     }
-    if (auto* c = obj->asContainer()) {
+    if (auto* c = obj.asContainer()) {
         c->setMouseChildren(false);
     }
 }
@@ -35,14 +40,30 @@ void noMouse(host::DisplayObject* obj) {
 GameHUD::GameHUD(GameModule& game)
     : gameObj(game), stepsToFull_(static_cast<int>(std::lround(1.0 / transitionSpeed))) {
     clip = gameObj.runtime().art().createClip("hudMC");
+    for (const char* part : requiredParts) {
+        host::requirePart(*clip, part);
+    }
+    for (const StationRow& row : stationTable()) {
+        for (std::string_view part : {row.tab, row.ring}) {
+            if (!part.empty()) {
+                host::requirePart(*clip, part);
+            }
+        }
+    }
+    host::requirePart<host::TextField>(*clip, "doorchime_alert/num_txt");
+    host::requirePart<host::TextField>(*clip, "fps_txt");
     gameObj.gameOverlay->addChild(clip);
     clip->setMouseEnabled(false);
 
     hideRings();
 
-    listen("order_btn", &GameHUD::clickOrder);
-    listen("grill_btn", &GameHUD::clickGrill);
-    listen("build_btn", &GameHUD::clickBuild);
+    for (const StationRow& row : stationTable()) {
+        if (!row.tab.empty()) {
+            const StationId id = row.id;
+            listeners_.add(host::requirePart(*clip, row.tab), host::ev::click,
+                           [this, id](host::Event& e) { clickTab(id, e); });
+        }
+    }
     listen("pause_btn", &GameHUD::clickPause);
     listen("mute_btn", &GameHUD::clickMute);
     listen("unmute_btn", &GameHUD::clickUnmute);
@@ -55,7 +76,7 @@ GameHUD::GameHUD(GameModule& game)
         setChildVisible(name, false);
     }
     for (const char* name : {"doorchime_alert", "blue_timer", "yellow_timer", "red_timer"}) {
-        noMouse(clip->getChildByName(name));
+        noMouse(host::requirePart(*clip, name));
     }
 
     if (gameObj.userData->currentDay == 1) {
@@ -67,30 +88,23 @@ GameHUD::GameHUD(GameModule& game)
 GameHUD::~GameHUD() = default;
 
 void GameHUD::listen(std::string_view button, void (GameHUD::*handler)(host::Event&)) {
-    host::DisplayObject* obj = clip->getChildByName(button);
-    if (obj == nullptr) {
-        return;
-    }
-    listeners_.add(*obj, host::ev::click, [this, handler](host::Event& e) { (this->*handler)(e); });
+    listeners_.add(host::requirePart(*clip, button), host::ev::click,
+                   [this, handler](host::Event& e) { (this->*handler)(e); });
 }
 
 void GameHUD::setChildVisible(std::string_view name, bool visible) const {
-    if (host::DisplayObject* obj = clip->getChildByName(name)) {
-        obj->setVisible(visible);
-    }
+    host::requirePart(*clip, name).setVisible(visible);
 }
 
 void GameHUD::createTrainingClip() {
     trainingClip = gameObj.runtime().art().createClip("trainingMC");
     clip->addChild(trainingClip);
-    noMouse(trainingClip.get());
+    noMouse(*trainingClip);
 }
 
 void GameHUD::setCover(int steps) {
     coverSteps_ = steps;
-    if (auto* cover = clip->getChildByName("transition")) {
-        cover->setAlpha(static_cast<double>(steps) / stepsToFull_);
-    }
+    host::requirePart(*clip, "transition").setAlpha(static_cast<double>(steps) / stepsToFull_);
 }
 
 void GameHUD::hideRings() const {
@@ -296,9 +310,8 @@ void GameHUD::showCustomerAlert() {
     }
     if (currentStation != StationId::order && !changeRunningTo(StationId::order)) {
         setChildVisible("doorchime_alert", true);
-        if (auto* num = clip->findAs<host::TextField>("doorchime_alert/num_txt")) {
-            num->setText(std::to_string(n));
-        }
+        host::requirePart<host::TextField>(*clip, "doorchime_alert/num_txt")
+            .setText(std::to_string(n));
     }
     gameObj.soundManager->playSound("doorchime.wav");
 }
@@ -352,6 +365,10 @@ void GameHUD::showTrainingWarning(std::string_view label) {
     if (warning != nullptr && warning->hasLabel(label)) {
         warning->gotoAndPlay(label);
     }
+}
+
+host::TextField* GameHUD::fpsText() const {
+    return clip ? &host::requirePart<host::TextField>(*clip, "fps_txt") : nullptr;
 }
 
 void GameHUD::destroy() {

@@ -12,6 +12,7 @@
 namespace host {
 class DisplayObject;
 class MovieClip;
+class TextField;
 }  // namespace host
 
 namespace tacoGame {
@@ -51,6 +52,8 @@ class GameHUD {
     // Whole fade steps taken by the cover (0 clear .. coverStepsToFull opaque).
     int coverSteps() const { return coverSteps_; }
     int coverStepsToFull() const { return stepsToFull_; }
+    // The frame-rate readout; null once the HUD is destroyed.
+    host::TextField* fpsText() const;
 
     GameModule& gameObj;
     std::shared_ptr<host::MovieClip> clip;

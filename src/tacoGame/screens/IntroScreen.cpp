@@ -1,6 +1,7 @@
 #include "tacoGame/screens/IntroScreen.h"
 
 #include "host/ArtLibrary.h"
+#include "host/ArtParts.h"
 #include "host/Sprite.h"
 #include "quendral/api/QuendralAPI.h"
 #include "tacoGame/core/GameModule.h"
@@ -30,21 +31,19 @@ void IntroScreen::setupScreen() {
         throw host::MissingArt("introMC", "introMC: the symbol is not made by its class");
     }
     // Looked up before the film is shown or heard: broken art leaves nothing playing.
-    auto* skip = clip_->find("skip_btn");
-    if (skip == nullptr) {
-        throw host::MissingArt("introMC", "introMC: no skip_btn");
-    }
+    host::DisplayObject& skip = host::requirePart(*clip_, "skip_btn");
     clip_->setPosition(0, 0);
     gameObj.gameStage->addChild(clip_);
     // 2.
     clip_->characterFrame = gameObj.userData->whichCharacter == "pelton" ? 1 : 2;
     // 3.
     frameListener_ =
-        clip_->addEventListener(host::ev::enterFrame, [this](host::Event&) { checkFrame(); });
+        host::ScopedListener(*clip_, host::ev::enterFrame, [this](host::Event&) { checkFrame(); });
     // 4.
     clip_->gotoAndPlay(1);
     // 5.
-    skipListener_ = skip->addEventListener(host::ev::click, [this](host::Event&) { clickSkip(); });
+    skipListener_ =
+        host::ScopedListener(skip, host::ev::click, [this](host::Event&) { clickSkip(); });
     // 6.
     gameObj.soundManager->switchMusic("build");
 }
@@ -70,8 +69,7 @@ void IntroScreen::checkFrame() {
 void IntroScreen::endIntro() {
     gameObj.apiHelper->api->trackCustomMetric(didSkip_ ? "SkippedIntro" : "WatchedIntro",
                                               "Screens");
-    clip_->removeEventListener(frameListener_);
-    frameListener_ = 0;
+    frameListener_.reset();
     gameObj.setupGame();
     gameObj.removeIntroScreen();
 }
@@ -86,10 +84,8 @@ void IntroScreen::destroy() {
     if (!clip_) {
         return;
     }
-    if (auto* skip = clip_->find("skip_btn")) {
-        skip->removeEventListener(skipListener_);
-    }
-    clip_->removeEventListener(frameListener_);
+    skipListener_.reset();
+    frameListener_.reset();
     clip_->removeFromParent();
     clip_.reset();
 }

@@ -3,7 +3,7 @@
 // scenes, music cues at fixed frames and a skip button; its end sets up day 1.
 #include <memory>
 
-#include "host/EventDispatcher.h"
+#include "host/ScopedListener.h"
 
 class introMC;
 
@@ -37,8 +37,8 @@ class IntroScreen {
     GameModule& gameObj;
     std::shared_ptr<introMC> clip_;
     bool didSkip_ = false;
-    host::ListenerId frameListener_ = 0;
-    host::ListenerId skipListener_ = 0;
+    host::ScopedListener frameListener_;
+    host::ScopedListener skipListener_;
 };
 
 }  // namespace tacoGame

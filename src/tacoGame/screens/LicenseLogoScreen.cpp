@@ -10,8 +10,8 @@ namespace tacoGame {
 LicenseLogoScreen::LicenseLogoScreen(GameModule& game) : gameObj(game) {
     clip_ = gameObj.runtime().art().createClip("licenseLogoMC");
     gameObj.addChild(clip_);
-    frameListener_ =
-        clip_->addEventListener(host::ev::enterFrame, [this](host::Event&) { updateScreen(); });
+    frameListener_ = host::ScopedListener(*clip_, host::ev::enterFrame,
+                                          [this](host::Event&) { updateScreen(); });
     // The licensee's logo link is not followed: a click on `btn` changes nothing, so nothing
     // listens to it.
     gameObj.apiHelper->api->trackCustomMetric("LicenseLogoScreen", "PreGame");
@@ -32,7 +32,7 @@ void LicenseLogoScreen::destroy() {
     if (!clip_) {
         return;
     }
-    clip_->removeEventListener(frameListener_);
+    frameListener_.reset();
     clip_->removeFromParent();
     clip_.reset();
 }

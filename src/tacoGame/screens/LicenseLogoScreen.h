@@ -3,7 +3,7 @@
 // over to the maker logo.
 #include <memory>
 
-#include "host/EventDispatcher.h"
+#include "host/ScopedListener.h"
 
 namespace host {
 class MovieClip;
@@ -28,7 +28,7 @@ class LicenseLogoScreen {
 
     GameModule& gameObj;
     std::shared_ptr<host::MovieClip> clip_;
-    host::ListenerId frameListener_ = 0;
+    host::ScopedListener frameListener_;
 };
 
 }  // namespace tacoGame

@@ -1,6 +1,7 @@
 #include "tacoGame/screens/LoadingScreen.h"
 
 #include "host/ArtLibrary.h"
+#include "host/ArtParts.h"
 #include "host/MovieClip.h"
 #include "host/TextField.h"
 #include "tacoGame/core/GameModule.h"
@@ -10,16 +11,13 @@ namespace tacoGame {
 LoadingScreen::LoadingScreen(GameModule& game) : gameObj(game) {
     clip_ = gameObj.runtime().art().createClip("loadingMC");
     // Every part the frames below use, before anything shows: broken art stops here.
-    if (clip_->find("loader_bar") == nullptr ||
-        clip_->findAs<host::TextField>("loader_bar/percent_txt") == nullptr) {
-        throw host::MissingArt("loadingMC", "loadingMC: no loader_bar/percent_txt text field");
-    }
+    host::requirePart<host::TextField>(*clip_, "loader_bar/percent_txt");
     if (!clip_->hasLabel("animout")) {
         throw host::MissingArt("loadingMC", "loadingMC: no label \"animout\"");
     }
     gameObj.addChild(clip_);
-    frameListener_ =
-        clip_->addEventListener(host::ev::enterFrame, [this](host::Event&) { updateScreen(); });
+    frameListener_ = host::ScopedListener(*clip_, host::ev::enterFrame,
+                                          [this](host::Event&) { updateScreen(); });
     clip_->findAs<host::TextField>("loader_bar/percent_txt")->setText("0%");
 }
 
@@ -47,7 +45,7 @@ void LoadingScreen::destroy() {
     if (!clip_) {
         return;
     }
-    clip_->removeEventListener(frameListener_);
+    frameListener_.reset();
     clip_->removeFromParent();
     clip_.reset();
 }

@@ -3,7 +3,7 @@
 // loaded and the bar leaves; at the clip's last frame the module starts up the rest.
 #include <memory>
 
-#include "host/EventDispatcher.h"
+#include "host/ScopedListener.h"
 
 namespace host {
 class MovieClip;
@@ -32,7 +32,7 @@ class LoadingScreen {
 
     GameModule& gameObj;
     std::shared_ptr<host::MovieClip> clip_;
-    host::ListenerId frameListener_ = 0;
+    host::ScopedListener frameListener_;
 };
 
 }  // namespace tacoGame

@@ -14,15 +14,15 @@ MainMenuScreen::MainMenuScreen(GameModule& game, host::Sprite& container_, const
     backdrop_->graphics().drawRect(0, 0, 640, 480);
     backdrop_->graphics().endFill();
     container.addChild(backdrop_);
-    listeners_.push_back(container.addEventListener("clickBackToGame", [this](host::Event&) {
+    listeners_.add(container, "clickBackToGame", [this](host::Event&) {
         gameObj.soundManager->playSound("buttonclick.wav");
         gameObj.removeMenuScreen();
-    }));
-    listeners_.push_back(container.addEventListener("clickQuit", [this](host::Event&) {
+    });
+    listeners_.add(container, "clickQuit", [this](host::Event&) {
         gameObj.soundManager->playSound("buttonclick.wav");
         gameObj.removeGame();
         gameObj.showSplashScreen();
-    }));
+    });
 }
 
 MainMenuScreen::~MainMenuScreen() {
@@ -30,11 +30,7 @@ MainMenuScreen::~MainMenuScreen() {
 }
 
 void MainMenuScreen::destroy() {
-    if (destroyed_) {
-        return;
-    }
-    destroyed_ = true;
-    container.removeEventListeners(listeners_);
+    listeners_.clear();
     if (backdrop_) {
         backdrop_->removeFromParent();
     }

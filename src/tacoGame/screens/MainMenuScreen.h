@@ -1,11 +1,9 @@
 #pragma once
-// The pause menu, content of the menu screen "MainMenu". For now the least that opens
-// and closes: a full-stage backdrop keeps clicks off the paused day, "Back to Game" resumes
-// and QUIT leaves the day for the title.
+// The pause menu, content of the menu screen "MainMenu": a full-stage backdrop keeps clicks
+// off the paused day, "Back to Game" resumes and QUIT leaves the day for the title.
 #include <memory>
-#include <vector>
 
-#include "host/EventDispatcher.h"
+#include "host/ScopedListener.h"
 #include "quendral/api/assets/MenuScreenContent.h"
 
 namespace host {
@@ -27,8 +25,7 @@ class MainMenuScreen : public quendral::MenuScreenContent {
     GameModule& gameObj;
     host::Sprite& container;
     std::shared_ptr<host::Sprite> backdrop_;
-    std::vector<host::ListenerId> listeners_;
-    bool destroyed_ = false;
+    host::ListenerGroup listeners_;
 };
 
 }  // namespace tacoGame

@@ -1,5 +1,6 @@
 #include "tacoGame/screens/OrderScreen.h"
 
+#include "host/ArtParts.h"
 #include "host/MovieClip.h"
 #include "tacoGame/core/GameModule.h"
 #include "tacoGame/data/GameData.h"
@@ -13,11 +14,9 @@ OrderScreen::OrderScreen(GameModule& game) : StationScreen(game, StationId::orde
 
 void OrderScreen::onActivate() {
     if (gameObj.hud && gameObj.hud->clip) {
-        if (auto* alert = gameObj.hud->clip->getChildByName("doorchime_alert")) {
-            alert->setVisible(false);
-        }
+        host::requirePart(*gameObj.hud->clip, "doorchime_alert").setVisible(false);
     }
-    // The lobby decorations the player owns.
+    // The lobby decorations the player owns; a decoration missing from the art is left out.
     for (const Upgrade& row : gameObj.gameData->shopItems) {
         if (!row.inLobby) {
             continue;

@@ -1,6 +1,7 @@
 #include "tacoGame/screens/QuendralLogoScreen.h"
 
 #include "host/ArtLibrary.h"
+#include "host/ArtParts.h"
 #include "host/MovieClip.h"
 #include "host/Stage.h"
 #include "quendral/api/QuendralAPI.h"
@@ -12,15 +13,11 @@ namespace tacoGame {
 QuendralLogoScreen::QuendralLogoScreen(GameModule& game) : gameObj(game) {
     clip_ = gameObj.runtime().art().createClip("quendralLogoMC");
     // Broken art stops here, before the frame rate changes or anything shows.
-    if (clip_->find("btn") == nullptr) {
-        throw host::MissingArt("quendralLogoMC", "quendralLogoMC: no btn");
-    }
+    host::DisplayObject& button = host::requirePart(*clip_, "btn");
     setFrameRate(logoFrameRate);
     gameObj.addChild(clip_);
-    frameListener_ =
-        clip_->addEventListener(host::ev::enterFrame, [this](host::Event&) { updateScreen(); });
-    clickListener_ = clip_->find("btn")->addEventListener(host::ev::click,
-                                                          [this](host::Event&) { clickScreen(); });
+    listeners_.add(*clip_, host::ev::enterFrame, [this](host::Event&) { updateScreen(); });
+    listeners_.add(button, host::ev::click, [this](host::Event&) { clickScreen(); });
     gameObj.apiHelper->api->trackCustomMetric("QuendralLogoScreen", "PreGame");
 }
 
@@ -53,10 +50,7 @@ void QuendralLogoScreen::destroy() {
     if (!clip_) {
         return;
     }
-    clip_->removeEventListener(frameListener_);
-    if (auto* btn = clip_->find("btn")) {
-        btn->removeEventListener(clickListener_);
-    }
+    listeners_.clear();
     clip_->removeFromParent();
     clip_.reset();
 }

@@ -3,7 +3,7 @@
 // game switches to 30 for good and the title opens.
 #include <memory>
 
-#include "host/EventDispatcher.h"
+#include "host/ScopedListener.h"
 
 namespace host {
 class MovieClip;
@@ -33,8 +33,7 @@ class QuendralLogoScreen {
 
     GameModule& gameObj;
     std::shared_ptr<host::MovieClip> clip_;
-    host::ListenerId frameListener_ = 0;
-    host::ListenerId clickListener_ = 0;
+    host::ListenerGroup listeners_;
 };
 
 }  // namespace tacoGame

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "host/ArtLibrary.h"
+#include "host/ArtParts.h"
 #include "host/MovieClip.h"
 #include "host/Stage.h"
 #include "host/TextField.h"
@@ -20,16 +21,6 @@ namespace {
 
 constexpr const char* kArt = "slotSelectMC";
 
-template <class T>
-T& find(const host::DisplayObjectContainer& root, std::string_view path) {
-    auto* found = dynamic_cast<T*>(root.find(path));
-    if (found == nullptr) {
-        throw host::MissingArt(kArt, std::string(kArt) + ": no part \"" + std::string(path) +
-                                         "\" of the expected kind");
-    }
-    return *found;
-}
-
 }  // namespace
 
 SlotSelectScreen::SlotSelectScreen(GameModule& game, host::Sprite& container_, const host::Value&)
@@ -40,11 +31,11 @@ SlotSelectScreen::SlotSelectScreen(GameModule& game, host::Sprite& container_, c
     // 2. The slots' buttons and confirmations.
     for (int n = 1; n <= 3; ++n) {
         host::MovieClip& slot = slotClip(n);
-        auto& newButton = find<host::MovieClip>(slot, "new_btn");
-        auto& selectButton = find<host::MovieClip>(slot, "select_btn");
-        auto& deleteButton = find<host::MovieClip>(slot, "delete_btn");
-        auto& yesButton = find<host::MovieClip>(slot, "confirmMC/yes_btn");
-        auto& noButton = find<host::MovieClip>(slot, "confirmMC/no_btn");
+        auto& newButton = host::requirePart<host::MovieClip>(slot, "new_btn");
+        auto& selectButton = host::requirePart<host::MovieClip>(slot, "select_btn");
+        auto& deleteButton = host::requirePart<host::MovieClip>(slot, "delete_btn");
+        auto& yesButton = host::requirePart<host::MovieClip>(slot, "confirmMC/yes_btn");
+        auto& noButton = host::requirePart<host::MovieClip>(slot, "confirmMC/no_btn");
         for (host::MovieClip* button :
              {&newButton, &selectButton, &deleteButton, &yesButton, &noButton}) {
             makeButton(*button);
@@ -54,7 +45,7 @@ SlotSelectScreen::SlotSelectScreen(GameModule& game, host::Sprite& container_, c
         listen(deleteButton, host::ev::click, [this, n] { clickDeleteSlot(n); });
         listen(yesButton, host::ev::click, [this, n] { clickDeleteYes(n); });
         listen(noButton, host::ev::click, [this] { clickDeleteNo(); });
-        find<host::MovieClip>(slot, "confirmMC").setVisible(false);
+        host::requirePart<host::MovieClip>(slot, "confirmMC").setVisible(false);
     }
 
     // 3. The name step's own two buttons, side by side under the field.
@@ -87,13 +78,13 @@ SlotSelectScreen::SlotSelectScreen(GameModule& game, host::Sprite& container_, c
     for (const Worker& w : {Worker{"character/pelton_panel", "Corvin", "pelton", "nolla"},
                             Worker{"character/nolla_panel", "Wynna", "nolla", "pelton"}}) {
         host::MovieClip& panel = part(w.panel);
-        auto& select = find<host::MovieClip>(panel, "select_btn");
+        auto& select = host::requirePart<host::MovieClip>(panel, "select_btn");
         makeButton(select);
         const bool pelton = std::string_view(w.figure) == "pelton";
         listen(select, host::ev::click, [this, pelton] { pelton ? clickPelton() : clickNolla(); });
-        find<host::TextField>(panel, "name_txt").setText(w.shownName);
-        find<host::MovieClip>(panel, w.figure).gotoAndStop("slotpose");
-        find<host::MovieClip>(panel, w.other).setVisible(false);
+        host::requirePart<host::TextField>(panel, "name_txt").setText(w.shownName);
+        host::requirePart<host::MovieClip>(panel, w.figure).gotoAndStop("slotpose");
+        host::requirePart<host::MovieClip>(panel, w.other).setVisible(false);
     }
 
     // 5. The name field.
@@ -112,14 +103,13 @@ SlotSelectScreen::SlotSelectScreen(GameModule& game, host::Sprite& container_, c
     // 6.
     listen(container, "clickBack", [this] { clickBack(); });
     container.addChild(clip_);
-    frameListener_ =
-        clip_->addEventListener(host::ev::enterFrame, [this](host::Event&) { animateScreen(); });
-    listeners_.emplace_back(clip_.get(),
-                            clip_->addEventListener(host::ev::keyDown, [this](host::Event& e) {
-                                if (auto* key = e.as<host::KeyboardEvent>()) {
-                                    keyListener(key->keyCode);
-                                }
-                            }));
+    frameListener_ = host::ScopedListener(*clip_, host::ev::enterFrame,
+                                          [this](host::Event&) { animateScreen(); });
+    listeners_.add(*clip_, host::ev::keyDown, [this](host::Event& e) {
+        if (auto* key = e.as<host::KeyboardEvent>()) {
+            keyListener(key->keyCode);
+        }
+    });
 
     // 7.
     for (const char* panel : {"entername", "slots", "character"}) {
@@ -135,7 +125,7 @@ SlotSelectScreen::~SlotSelectScreen() {
 }
 
 host::MovieClip& SlotSelectScreen::part(std::string_view path) const {
-    return find<host::MovieClip>(*clip_, path);
+    return host::requirePart<host::MovieClip>(*clip_, path);
 }
 
 host::MovieClip& SlotSelectScreen::slotClip(int slot) const {
@@ -143,7 +133,7 @@ host::MovieClip& SlotSelectScreen::slotClip(int slot) const {
 }
 
 host::TextField& SlotSelectScreen::inputField() const {
-    return find<host::TextField>(*clip_, "entername/input_holder/input_txt");
+    return host::requirePart<host::TextField>(*clip_, "entername/input_holder/input_txt");
 }
 
 bool SlotSelectScreen::onScreen(const host::MovieClip& panel) const {
@@ -159,14 +149,13 @@ void SlotSelectScreen::makeButton(host::MovieClip& button) {
 
 void SlotSelectScreen::listen(host::EventDispatcher& target, const char* type,
                               std::function<void()> fn) {
-    listeners_.emplace_back(&target,
-                            target.addEventListener(type, [this, fn = std::move(fn)](host::Event&) {
-                                // Once closing has begun, a second confirmation, a delete or a
-                                // step change must not touch the slot just loaded or made.
-                                if (!isClosing_) {
-                                    fn();
-                                }
-                            }));
+    listeners_.add(target, type, [this, fn = std::move(fn)](host::Event&) {
+        // Once closing has begun, a second confirmation, a delete or a step change must not
+        // touch the slot just loaded or made.
+        if (!isClosing_) {
+            fn();
+        }
+    });
 }
 
 void SlotSelectScreen::playSound(const char* name) {
@@ -181,31 +170,32 @@ void SlotSelectScreen::getSlotData() {
     for (int n = 1; n <= 3; ++n) {
         host::MovieClip& slot = slotClip(n);
         const auto labels = gameObj.userData->loadLabelsForSlot(n);
-        auto& name = find<host::TextField>(slot, "name_txt");
-        auto& textclip = find<host::MovieClip>(slot, "textclip");
+        auto& name = host::requirePart<host::TextField>(slot, "name_txt");
+        auto& textclip = host::requirePart<host::MovieClip>(slot, "textclip");
         if (labels) {
             name.setText(labels->name);
-            find<host::TextField>(textclip, "points_txt")
+            host::requirePart<host::TextField>(textclip, "points_txt")
                 .setText(
                     quendral::StringUtility::addCommasToNumber(static_cast<double>(labels->score)) +
                     " POINTS");
-            find<host::TextField>(textclip, "rank_txt").setText(std::to_string(labels->rank));
-            find<host::TextField>(textclip, "rank_title").setText(labels->title);
+            host::requirePart<host::TextField>(textclip, "rank_txt")
+                .setText(std::to_string(labels->rank));
+            host::requirePart<host::TextField>(textclip, "rank_title").setText(labels->title);
             textclip.setVisible(true);
         } else {
             name.setText("Empty Slot");
             textclip.setVisible(false);
         }
-        find<host::MovieClip>(slot, "new_btn").setVisible(!labels);
-        find<host::MovieClip>(slot, "select_btn").setVisible(labels.has_value());
-        find<host::MovieClip>(slot, "delete_btn").setVisible(labels.has_value());
+        host::requirePart<host::MovieClip>(slot, "new_btn").setVisible(!labels);
+        host::requirePart<host::MovieClip>(slot, "select_btn").setVisible(labels.has_value());
+        host::requirePart<host::MovieClip>(slot, "delete_btn").setVisible(labels.has_value());
     }
 }
 
 void SlotSelectScreen::showSlots() {
     currentMode_ = "slots";
     for (int n = 1; n <= 3; ++n) {
-        find<host::MovieClip>(slotClip(n), "confirmMC").setVisible(false);
+        host::requirePart<host::MovieClip>(slotClip(n), "confirmMC").setVisible(false);
     }
     getSlotData();
     for (const char* other : {"entername", "character"}) {
@@ -294,7 +284,7 @@ void SlotSelectScreen::clickExistingSlot(int slot) {
 }
 
 void SlotSelectScreen::clickDeleteSlot(int slot) {
-    find<host::MovieClip>(slotClip(slot), "confirmMC").setVisible(true);
+    host::requirePart<host::MovieClip>(slotClip(slot), "confirmMC").setVisible(true);
 }
 
 void SlotSelectScreen::clickDeleteYes(int slot) {
@@ -305,7 +295,7 @@ void SlotSelectScreen::clickDeleteYes(int slot) {
 
 void SlotSelectScreen::clickDeleteNo() {
     for (int n = 1; n <= 3; ++n) {
-        find<host::MovieClip>(slotClip(n), "confirmMC").setVisible(false);
+        host::requirePart<host::MovieClip>(slotClip(n), "confirmMC").setVisible(false);
     }
     playSound("buttonclick.wav");
 }
@@ -336,8 +326,7 @@ void SlotSelectScreen::animateScreen() {
 }
 
 void SlotSelectScreen::closeSlotSelectScreen() {
-    clip_->removeEventListener(frameListener_);
-    frameListener_ = 0;
+    frameListener_.reset();
     if (isNewSlot_ && gameObj.userData->currentDay == 1) {
         gameObj.showIntroScreen();
     } else {
@@ -350,10 +339,7 @@ void SlotSelectScreen::destroy() {
     if (!clip_) {
         return;
     }
-    clip_->removeEventListener(frameListener_);
-    for (const auto& [target, id] : listeners_) {
-        target->removeEventListener(id);
-    }
+    frameListener_.reset();
     listeners_.clear();
     for (auto* button : {&nameBackButton_, &nameContinueButton_}) {
         if (*button) {

@@ -5,9 +5,8 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 
-#include "host/EventDispatcher.h"
+#include "host/ScopedListener.h"
 #include "quendral/api/assets/MenuScreenContent.h"
 
 namespace host {
@@ -84,8 +83,8 @@ class SlotSelectScreen : public quendral::MenuScreenContent {
     bool isNewSlot_ = false;
     bool isClosing_ = false;
     std::shared_ptr<quendral::SmartButton> nameContinueButton_, nameBackButton_;
-    std::vector<std::pair<host::EventDispatcher*, host::ListenerId>> listeners_;
-    host::ListenerId frameListener_ = 0;
+    host::ListenerGroup listeners_;
+    host::ScopedListener frameListener_;
 };
 
 }  // namespace tacoGame

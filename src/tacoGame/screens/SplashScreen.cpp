@@ -1,6 +1,7 @@
 #include "tacoGame/screens/SplashScreen.h"
 
 #include "host/ArtLibrary.h"
+#include "host/ArtParts.h"
 #include "host/MovieClip.h"
 #include "quendral/api/QuendralAPI.h"
 #include "tacoGame/core/GameModule.h"
@@ -12,12 +13,7 @@ namespace tacoGame {
 namespace {
 
 host::MovieClip& clipAt(const host::MovieClip& root, std::string_view path) {
-    auto* found = root.findAs<host::MovieClip>(path);
-    if (found == nullptr) {
-        throw host::MissingArt("splashScreenMC",
-                               "splashScreenMC: no clip \"" + std::string(path) + "\"");
-    }
-    return *found;
+    return host::requirePart<host::MovieClip>(root, path);
 }
 
 constexpr const char* kCreditLinks[] = {"credits/inside/quendral1_btn",
@@ -60,8 +56,7 @@ SplashScreen::SplashScreen(GameModule& game, host::Sprite& container_, const hos
     // 6.
     gameObj.soundManager->switchMusic("title");
     // 7.
-    frameListener_ =
-        clip_->addEventListener(host::ev::enterFrame, [this](host::Event&) { animateScreen(); });
+    listeners_.add(*clip_, host::ev::enterFrame, [this](host::Event&) { animateScreen(); });
 }
 
 SplashScreen::~SplashScreen() {
@@ -70,8 +65,7 @@ SplashScreen::~SplashScreen() {
 
 void SplashScreen::listen(host::EventDispatcher& target, const char* type,
                           std::function<void()> fn) {
-    listeners_.emplace_back(
-        &target, target.addEventListener(type, [fn = std::move(fn)](host::Event&) { fn(); }));
+    listeners_.add(target, type, [fn = std::move(fn)](host::Event&) { fn(); });
 }
 
 void SplashScreen::playClick() {
@@ -142,11 +136,7 @@ void SplashScreen::destroy() {
     if (!clip_) {
         return;
     }
-    for (const auto& [target, id] : listeners_) {
-        target->removeEventListener(id);
-    }
     listeners_.clear();
-    clip_->removeEventListener(frameListener_);
     clip_->removeFromParent();
     clip_.reset();
 }

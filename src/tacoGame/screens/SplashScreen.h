@@ -3,9 +3,8 @@
 // the credits panel and the high-score panel; "Start Game!" closes with an iris into the slots.
 #include <functional>
 #include <memory>
-#include <vector>
 
-#include "host/EventDispatcher.h"
+#include "host/ScopedListener.h"
 #include "quendral/api/assets/MenuScreenContent.h"
 
 namespace host {
@@ -47,8 +46,7 @@ class SplashScreen : public quendral::MenuScreenContent {
     host::Sprite& container;
     std::shared_ptr<host::MovieClip> clip_;
     bool isShowingCredits_ = false;
-    std::vector<std::pair<host::EventDispatcher*, host::ListenerId>> listeners_;
-    host::ListenerId frameListener_ = 0;
+    host::ListenerGroup listeners_;
 };
 
 }  // namespace tacoGame

@@ -11,23 +11,22 @@ namespace tacoGame {
 
 StartDayPanel::StartDayPanel(GameModule& game, host::Sprite& container_, const host::Value&)
     : gameObj(game), container(container_) {
-    listeners_.push_back(container.addEventListener("clickContinue", [this](host::Event&) {
+    listeners_.add(container, "clickContinue", [this](host::Event&) {
         gameObj.soundManager->playSound("buttonclick.wav");
         showNextBetweenDayScreen(gameObj, ChainStep::Start);
         gameObj.removeStartDayPanel();
-    }));
-    listeners_.push_back(container.addEventListener("clickUpgradeShop", [this](host::Event&) {
+    });
+    listeners_.add(container, "clickUpgradeShop", [this](host::Event&) {
         gameObj.soundManager->playSound("buttonclick.wav");
         gameObj.showUpgradeScreen();
         gameObj.removeStartDayPanel();
-    }));
-    listeners_.push_back(container.addEventListener("clickQuit", [this](host::Event&) {
+    });
+    listeners_.add(container, "clickQuit", [this](host::Event&) {
         gameObj.soundManager->playSound("buttonclick.wav");
         gameObj.quitToTitle();
-    }));
-    frameListener_ = container.addEventListener(host::ev::enterFrame, [this](host::Event&) {
-        container.removeEventListener(frameListener_);
-        frameListener_ = 0;
+    });
+    firstFrame_ = host::ScopedListener(container, host::ev::enterFrame, [this](host::Event&) {
+        firstFrame_.reset();
         firstFrame();
     });
     gameObj.soundManager->switchMusic("none");
@@ -42,12 +41,8 @@ void StartDayPanel::firstFrame() {
 }
 
 void StartDayPanel::destroy() {
-    if (destroyed_) {
-        return;
-    }
-    destroyed_ = true;
-    container.removeEventListener(frameListener_);
-    container.removeEventListeners(listeners_);
+    firstFrame_.reset();
+    listeners_.clear();
 }
 
 }  // namespace tacoGame

@@ -1,11 +1,7 @@
 #pragma once
-// The pre-day panel, content of the menu screen "StartDayPanel". For now the least that
-// opens and closes: its buttons come on, Continue starts the day's animation, "Upgrade Shop"
-// opens the shop and QUIT returns to the title.
-#include <memory>
-#include <vector>
-
-#include "host/EventDispatcher.h"
+// The pre-day panel, content of the menu screen "StartDayPanel": its buttons come on, Continue
+// starts the day's animation, "Upgrade Shop" opens the shop and QUIT returns to the title.
+#include "host/ScopedListener.h"
 #include "quendral/api/assets/MenuScreenContent.h"
 
 namespace host {
@@ -28,9 +24,8 @@ class StartDayPanel : public quendral::MenuScreenContent {
 
     GameModule& gameObj;
     host::Sprite& container;
-    std::vector<host::ListenerId> listeners_;
-    host::ListenerId frameListener_ = 0;
-    bool destroyed_ = false;
+    host::ListenerGroup listeners_;
+    host::ScopedListener firstFrame_;
 };
 
 }  // namespace tacoGame

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "host/ArtLibrary.h"
+#include "host/ArtParts.h"
 #include "host/MovieClip.h"
 #include "host/Sprite.h"
 #include "tacoGame/core/GameModule.h"
@@ -50,27 +51,20 @@ void StationScreen::setupHat() {
         return;
     }
     // The chosen worker shows; the worn hat's art goes into its hat_front and hat_back
-    // holders (a hat without art leaves them empty).
+    // holders. A hat without art leaves them empty.
     const std::string& worker = gameObj.userData->whichCharacter;
     for (const char* name : {"pelton", "nolla"}) {
-        if (auto* w = clip->getChildByName(name)) {
-            w->setVisible(worker == name);
-        }
+        host::requirePart(*clip, name).setVisible(worker == name);
     }
-    auto* workerClip = clip->child<host::DisplayObjectContainer>(worker);
-    if (workerClip == nullptr) {
-        return;
-    }
+    auto& workerClip = host::requirePart<host::DisplayObjectContainer>(*clip, worker);
     const host::ArtLibrary& art = gameObj.runtime().art();
     for (const char* side : {"front", "back"}) {
-        auto* holder = workerClip->child<host::DisplayObjectContainer>(std::string("hat_") + side);
-        if (holder == nullptr) {
-            continue;
-        }
-        holder->removeChildren();
+        auto& holder =
+            host::requirePart<host::DisplayObjectContainer>(workerClip, std::string("hat_") + side);
+        holder.removeChildren();
         const std::string hatArt = "hat_" + gameObj.userData->wearingHat + "_" + side;
         if (art.has(hatArt)) {
-            holder->addChild(art.create(hatArt));
+            holder.addChild(art.create(hatArt));
         }
     }
 }

@@ -1,6 +1,7 @@
 #include "tacoGame/screens/Stations.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "tacoGame/core/GameModule.h"
 #include "tacoGame/screens/BuildScreen.h"
@@ -28,7 +29,7 @@ constexpr StationObject objectOf() {
             .take = &Field<Screen, field>::take};
 }
 
-constexpr std::array<StationRow, 5> table = {{
+constexpr StationRow table[] = {
     {.id = StationId::order,
      .name = "order",
      .art = "orderScreenMC",
@@ -74,7 +75,10 @@ constexpr std::array<StationRow, 5> table = {{
      .showsTabs = false,
      .showsWorker = true,
      .object = objectOf<GiveOrderScreen, &GameModule::giveOrderScreen>()},
-}};
+};
+
+// The cycle updates every station.
+static_assert(std::size(stationUpdateOrder) == std::size(table));
 
 }  // namespace
 
@@ -83,9 +87,8 @@ std::span<const StationRow> stationTable() {
 }
 
 const StationRow* findStation(StationId id) {
-    const auto it =
-        std::find_if(table.begin(), table.end(), [id](const StationRow& r) { return r.id == id; });
-    return it == table.end() ? nullptr : &*it;
+    const auto it = std::ranges::find(table, id, &StationRow::id);
+    return it == std::end(table) ? nullptr : &*it;
 }
 
 StationScreen* stationScreen(GameModule& game, StationId id) {
@@ -116,16 +119,15 @@ std::optional<StationId> stationFromText(std::string_view text) {
 }
 
 bool arrivalFinishesStep(StationId station, int step) {
-    return std::any_of(
-        trainingArrivals.begin(), trainingArrivals.end(),
-        [&](const TrainingArrival& a) { return a.station == station && a.step == step; });
+    return std::ranges::any_of(trainingArrivals, [&](const TrainingArrival& a) {
+        return a.station == station && a.step == step;
+    });
 }
 
 bool tabAllowedInTraining(StationId station, int step) {
-    return std::any_of(trainingArrivals.begin(), trainingArrivals.end(),
-                       [&](const TrainingArrival& a) {
-                           return a.byTab && a.station == station && a.step == step;
-                       });
+    return std::ranges::any_of(trainingArrivals, [&](const TrainingArrival& a) {
+        return a.byTab && a.station == station && a.step == step;
+    });
 }
 
 }  // namespace tacoGame

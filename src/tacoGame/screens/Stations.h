@@ -3,7 +3,6 @@
 // object of the game module it is, its art and music, the tab and ring it owns on the HUD and
 // whether the tabs show while it is shown. The HUD, the cycle and the game module iterate this
 // table; the texts are the names the stations go by in logs, tests and art.
-#include <array>
 #include <memory>
 #include <optional>
 #include <span>
@@ -45,9 +44,9 @@ const StationRow* findStation(StationId id);
 StationScreen* stationScreen(GameModule& game, StationId id);
 
 // The order in which the cycle updates the stations, after the customer manager.
-inline constexpr std::array<StationId, 5> stationUpdateOrder = {
-    StationId::takeOrder, StationId::giveOrder, StationId::order, StationId::build,
-    StationId::grill};
+inline constexpr StationId stationUpdateOrder[] = {StationId::takeOrder, StationId::giveOrder,
+                                                   StationId::order, StationId::build,
+                                                   StationId::grill};
 
 // The texts at the edges: "order", "grill", "build", "takeOrder", "giveOrder", "none" and
 // "ending"; an unknown text reads as nothing.
@@ -63,7 +62,7 @@ struct TrainingArrival {
     bool byTab;
 };
 
-inline constexpr std::array<TrainingArrival, 8> trainingArrivals = {{
+inline constexpr TrainingArrival trainingArrivals[] = {
     {.step = 1, .station = StationId::grill, .byTab = true},
     {.step = 2, .station = StationId::build, .byTab = true},
     {.step = 3, .station = StationId::order, .byTab = true},
@@ -72,7 +71,7 @@ inline constexpr std::array<TrainingArrival, 8> trainingArrivals = {{
     {.step = 15, .station = StationId::build, .byTab = false},
     {.step = 24, .station = StationId::build, .byTab = false},
     {.step = 25, .station = StationId::order, .byTab = true},
-}};
+};
 
 // The training step that arriving at `station` finishes now, when there is one.
 bool arrivalFinishesStep(StationId station, int step);

@@ -9,15 +9,15 @@ namespace tacoGame {
 
 UpgradeScreen::UpgradeScreen(GameModule& game, host::Sprite& container_, const host::Value&)
     : gameObj(game), container(container_) {
-    listeners_.push_back(container.addEventListener("clickBackToGame", [this](host::Event&) {
+    listeners_.add(container, "clickBackToGame", [this](host::Event&) {
         gameObj.soundManager->playSound("buttonclick.wav");
         showNextBetweenDayScreen(gameObj, ChainStep::Start);
         gameObj.removeUpgradeScreen();
-    }));
-    listeners_.push_back(container.addEventListener("clickQuit", [this](host::Event&) {
+    });
+    listeners_.add(container, "clickQuit", [this](host::Event&) {
         gameObj.soundManager->playSound("buttonclick.wav");
         gameObj.quitToTitle();
-    }));
+    });
 }
 
 UpgradeScreen::~UpgradeScreen() {
@@ -25,11 +25,7 @@ UpgradeScreen::~UpgradeScreen() {
 }
 
 void UpgradeScreen::destroy() {
-    if (destroyed_) {
-        return;
-    }
-    destroyed_ = true;
-    container.removeEventListeners(listeners_);
+    listeners_.clear();
 }
 
 }  // namespace tacoGame

@@ -1,10 +1,7 @@
 #pragma once
-// The upgrade shop, content of the menu screen "UpgradeScreen". For now the least that
-// opens and closes: "Back to Game" starts the day's animation and QUIT returns to the title.
-#include <memory>
-#include <vector>
-
-#include "host/EventDispatcher.h"
+// The upgrade shop, content of the menu screen "UpgradeScreen": "Back to Game" starts the
+// day's animation and QUIT returns to the title.
+#include "host/ScopedListener.h"
 #include "quendral/api/assets/MenuScreenContent.h"
 
 namespace host {
@@ -25,8 +22,7 @@ class UpgradeScreen : public quendral::MenuScreenContent {
   private:
     GameModule& gameObj;
     host::Sprite& container;
-    std::vector<host::ListenerId> listeners_;
-    bool destroyed_ = false;
+    host::ListenerGroup listeners_;
 };
 
 }  // namespace tacoGame

@@ -115,11 +115,7 @@ MenuScreen::~MenuScreen() {
     if (destroyed_) {
         return;
     }
-    // Dropped without destroy() (the library going away): leave no handler that points here.
-    stopEasing();
-    for (const auto& [target, id] : clickListeners_) {
-        target->removeEventListener(id);
-    }
+    // Dropped without destroy() (the library going away): the handles take the listeners.
     if (clip_) {
         clip_->removeFromParent();
     }
@@ -130,9 +126,7 @@ const std::string& MenuScreen::getLabel() const {
 }
 
 void MenuScreen::listen(host::EventDispatcher& target, const char* type, std::function<void()> fn) {
-    const host::ListenerId id =
-        target.addEventListener(type, [fn = std::move(fn)](host::Event&) { fn(); });
-    clickListeners_.emplace_back(&target, id);
+    clickListeners_.add(target, type, [fn = std::move(fn)](host::Event&) { fn(); });
 }
 
 void MenuScreen::setupScreen() {
@@ -412,18 +406,15 @@ void MenuScreen::startTransitionOut() {
 }
 
 void MenuScreen::startEasing() {
-    if (easingListener_ != 0) {
+    if (easingListener_.active()) {
         return;
     }
-    easingListener_ = topPanel_->addEventListener(host::ev::enterFrame,
-                                                  [this](host::Event&) { animatePanels(); });
+    easingListener_ = host::ScopedListener(*topPanel_, host::ev::enterFrame,
+                                           [this](host::Event&) { animatePanels(); });
 }
 
 void MenuScreen::stopEasing() {
-    if (easingListener_ != 0) {
-        topPanel_->removeEventListener(easingListener_);
-        easingListener_ = 0;
-    }
+    easingListener_.reset();
 }
 
 void MenuScreen::animatePanels() {
@@ -490,9 +481,6 @@ void MenuScreen::destroy() {
         topButton_.reset();
     }
     // 4. Click handlers of the logos, the mute pair and the get-this-game button.
-    for (const auto& [target, id] : clickListeners_) {
-        target->removeEventListener(id);
-    }
     clickListeners_.clear();
     // The easing handler goes too, so a screen removed mid-slide leaves nothing running.
     stopEasing();

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/EventDispatcher.h"
+#include "host/ScopedListener.h"
 #include "host/Value.h"
 #include "quendral/api/assets/MenuScreenContent.h"
 
@@ -97,7 +97,7 @@ class MenuScreen {
     bool hasRaisedButton() const { return hasRaisedButton_; }
     double topTargetY() const { return topTargetY_; }
     double bottomTargetY() const { return bottomTargetY_; }
-    bool isEasing() const { return easingListener_ != 0; }
+    bool isEasing() const { return easingListener_.active(); }
 
   private:
     void setupScreen();
@@ -126,9 +126,9 @@ class MenuScreen {
     std::unique_ptr<MenuScreenContent> gameClass_;
     bool hasRaisedButton_ = false;
     double topTargetY_ = 0, bottomTargetY_ = 0;
-    host::ListenerId easingListener_ = 0;
+    host::ScopedListener easingListener_;
     // Click handlers on the logos, the mute pair and the get-this-game button.
-    std::vector<std::pair<host::EventDispatcher*, host::ListenerId>> clickListeners_;
+    host::ListenerGroup clickListeners_;
     bool destroyed_ = false;
 };
 

@@ -1,6 +1,7 @@
 #include "quendral/api/assets/Scoreboard.h"
 
 #include "host/ArtLibrary.h"
+#include "host/ArtParts.h"
 #include "host/MovieClip.h"
 #include "host/Stage.h"
 #include "host/TextField.h"
@@ -9,21 +10,6 @@
 #include "quendral/api/utils/Tracer.h"
 
 namespace quendral {
-
-namespace {
-
-template <class T>
-T& part(const host::DisplayObjectContainer& clip, std::string_view path) {
-    auto* found = dynamic_cast<T*>(clip.find(path));
-    if (found == nullptr) {
-        throw host::MissingArt(std::string(Scoreboard::scoreboardClassName),
-                               std::string(Scoreboard::scoreboardClassName) + ": no part \"" +
-                                   std::string(path) + "\" of the expected kind");
-    }
-    return *found;
-}
-
-}  // namespace
 
 Scoreboard::Scoreboard(QuendralAPI& api, std::string tableName, std::function<void()> closeCallback,
                        bool submit, bool requireName, bool showPlace, std::string playerName,
@@ -41,20 +27,13 @@ Scoreboard::Scoreboard(QuendralAPI& api, std::string tableName, std::function<vo
 }
 
 Scoreboard::~Scoreboard() {
-    if (destroyed_) {
-        return;
-    }
-    for (const auto& [target, id] : listeners_) {
-        target->removeEventListener(id);
-    }
-    if (clip_) {
+    if (!destroyed_ && clip_) {
         clip_->removeFromParent();
     }
 }
 
 void Scoreboard::listen(host::EventDispatcher& target, const char* type, std::function<void()> fn) {
-    listeners_.emplace_back(
-        &target, target.addEventListener(type, [fn = std::move(fn)](host::Event&) { fn(); }));
+    listeners_.add(target, type, [fn = std::move(fn)](host::Event&) { fn(); });
 }
 
 void Scoreboard::setupScoreboard() {
@@ -63,19 +42,19 @@ void Scoreboard::setupScoreboard() {
     clip_->setX((api_.gameWidth - clip_->width()) / 2);
     clip_->setY(showPlace_ ? largeScoreboardY : smallScoreboardY);
 
-    auto& bg = part<host::MovieClip>(*clip_, "bg");
-    auto& closeButton = part<host::DisplayObject>(*clip_, "close_btn");
-    auto& entername = part<host::MovieClip>(*clip_, "entername");
-    part<host::MovieClip>(*clip_, "message");
-    part<host::TextField>(*clip_, "message/message_txt");
-    part<host::DisplayObject>(*clip_, "message/spinner");
-    auto& content = part<host::MovieClip>(*clip_, "content");
+    auto& bg = host::requirePart<host::MovieClip>(*clip_, "bg");
+    auto& closeButton = host::requirePart<host::DisplayObject>(*clip_, "close_btn");
+    auto& entername = host::requirePart<host::MovieClip>(*clip_, "entername");
+    host::requirePart<host::MovieClip>(*clip_, "message");
+    host::requirePart<host::TextField>(*clip_, "message/message_txt");
+    host::requirePart<host::DisplayObject>(*clip_, "message/spinner");
+    auto& content = host::requirePart<host::MovieClip>(*clip_, "content");
 
     // 2. Close.
     listen(closeButton, host::ev::click, [this] { closeScoreboard(); });
 
     // 3. The name field.
-    inputTxt_ = &part<host::TextField>(entername, "input_txt");
+    inputTxt_ = &host::requirePart<host::TextField>(entername, "input_txt");
     host::TextFormat format;
     format.font = "Arial";
     format.size = 24;
@@ -95,15 +74,14 @@ void Scoreboard::setupScoreboard() {
     enterNameButton_ = SmartButton::create(api_.util, std::move(fields));
     enterNameButton_->setPosition(57, 46);
     entername.addChild(enterNameButton_);
-    enterNameListener_ = enterNameButton_->addEventListener(
-        "clickNameOK", [this](host::Event&) { clickEnterNameOK(); });
+    listen(*enterNameButton_, "clickNameOK", [this] { clickEnterNameOK(); });
 
     // 5.
     inputTxt_->setText(playerName_);
 
     // 6. Period tabs and page buttons of the (always hidden) list.
     for (const char* tab : {"today_btn", "weekly_btn", "monthly_btn", "alltime_btn"}) {
-        auto& button = part<host::DisplayObject>(content, tab);
+        auto& button = host::requirePart<host::DisplayObject>(content, tab);
         if (auto* sprite = dynamic_cast<host::Sprite*>(&button)) {
             sprite->setButtonMode(true);
             sprite->setUseHandCursor(true);
@@ -112,8 +90,8 @@ void Scoreboard::setupScoreboard() {
         listen(button, host::ev::rollOver, [&button] { button.setAlpha(0.8); });
         listen(button, host::ev::rollOut, [&button] { button.setAlpha(1); });
     }
-    part<host::DisplayObject>(content, "next_btn").setVisible(false);
-    part<host::DisplayObject>(content, "prev_btn").setVisible(false);
+    host::requirePart<host::DisplayObject>(content, "next_btn").setVisible(false);
+    host::requirePart<host::DisplayObject>(content, "prev_btn").setVisible(false);
 
     // 8 before 7: a background without the label throws before the panel shows.
     bg.gotoAndStop(showPlace_ ? "large" : "small");
@@ -159,7 +137,7 @@ void Scoreboard::showMessage(const std::string& text, bool spinner) {
     clip_->find("content")->setVisible(false);
     clip_->find("entername")->setVisible(false);
     clip_->find("message")->setVisible(true);
-    part<host::TextField>(*clip_, "message/message_txt").setText(text);
+    host::requirePart<host::TextField>(*clip_, "message/message_txt").setText(text);
     clip_->find("message/spinner")->setVisible(spinner);
 }
 
@@ -172,12 +150,8 @@ void Scoreboard::destroy() {
         return;
     }
     destroyed_ = true;
-    for (const auto& [target, id] : listeners_) {
-        target->removeEventListener(id);
-    }
     listeners_.clear();
     if (enterNameButton_) {
-        enterNameButton_->removeEventListener(enterNameListener_);
         enterNameButton_->destroy();
         enterNameButton_.reset();
     }

@@ -4,9 +4,8 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 
-#include "host/EventDispatcher.h"
+#include "host/ScopedListener.h"
 #include "host/Value.h"
 
 namespace host {
@@ -68,8 +67,7 @@ class Scoreboard {
     std::shared_ptr<host::MovieClip> clip_;
     host::TextField* inputTxt_ = nullptr;
     std::shared_ptr<SmartButton> enterNameButton_;
-    host::ListenerId enterNameListener_ = 0;
-    std::vector<std::pair<host::EventDispatcher*, host::ListenerId>> listeners_;
+    host::ListenerGroup listeners_;
     bool destroyed_ = false;
 };
 

@@ -97,17 +97,17 @@ void SmartButton::setupButton(const APIUtility& util) {
     setUseHandCursor(true);
     setMouseChildren(false);
     setTabEnabled(false);
-    listeners_.push_back(addEventListener(host::ev::click, [this](host::Event&) { onClick(); }));
-    listeners_.push_back(addEventListener(host::ev::rollOver, [this](host::Event&) {
+    listeners_.add(*this, host::ev::click, [this](host::Event&) { onClick(); });
+    listeners_.add(*this, host::ev::rollOver, [this](host::Event&) {
         if (enabled_) {
             overlayParts_mc->setVisible(true);
         }
-    }));
-    listeners_.push_back(addEventListener(host::ev::rollOut, [this](host::Event&) {
+    });
+    listeners_.add(*this, host::ev::rollOut, [this](host::Event&) {
         if (enabled_) {
             overlayParts_mc->setVisible(false);
         }
-    }));
+    });
 
     labelField_ = std::make_shared<host::TextField>();
     host::TextFormat format;
@@ -243,7 +243,7 @@ void SmartButton::destroy() {
     skinParts_mc.reset();
     overlayParts_mc.reset();
     pieces_.clear();
-    removeEventListeners(listeners_);
+    listeners_.clear();
 }
 
 }  // namespace quendral

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "host/EventDispatcher.h"
 #include "host/MovieClip.h"
+#include "host/ScopedListener.h"
 #include "quendral/api/data/MenuButtonData.h"
 
 namespace host {
@@ -89,7 +89,7 @@ class SmartButton : public host::MovieClip {
     std::shared_ptr<host::MovieClip> overlayParts_mc;
     std::shared_ptr<host::TextField> labelField_;
     std::vector<std::shared_ptr<host::MovieClip>> pieces_;
-    std::vector<host::ListenerId> listeners_;
+    host::ListenerGroup listeners_;
 };
 
 }  // namespace quendral
