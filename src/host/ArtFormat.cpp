@@ -302,13 +302,13 @@ struct BlendName {
     BlendMode mode;
 };
 constexpr BlendName kBlendModes[] = {
-    {"normal", BlendMode::Normal},     {"multiply", BlendMode::Multiply},
-    {"screen", BlendMode::Screen},     {"add", BlendMode::Add},
-    {"overlay", BlendMode::Overlay},   {"layer", BlendMode::Layer},
-    {"erase", BlendMode::Erase},       {"alpha", BlendMode::Alpha},
-    {"darken", BlendMode::Darken},     {"lighten", BlendMode::Lighten},
+    {"normal", BlendMode::Normal},         {"multiply", BlendMode::Multiply},
+    {"screen", BlendMode::Screen},         {"add", BlendMode::Add},
+    {"overlay", BlendMode::Overlay},       {"layer", BlendMode::Layer},
+    {"erase", BlendMode::Erase},           {"alpha", BlendMode::Alpha},
+    {"darken", BlendMode::Darken},         {"lighten", BlendMode::Lighten},
     {"difference", BlendMode::Difference}, {"subtract", BlendMode::Subtract},
-    {"invert", BlendMode::Invert},     {"hardlight", BlendMode::HardLight},
+    {"invert", BlendMode::Invert},         {"hardlight", BlendMode::HardLight},
 };
 
 BlendMode parseBlendMode(const Json& j, const Ctx& ctx) {

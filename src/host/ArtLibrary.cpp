@@ -9,8 +9,8 @@
 #include "host/Graphics.h"
 #include "host/MovieClip.h"
 #include "host/Shape.h"
-#include "host/Sprite.h"
 #include "host/SimpleButton.h"
+#include "host/Sprite.h"
 #include "host/TextField.h"
 #include "host/Timeline.h"
 

@@ -466,13 +466,15 @@ void HeadlessRunner::runStep(const ScriptStep& step, const std::filesystem::path
               step.y < stage_.stageHeight()))
             fail("the point " + num(step.x) + "," + num(step.y) + " lies outside the stage");
         const std::uint32_t got = pixel_(step.x, step.y) & 0xFFFFFFu;
-        auto channel = [](std::uint32_t c, int shift) { return static_cast<int>((c >> shift) & 0xFF); };
+        auto channel = [](std::uint32_t c, int shift) {
+            return static_cast<int>((c >> shift) & 0xFF);
+        };
         for (int shift : {16, 8, 0}) {
             if (std::abs(channel(got, shift) - channel(step.color, shift)) > step.tolerance) {
-                fail("the pixel at " + num(step.x) + "," + num(step.y) + " is " + hexColour(got) +
-                     ", expected " + hexColour(step.color) +
-                     (step.tolerance > 0 ? " (within " + std::to_string(step.tolerance) + ")"
-                                         : ""));
+                fail(
+                    "the pixel at " + num(step.x) + "," + num(step.y) + " is " + hexColour(got) +
+                    ", expected " + hexColour(step.color) +
+                    (step.tolerance > 0 ? " (within " + std::to_string(step.tolerance) + ")" : ""));
             }
         }
         return;

@@ -186,10 +186,10 @@ ScriptStep parseStep(std::string_view verbText, LineParser& p) {
             s.x = p.number("x");
             s.y = p.number("y");
             const std::string c = p.token("colour");
-            const bool ok = c.size() == 7 && c[0] == '#' &&
-                            std::all_of(c.begin() + 1, c.end(), [](char ch) {
-                                return std::isxdigit(static_cast<unsigned char>(ch)) != 0;
-                            });
+            const bool ok =
+                c.size() == 7 && c[0] == '#' && std::all_of(c.begin() + 1, c.end(), [](char ch) {
+                    return std::isxdigit(static_cast<unsigned char>(ch)) != 0;
+                });
             if (!ok)
                 p.fail("expect pixel X Y needs a colour \"#rrggbb\", got \"" + c + "\"");
             s.color = static_cast<std::uint32_t>(std::stoul(c.substr(1), nullptr, 16));
@@ -232,10 +232,10 @@ ScriptStep parseStep(std::string_view verbText, LineParser& p) {
             s.number = p.number(what.c_str());
         } else if (what == "alpha" || what == "scale" || what == "scaleX" || what == "scaleY" ||
                    what == "rotation" || what == "width" || what == "height") {
-            s.check = what == "alpha"    ? Check::Alpha
-                      : what == "scale"  ? Check::Scale
-                      : what == "scaleX" ? Check::ScaleX
-                      : what == "scaleY" ? Check::ScaleY
+            s.check = what == "alpha"      ? Check::Alpha
+                      : what == "scale"    ? Check::Scale
+                      : what == "scaleX"   ? Check::ScaleX
+                      : what == "scaleY"   ? Check::ScaleY
                       : what == "rotation" ? Check::Rotation
                       : what == "width"    ? Check::Width
                                            : Check::Height;

@@ -57,7 +57,7 @@ struct ScriptStep {
     std::string text;  // type TEXT, key NAME, shot FILE, expect label/text
     KeySpec key;
     Check check = Check::Exists;
-    double number = 0;  // expect x/y/alpha/scale/rotation/width/height
+    double number = 0;               // expect x/y/alpha/scale/rotation/width/height
     std::uint32_t color = 0;         // expect pixel
     int tolerance = 0;               // expect pixel: per channel
     std::vector<std::string> names;  // expect sound

@@ -156,8 +156,8 @@ void Stage::tick() {
             clockFrames_ = 0;
         }
         ++clockFrames_;
-        clockLast_ = clockBase_ + detail::toMicros(static_cast<double>(clockFrames_) * 1000.0 /
-                                                   frameRate_);
+        clockLast_ =
+            clockBase_ + detail::toMicros(static_cast<double>(clockFrames_) * 1000.0 / frameRate_);
         detail::advanceClockTo(clockLast_);
     }
     ++ticks_;

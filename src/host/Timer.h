@@ -36,7 +36,7 @@ class Timer : public EventDispatcher {
     int repeatCount_;
     int count_ = 0;
     bool running_ = false;
-    std::int64_t due_ = 0;  // microseconds
+    std::int64_t due_ = 0;     // microseconds
     std::uint64_t order_ = 0;  // breaks ties between equal due times: earlier scheduled first
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);  // tells fire() we survived
 };

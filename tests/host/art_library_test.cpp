@@ -303,9 +303,9 @@ TEST(ArtLibraryText, AutoSizedTextKeepsItsAnchorThroughItsKeys) {
 // The customer gallery disposes of its thumbnails' data whenever it closes: later instances of
 // the same image must still show it.
 TEST(ArtLibraryBitmaps, DisposingOneInstancesImageLeavesTheOthersWhole) {
-    const auto dir = std::filesystem::temp_directory_path() /
-                     ("art_bitmap_test_" +
-                      std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    const auto dir =
+        std::filesystem::temp_directory_path() /
+        ("art_bitmap_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
     std::filesystem::create_directories(dir);
     BitmapData image(4, 3, true, 0xFF336699);
     writeBitmapPng(image, dir / "thumb.png");

@@ -164,9 +164,8 @@ TEST(Events, TargetNamesWithoutACast) {
     t.leaf->setName("bin3");
     t.mid->setName("bins");
     std::vector<std::string> seen;
-    t.mid->addEventListener("x", [&](Event& e) {
-        seen.push_back(e.targetName() + " via " + e.currentTargetName());
-    });
+    t.mid->addEventListener(
+        "x", [&](Event& e) { seen.push_back(e.targetName() + " via " + e.currentTargetName()); });
     Event e("x", true);
     t.leaf->dispatchEvent(e);
     host::EventDispatcher plain;

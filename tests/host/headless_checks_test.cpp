@@ -50,17 +50,18 @@ class HeadlessChecks : public testing::Test {
 };
 
 TEST_F(HeadlessChecks, PassingChecks) {
-    EXPECT_TRUE(run("expect card alpha 0.5\n"
-                    "expect card scaleX 2\n"
-                    "expect card scaleY 1\n"
-                    "expect card width 80\n"
-                    "expect card height 20\n"
-                    "expect spinner rotation -90\n"
-                    "expect spinner scale 1\n"
-                    // Half-transparent red over the white background; the spinner's blue.
-                    "expect pixel 120 110 #e69180 1\n"
-                    "expect pixel 305 295 #0000ff\n"
-                    "expect pixel 5 5 #ffffff"))
+    EXPECT_TRUE(
+        run("expect card alpha 0.5\n"
+            "expect card scaleX 2\n"
+            "expect card scaleY 1\n"
+            "expect card width 80\n"
+            "expect card height 20\n"
+            "expect spinner rotation -90\n"
+            "expect spinner scale 1\n"
+            // Half-transparent red over the white background; the spinner's blue.
+            "expect pixel 120 110 #e69180 1\n"
+            "expect pixel 305 295 #0000ff\n"
+            "expect pixel 5 5 #ffffff"))
         << out.str();
 }
 

@@ -261,7 +261,7 @@ TEST_F(TimelineTest, CodeSetTransformAndVisibilityOutlastLaterKeys) {
     ASSERT_EQ(clip->currentFrame(), 6);
     EXPECT_EQ(moved->x(), 55);
     EXPECT_FALSE(hidden->visible());
-    EXPECT_EQ(hidden->x(), 0);        // its transform is still the timeline's
+    EXPECT_EQ(hidden->x(), 0);           // its transform is still the timeline's
     EXPECT_FALSE(keyHidden->visible());  // a key that states no visibility leaves it alone
     EXPECT_EQ(keyHidden->x(), 9);
     EXPECT_EQ(taken->x(), 0);
