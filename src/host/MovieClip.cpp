@@ -108,6 +108,7 @@ void MovieClip::setTimeline(std::shared_ptr<const TimelineDef> timeline) {
         if (pc.object && pc.object->parent() == this)
             removeChild(*pc.object);
     placed_.clear();
+    hitAreaLinked_ = false;
     timeline_ = std::move(timeline);
     frame_ = 1;
     ++frameSerial_;
@@ -317,20 +318,26 @@ void MovieClip::syncChildren(int oldFrame) {
         linkPlacements();
 }
 
-// Masks and the hit area named in the art join their objects once both exist.
+// Masks and the hit area named in the art join their objects once, when both exist; code may
+// change them afterwards.
 void MovieClip::linkPlacements() {
     const auto& ps = timeline_->placements;
     for (std::size_t i = 0; i < ps.size(); ++i) {
         const int m = ps[i].maskPlacement;
-        if (m < 0 || !placed_[i].object || placed_[i].object->mask())
+        PlacedChild& pc = placed_[i];
+        if (m < 0 || pc.linked || !pc.object)
             continue;
-        if (const auto& maskObj = placed_[static_cast<std::size_t>(m)].object)
-            placed_[i].object->setMask(maskObj);
+        if (const auto& maskObj = placed_[static_cast<std::size_t>(m)].object) {
+            pc.object->setMask(maskObj);
+            pc.linked = true;
+        }
     }
     const int h = timeline_->hitAreaPlacement;
-    if (h >= 0 && hitArea() == nullptr)
-        if (const auto& area = placed_[static_cast<std::size_t>(h)].object)
+    if (h >= 0 && !hitAreaLinked_)
+        if (const auto& area = placed_[static_cast<std::size_t>(h)].object) {
             setHitArea(area);
+            hitAreaLinked_ = true;
+        }
 }
 
 // A placement's child goes just above the topmost present child of the earlier placements. It

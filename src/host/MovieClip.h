@@ -89,6 +89,7 @@ class MovieClip : public Sprite {
         int lastKeyframe = -1;                  // index of the keyframe last applied
         bool offByTimeline = true;              // off the list because its span ended
         bool released = false;                  // code took it away: the timeline lets go
+        bool linked = false;                    // its art mask has been set
     };
     void enterFrame(int frame, bool fromGoto);
     void syncChildren(int oldFrame);  // 0: nothing was placed yet
@@ -106,6 +107,7 @@ class MovieClip : public Sprite {
     int frame_ = 1;
     bool playing_ = false;
     bool enabled_ = true;
+    bool hitAreaLinked_ = false;
     bool born_ = true;               // not yet through a tick: frame 1's script still pending
     std::uint64_t frameSerial_ = 0;  // counts frame changes
     std::uint64_t pendingSerial_ = 0;
