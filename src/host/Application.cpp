@@ -10,6 +10,7 @@
 #include "host/ArtLibrary.h"
 #include "host/CommandLine.h"
 #include "host/DisplayObject.h"
+#include "host/Png.h"
 #include "host/Runtime.h"
 #include "host/Script.h"
 #include "host/Stage.h"
@@ -86,6 +87,9 @@ std::string readFile(const std::filesystem::path& file, bool& ok) {
 int runHeadless(AppContext& app) {
     HeadlessRunner runner(app.stage, app.out);
     runner.setShotHook(makeShotHook(app.stage));
+    runner.setPixelHook([&app](double x, double y) { return stagePixel(app.stage, x, y); });
+    app.runtime.sound().setRecordStarts(true);
+    runner.setSoundLog([&app] { return app.runtime.sound().takeStarted(); });
     runner.setAfterTick([&app] { app.runtime.sound().advance(1000.0 / app.stage.frameRate()); });
     const LaunchOptions& o = app.options;
     try {

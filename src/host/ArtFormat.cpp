@@ -295,6 +295,125 @@ std::vector<DrawCommand> parseDrawList(const Json& j, Ctx& ctx) {
     return out;
 }
 
+// ---- looks: filters, blend modes, button mode ----
+
+struct BlendName {
+    std::string_view name;
+    BlendMode mode;
+};
+constexpr BlendName kBlendModes[] = {
+    {"normal", BlendMode::Normal},         {"multiply", BlendMode::Multiply},
+    {"screen", BlendMode::Screen},         {"add", BlendMode::Add},
+    {"overlay", BlendMode::Overlay},       {"layer", BlendMode::Layer},
+    {"erase", BlendMode::Erase},           {"alpha", BlendMode::Alpha},
+    {"darken", BlendMode::Darken},         {"lighten", BlendMode::Lighten},
+    {"difference", BlendMode::Difference}, {"subtract", BlendMode::Subtract},
+    {"invert", BlendMode::Invert},         {"hardlight", BlendMode::HardLight},
+};
+
+BlendMode parseBlendMode(const Json& j, const Ctx& ctx) {
+    const std::string name = text(j, "blendMode", ctx);
+    std::string list;
+    for (const auto& b : kBlendModes) {
+        if (b.name == name)
+            return b.mode;
+        list += (list.empty() ? "" : ", ") + std::string(b.name);
+    }
+    ctx.fail("blendMode: \"" + name + "\" is not one of " + list);
+}
+
+// Blur sizes: "blur" sets both, "blurX"/"blurY" one each.
+void readBlur(const Json& j, double& bx, double& by, const Ctx& ctx) {
+    if (j.contains("blur")) {
+        if (j.contains("blurX") || j.contains("blurY"))
+            ctx.fail("give either blur or blurX/blurY");
+        bx = by = number(j["blur"], "blur", ctx);
+    }
+    if (j.contains("blurX"))
+        bx = number(j["blurX"], "blurX", ctx);
+    if (j.contains("blurY"))
+        by = number(j["blurY"], "blurY", ctx);
+    if (bx < 0 || by < 0 || bx > 255 || by > 255)
+        ctx.fail("blur sizes lie between 0 and 255");
+}
+
+template <class F>
+void readGlowLike(const Json& j, F& f, const Ctx& ctx) {
+    if (j.contains("color"))
+        f.color = color(j["color"], "color", ctx);
+    if (j.contains("alpha"))
+        f.alpha = unitInterval(j["alpha"], "alpha", ctx);
+    readBlur(j, f.blurX, f.blurY, ctx);
+    if (j.contains("strength")) {
+        f.strength = number(j["strength"], "strength", ctx);
+        if (f.strength < 0 || f.strength > 1000)
+            ctx.fail("strength lies between 0 and 1000");
+    }
+    if (j.contains("quality")) {
+        f.quality = integer(j["quality"], "quality", ctx);
+        if (f.quality < 1 || f.quality > 15)
+            ctx.fail("quality lies between 1 and 15");
+    }
+    if (j.contains("inner"))
+        f.inner = boolean(j["inner"], "inner", ctx);
+    if (j.contains("knockout"))
+        f.knockout = boolean(j["knockout"], "knockout", ctx);
+}
+
+Filter parseFilter(const Json& j, const Ctx& ctx) {
+    requireObject(j, ctx);
+    if (!j.contains("type"))
+        ctx.fail("a filter needs its \"type\": \"glow\" or \"dropShadow\"");
+    const std::string type = text(j["type"], "type", ctx);
+    if (type == "glow") {
+        checkKeys(j,
+                  {"type", "color", "alpha", "blur", "blurX", "blurY", "strength", "quality",
+                   "inner", "knockout"},
+                  ctx);
+        GlowFilter g;
+        readGlowLike(j, g, ctx);
+        return g;
+    }
+    if (type == "dropShadow") {
+        checkKeys(j,
+                  {"type", "distance", "angle", "color", "alpha", "blur", "blurX", "blurY",
+                   "strength", "quality", "inner", "knockout", "hideObject"},
+                  ctx);
+        DropShadowFilter d;
+        readGlowLike(j, d, ctx);
+        if (j.contains("distance"))
+            d.distance = number(j["distance"], "distance", ctx);
+        if (j.contains("angle"))
+            d.angle = number(j["angle"], "angle", ctx);
+        if (j.contains("hideObject"))
+            d.hideObject = boolean(j["hideObject"], "hideObject", ctx);
+        return d;
+    }
+    ctx.fail("filter type \"" + type + "\" is not glow or dropShadow");
+}
+
+// The looks keys of a symbol or a child; `clipLike` allows buttonMode.
+Looks parseLooks(const Json& j, bool clipLike, Ctx& ctx) {
+    Looks l;
+    if (j.contains("filters")) {
+        const Json& fs = j["filters"];
+        if (!fs.is_array())
+            ctx.fail("filters: expected a list of filters, got " + describe(fs));
+        for (std::size_t i = 0; i < fs.size(); ++i) {
+            Scope s(ctx, "filters[" + std::to_string(i) + "]");
+            l.filters.push_back(parseFilter(fs[i], ctx));
+        }
+    }
+    if (j.contains("blendMode"))
+        l.blendMode = parseBlendMode(j["blendMode"], ctx);
+    if (j.contains("buttonMode")) {
+        if (!clipLike)
+            ctx.fail("buttonMode: only clips (symbol children) have a button mode");
+        l.buttonMode = boolean(j["buttonMode"], "buttonMode", ctx);
+    }
+    return l;
+}
+
 // ---- clips ----
 
 constexpr std::string_view kTextKeys[] = {"box",       "font",     "size",          "bold",
@@ -423,6 +542,7 @@ Placement parsePlacement(const Json& j, std::optional<int> frames, Ctx& ctx) {
         "name",     "span",  "x",       "y",     "scale", "scaleX",      "scaleY",
         "rotation", "alpha", "visible", "tween", "keys",  "mouseEnabled"};
     std::vector<std::string_view> known(std::begin(common), std::end(common));
+    known.insert(known.end(), {"filters", "blendMode", "buttonMode", "mask"});
     if (j.contains("symbol")) {
         p.kind = Placement::Kind::Symbol;
         known.push_back("symbol");
@@ -453,6 +573,12 @@ Placement parsePlacement(const Json& j, std::optional<int> frames, Ctx& ctx) {
             ctx.fail("mouseEnabled: a drawn child never takes the mouse itself (its clip does)");
         }
         p.mouseEnabled = boolean(j["mouseEnabled"], "mouseEnabled", ctx);
+    }
+    p.looks = parseLooks(j, p.kind == Placement::Kind::Symbol, ctx);
+    if (j.contains("mask")) {
+        p.mask = text(j["mask"], "mask", ctx);
+        if (p.mask.empty())
+            ctx.fail("mask: expected the instance name of a sibling");
     }
 
     // A span left out covers the whole clip; it is filled in once the frame count is known.
@@ -487,9 +613,12 @@ Placement parsePlacement(const Json& j, std::optional<int> frames, Ctx& ctx) {
                 ctx.fail("a keyframe needs its \"frame\"");
             }
             Key k = p.keys.back();
+            k.visible.reset();  // never carried over: a key shows or hides only when it says so
             k.frame = integer(kj["frame"], "frame", ctx);
             readTransform(kj, k, ctx);
             if (k.frame == p.keys.back().frame && p.keys.size() == 1 && k.frame == p.first) {
+                if (!k.visible)
+                    k.visible = p.keys.back().visible;
                 p.keys.back() = k;  // restates the span's first frame
                 continue;
             }
@@ -507,9 +636,36 @@ Placement parsePlacement(const Json& j, std::optional<int> frames, Ctx& ctx) {
     return p;
 }
 
+// A mask or hit area names a child of the same clip (another one, for a mask).
+void checkLinks(const Json& j, ClipSymbol& clip, Ctx& ctx) {
+    auto named = [&](const std::string& n) {
+        return std::find_if(clip.children.begin(), clip.children.end(),
+                            [&](const Placement& p) { return p.name == n; });
+    };
+    for (std::size_t i = 0; i < clip.children.size(); ++i) {
+        const Placement& p = clip.children[i];
+        if (p.mask.empty())
+            continue;
+        Scope s(ctx, "children[" + std::to_string(i) + "]");
+        if (p.mask == p.name)
+            ctx.fail("mask: a child cannot mask itself");
+        if (named(p.mask) == clip.children.end())
+            ctx.fail("mask: no child named \"" + p.mask + "\" in this clip");
+    }
+    if (j.contains("hitArea")) {
+        clip.hitArea = text(j["hitArea"], "hitArea", ctx);
+        if (named(clip.hitArea) == clip.children.end())
+            ctx.fail("hitArea: no child named \"" + clip.hitArea + "\" in this clip");
+    }
+}
+
 ClipSymbol parseClip(const Json& j, Ctx& ctx) {
-    checkKeys(j, {"kind", "frames", "labels", "stops", "draw", "children"}, ctx);
+    checkKeys(j,
+              {"kind", "frames", "labels", "stops", "draw", "children", "filters", "blendMode",
+               "buttonMode", "hitArea"},
+              ctx);
     ClipSymbol clip;
+    clip.looks = parseLooks(j, true, ctx);
     std::optional<int> frames;
     if (j.contains("frames")) {
         frames = integer(j["frames"], "frames", ctx);
@@ -581,6 +737,7 @@ ClipSymbol parseClip(const Json& j, Ctx& ctx) {
         clip.stops.erase(std::unique(clip.stops.begin(), clip.stops.end()), clip.stops.end());
     }
     clip.frames = frames.value_or(needed);
+    checkLinks(j, clip, ctx);
     for (std::size_t i = 0; i < clip.children.size(); ++i) {
         auto& p = clip.children[i];
         if (p.last == 0) {

@@ -10,6 +10,8 @@
 #include <variant>
 #include <vector>
 
+#include "host/Filter.h"
+
 namespace host::art {
 
 // A load failure: names the file, the symbol and the fault.
@@ -60,8 +62,16 @@ struct TextSpec {
 struct Key {
     int frame = 1;
     double x = 0, y = 0, scaleX = 1, scaleY = 1, rotation = 0, alpha = 1;
-    bool visible = true;
-    bool tween = false;  // interpolate linearly to the next key
+    std::optional<bool> visible;  // only where the key states it
+    bool tween = false;           // interpolate linearly to the next key
+};
+
+// Looks an object carries from the art: filters, blend mode, button mode.
+struct Looks {
+    std::vector<Filter> filters;
+    BlendMode blendMode = BlendMode::Normal;
+    std::optional<bool> buttonMode;  // clips only
+    bool any() const { return !filters.empty() || blendMode != BlendMode::Normal || buttonMode; }
 };
 
 struct Placement {
@@ -74,6 +84,8 @@ struct Placement {
     int first = 1, last = 1;
     std::vector<Key> keys;  // at least one, the first at `first`, increasing frames
     bool mouseEnabled = true;
+    Looks looks;
+    std::string mask;  // instance name of the sibling that masks this child ("" none)
 };
 
 struct ClipSymbol {
@@ -82,6 +94,8 @@ struct ClipSymbol {
     std::vector<int> stops;                           // ascending
     std::vector<DrawCommand> draw;                    // the clip's own drawing, every frame
     std::vector<Placement> children;                  // bottom to top
+    Looks looks;                                      // every instance's own
+    std::string hitArea;  // instance name of the child that is the clip's hit area ("" none)
 };
 
 // A button state: a library symbol, or drawing of its own.

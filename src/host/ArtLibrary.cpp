@@ -10,6 +10,7 @@
 #include "host/MovieClip.h"
 #include "host/Shape.h"
 #include "host/SimpleButton.h"
+#include "host/Sprite.h"
 #include "host/TextField.h"
 #include "host/Timeline.h"
 
@@ -147,6 +148,16 @@ Keyframe toKeyframe(const art::Key& k, double dx, double dy) {
     return f;
 }
 
+void applyLooks(DisplayObject& o, const art::Looks& looks) {
+    if (!looks.filters.empty())
+        o.setFilters(looks.filters);
+    if (looks.blendMode != BlendMode::Normal)
+        o.setBlendMode(looks.blendMode);
+    if (looks.buttonMode)
+        if (Sprite* s = o.asSprite())
+            s->setButtonMode(*looks.buttonMode);
+}
+
 std::string kindName(ArtKind k) {
     switch (k) {
         case ArtKind::Clip:
@@ -178,6 +189,7 @@ std::shared_ptr<DisplayObject> ArtLibrary::State::instantiate(const Entry& e) co
             if (e.ownDrawing) {
                 clip->graphics() = *e.ownDrawing;
             }
+            applyLooks(*clip, std::get<art::ClipSymbol>(e.source.body).looks);
             clip->setSymbolName(name);
             return clip;
         }
@@ -387,12 +399,39 @@ void ArtLibrary::addBatch(std::vector<art::Symbol> symbols) {
                         break;
                     case art::Placement::Kind::Shape:
                         pl.graphics = compileDrawing(p.draw);
+                        if (p.looks.any()) {
+                            pl.factory = [g = pl.graphics]() -> std::shared_ptr<DisplayObject> {
+                                auto shape = std::make_shared<Shape>();
+                                shape->graphics() = *g;
+                                return shape;
+                            };
+                        }
                         break;
+                }
+                if (p.looks.any()) {
+                    pl.factory = [make = std::move(pl.factory), looks = p.looks]() {
+                        auto obj = make();
+                        if (obj)
+                            applyLooks(*obj, looks);
+                        return obj;
+                    };
                 }
                 for (const auto& k : p.keys)
                     pl.keyframes.push_back(toKeyframe(k, dx, dy));
                 def->placements.push_back(std::move(pl));
             }
+            // Masks and the hit area name children; the first child of that name is meant.
+            auto indexOf = [&](const std::string& n) {
+                for (std::size_t i = 0; i < clip->children.size(); ++i)
+                    if (clip->children[i].name == n)
+                        return static_cast<int>(i);
+                return -1;
+            };
+            for (std::size_t i = 0; i < clip->children.size(); ++i)
+                if (!clip->children[i].mask.empty())
+                    def->placements[i].maskPlacement = indexOf(clip->children[i].mask);
+            if (!clip->hitArea.empty())
+                def->hitAreaPlacement = indexOf(clip->hitArea);
             e->timeline = std::move(def);
             if (!clip->draw.empty()) {
                 e->ownDrawing = compileDrawing(clip->draw);
@@ -474,6 +513,14 @@ std::shared_ptr<MovieClip> ArtLibrary::createClip(std::string_view name) const {
 
 std::shared_ptr<SimpleButton> ArtLibrary::createButton(std::string_view name) const {
     return std::static_pointer_cast<SimpleButton>(make(name, ArtKind::Button));
+}
+
+std::shared_ptr<DisplayObject> ArtLibrary::tryCreate(std::string_view name) const {
+    return has(name) ? make(name, std::nullopt) : nullptr;
+}
+
+std::shared_ptr<MovieClip> ArtLibrary::tryCreateClip(std::string_view name) const {
+    return kindOf(name) == ArtKind::Clip ? createClip(name) : nullptr;
 }
 
 void ArtLibrary::bindClass(std::string symbol, ClassFactory factory) {

@@ -71,6 +71,10 @@ class ArtLibrary {
     // Throws MissingArt also when the symbol is not a clip (or a button).
     std::shared_ptr<MovieClip> createClip(std::string_view name) const;
     std::shared_ptr<SimpleButton> createButton(std::string_view name) const;
+    // Optional art: null, not MissingArt, when no art of that name (and kind) exists. Faults
+    // in making art that exists (a bound class that makes nothing) still throw.
+    std::shared_ptr<DisplayObject> tryCreate(std::string_view name) const;
+    std::shared_ptr<MovieClip> tryCreateClip(std::string_view name) const;
 
     // Makes `factory`'s class the class of the symbol: every instance, whether created by
     // name or placed inside other art, is made by it. May be called before the art is loaded.

@@ -46,7 +46,11 @@ std::shared_ptr<DisplayObject> makeLibraryBitmap(const std::string& /*name*/,
         }
         data = slot;
     }
-    return std::make_shared<Bitmap>(data);
+    // Each instance gets its own copy of the pixels, which it may change or dispose of without
+    // emptying the image for the others; the file is still read only once.
+    auto own = std::make_shared<BitmapData>(data->width(), data->height(), data->transparent(), 0);
+    own->copyPixels(*data, data->rect(), {0, 0});
+    return std::make_shared<Bitmap>(own);
 }
 
 }  // namespace host

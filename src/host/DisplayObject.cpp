@@ -22,21 +22,42 @@ double normaliseRotation(double deg) {
 }  // namespace
 
 DisplayObject::DisplayObject() = default;
-DisplayObject::~DisplayObject() = default;
+DisplayObject::~DisplayObject() {
+    if (mask_)
+        --mask_->maskUsers_;
+}
+
+void DisplayObject::setMask(std::shared_ptr<DisplayObject> m) {
+    if (mask_)
+        --mask_->maskUsers_;
+    mask_ = std::move(m);
+    if (mask_)
+        ++mask_->maskUsers_;
+}
+
+void DisplayObject::shiftXKeepingTimeline(double v) {
+    if (v == x_)
+        return;
+    x_ = v;
+    transformChanged();  // no code mark: only the setters make one
+}
 
 void DisplayObject::setX(double v) {
+    noteCodeSet(kTransformByCode);
     if (v == x_)
         return;
     x_ = v;
     transformChanged();
 }
 void DisplayObject::setY(double v) {
+    noteCodeSet(kTransformByCode);
     if (v == y_)
         return;
     y_ = v;
     transformChanged();
 }
 void DisplayObject::setPosition(double px, double py) {
+    noteCodeSet(kTransformByCode);
     if (px == x_ && py == y_)
         return;
     x_ = px;
@@ -44,18 +65,21 @@ void DisplayObject::setPosition(double px, double py) {
     transformChanged();
 }
 void DisplayObject::setScaleX(double v) {
+    noteCodeSet(kTransformByCode);
     if (v == scaleX_)
         return;
     scaleX_ = v;
     transformChanged();
 }
 void DisplayObject::setScaleY(double v) {
+    noteCodeSet(kTransformByCode);
     if (v == scaleY_)
         return;
     scaleY_ = v;
     transformChanged();
 }
 void DisplayObject::setRotation(double degrees) {
+    noteCodeSet(kTransformByCode);
     const double r = normaliseRotation(degrees);
     if (r == rotation_)
         return;
@@ -94,6 +118,7 @@ void DisplayObject::setMatrix(const Matrix& m) {
     rotation_ = normaliseRotation(std::atan2(m.b, m.a) * 180.0 / 3.14159265358979323846);
     matrix_ = m;
     matrixDirty_ = false;
+    noteCodeSet(kTransformByCode);
     if (parent_ != nullptr)
         parent_->invalidateBounds();
 }

@@ -1,5 +1,6 @@
 #pragma once
 // The display tree's base: transform, visibility, bounds and hit tests.
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -45,9 +46,20 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
     double rotation() const { return rotation_; }  // degrees, in (-180, 180]
     void setRotation(double degrees);
     double alpha() const { return alpha_; }
-    void setAlpha(double v) { alpha_ = v; }
+    void setAlpha(double v) {
+        alpha_ = v;
+        noteCodeSet(kTransformByCode);
+    }
     bool visible() const { return visible_; }
-    void setVisible(bool v) { visible_ = v; }
+    void setVisible(bool v) {
+        visible_ = v;
+        noteCodeSet(kVisibilityByCode);
+    }
+
+    // Once code has set a timeline child's transform (x, y, scale, rotation, alpha, matrix,
+    // width, height) or its visibility, the timeline that placed it stops driving that part.
+    bool transformSetByCode() const { return (codeSet_ & kTransformByCode) != 0; }
+    bool visibilitySetByCode() const { return (codeSet_ & kVisibilityByCode) != 0; }
 
     // Bounds in the parent's space. The setters change the scale so the unrotated size is met
     // (exact when the rotation is 0); no effect on an object without content.
@@ -93,8 +105,10 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
     double mouseX() const;
     double mouseY() const;
 
+    // A mask is never drawn and never takes the mouse; it only limits what it masks.
     const std::shared_ptr<DisplayObject>& mask() const { return mask_; }
-    void setMask(std::shared_ptr<DisplayObject> m) { mask_ = std::move(m); }
+    void setMask(std::shared_ptr<DisplayObject> m);
+    bool isMask() const { return maskUsers_ > 0; }
     const std::vector<Filter>& filters() const { return filters_; }
     void setFilters(std::vector<Filter> f) { filters_ = std::move(f); }
     BlendMode blendMode() const { return blendMode_; }
@@ -117,6 +131,8 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
     bool isHitArea() const { return hitAreaUsers_ > 0; }
 
   protected:
+    // Host moves that are not code's (an auto-sized text field keeping its anchor).
+    void shiftXKeepingTimeline(double v);
     EventDispatcher* eventParent() const override;
     std::shared_ptr<const void> keepAlive() const override;
     // Content changed: cached bounds of this object and its ancestors are out of date.
@@ -129,8 +145,17 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
   private:
     friend class DisplayObjectContainer;
     friend class Graphics;
+    friend class MovieClip;
     friend class Sprite;
     friend class Stage;
+
+    static constexpr std::uint8_t kTransformByCode = 1, kVisibilityByCode = 2;
+    void noteCodeSet(std::uint8_t what) {
+        if (!timelineWrites_)
+            codeSet_ |= what;
+    }
+    // True while a timeline applies a keyframe: its writes are not code's.
+    static inline bool timelineWrites_ = false;
 
     std::string name_, symbolName_;
     double x_ = 0, y_ = 0, scaleX_ = 1, scaleY_ = 1, rotation_ = 0, alpha_ = 1;
@@ -144,6 +169,8 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
     std::vector<Filter> filters_;
     BlendMode blendMode_ = BlendMode::Normal;
     int hitAreaUsers_ = 0;
+    int maskUsers_ = 0;
+    std::uint8_t codeSet_ = 0;
 
   protected:
     // Cache of contentBounds(), cleared by invalidateBounds().

@@ -25,6 +25,9 @@ class Event {
     // The object the event was dispatched to, and the one whose listener runs now.
     EventDispatcher* target() const { return target_; }
     EventDispatcher* currentTarget() const { return currentTarget_; }
+    // Their instance names when they are display objects ("" otherwise), without a cast.
+    const std::string& targetName() const;
+    const std::string& currentTargetName() const;
 
     // No further objects on the path; listeners of the current object still run.
     void stopPropagation() { stopped_ = true; }

@@ -2,6 +2,7 @@
 
 #include <cxxabi.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -169,6 +170,14 @@ std::string quote(std::string_view s) {
         }
     }
     return out + "\"";
+}
+
+std::string hexColour(std::uint32_t rgb) {
+    static const char* digits = "0123456789abcdef";
+    std::string out = "#";
+    for (int shift = 20; shift >= 0; shift -= 4)
+        out += digits[(rgb >> shift) & 0xF];
+    return out;
 }
 
 bool visibleUpTheChain(const DisplayObject& obj) {
@@ -450,6 +459,41 @@ void HeadlessRunner::runStep(const ScriptStep& step, const std::filesystem::path
     }
 
     // Expectations.
+    if (step.check == Check::Pixel) {
+        if (!pixel_)
+            fail("pixel checks need the renderer");
+        if (!(step.x >= 0 && step.y >= 0 && step.x < stage_.stageWidth() &&
+              step.y < stage_.stageHeight()))
+            fail("the point " + num(step.x) + "," + num(step.y) + " lies outside the stage");
+        const std::uint32_t got = pixel_(step.x, step.y) & 0xFFFFFFu;
+        auto channel = [](std::uint32_t c, int shift) {
+            return static_cast<int>((c >> shift) & 0xFF);
+        };
+        for (int shift : {16, 8, 0}) {
+            if (std::abs(channel(got, shift) - channel(step.color, shift)) > step.tolerance) {
+                fail(
+                    "the pixel at " + num(step.x) + "," + num(step.y) + " is " + hexColour(got) +
+                    ", expected " + hexColour(step.color) +
+                    (step.tolerance > 0 ? " (within " + std::to_string(step.tolerance) + ")" : ""));
+            }
+        }
+        return;
+    }
+    if (step.check == Check::Sound) {
+        if (!sounds_)
+            fail("sound checks need the sound system");
+        const std::vector<std::string> started = sounds_();
+        for (const auto& want : step.names) {
+            if (std::find(started.begin(), started.end(), want) == started.end()) {
+                std::string list;
+                for (const auto& n : started)
+                    list += (list.empty() ? "" : ", ") + quote(n);
+                fail("sound " + quote(want) + " was not started since the last sound check (" +
+                     (list.empty() ? std::string("none was") : "started: " + list) + ")");
+            }
+        }
+        return;
+    }
     DisplayObject* doc = document();
     if (doc == nullptr)
         fail("there is no document on the stage");
@@ -513,6 +557,53 @@ void HeadlessRunner::runStep(const ScriptStep& step, const std::filesystem::path
             }
             return;
         }
+        case Check::Alpha:
+        case Check::Scale:
+        case Check::ScaleX:
+        case Check::ScaleY:
+        case Check::Rotation:
+        case Check::Width:
+        case Check::Height: {
+            // Within 0.001: what a player could tell apart, and what a dump prints.
+            struct Measure {
+                const char* what;
+                double value;
+            };
+            std::vector<Measure> measures;
+            switch (step.check) {
+                case Check::Alpha:
+                    measures = {{"alpha", obj->alpha()}};
+                    break;
+                case Check::Scale:
+                    measures = {{"scaleX", obj->scaleX()}, {"scaleY", obj->scaleY()}};
+                    break;
+                case Check::ScaleX:
+                    measures = {{"scaleX", obj->scaleX()}};
+                    break;
+                case Check::ScaleY:
+                    measures = {{"scaleY", obj->scaleY()}};
+                    break;
+                case Check::Rotation:
+                    measures = {{"rotation", obj->rotation()}};
+                    break;
+                case Check::Width:
+                    measures = {{"width", obj->width()}};
+                    break;
+                default:
+                    measures = {{"height", obj->height()}};
+                    break;
+            }
+            for (const auto& m : measures) {
+                if (!(std::fabs(m.value - step.number) <= 1e-3)) {
+                    fail(step.path + " " + m.what + " is " + num(m.value) + ", expected " +
+                         num(step.number));
+                }
+            }
+            return;
+        }
+        case Check::Pixel:
+        case Check::Sound:
+            return;
     }
 }
 

@@ -1,12 +1,14 @@
 #pragma once
 // Drives a stage without a window: ticks, pointer and keyboard input, and the script steps of
 // host/Script.h, with readable messages when an expectation fails.
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "host/Script.h"
 
@@ -34,7 +36,14 @@ class HeadlessRunner {
 
     HeadlessRunner(Stage& stage, std::ostream& out);
 
+    // The colour (0xRRGGBB) of the drawn stage's pixel at a document point.
+    using PixelHook = std::function<std::uint32_t(double x, double y)>;
+    // The names of the sounds started since the last call.
+    using SoundLog = std::function<std::vector<std::string>()>;
+
     void setShotHook(ShotHook hook) { shot_ = std::move(hook); }
+    void setPixelHook(PixelHook hook) { pixel_ = std::move(hook); }
+    void setSoundLog(SoundLog log) { sounds_ = std::move(log); }
     // Runs after every frame (the application advances the sound system there).
     void setAfterTick(std::function<void()> hook) { afterTick_ = std::move(hook); }
 
@@ -63,6 +72,8 @@ class HeadlessRunner {
     Stage& stage_;
     std::ostream& out_;
     ShotHook shot_;
+    PixelHook pixel_;
+    SoundLog sounds_;
     std::function<void()> afterTick_;
     int frames_ = 0;
 };

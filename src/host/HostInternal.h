@@ -1,6 +1,7 @@
 #pragma once
 // Host-internal registries: per-frame listeners, playing clips, frame scripts to run, timers,
 // the virtual clock and the last pointer position. Not for game code.
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -67,9 +68,13 @@ struct TimerQueue {
 };
 TimerQueue& timers();
 
-double& clock();
-// Moves the clock to now + ms, firing due timers in due order.
-void advanceClock(double ms);
+// The virtual clock in whole microseconds, so that sums of frame times never drift.
+std::int64_t& clockUs();
+// Moves the clock to `untilUs` (never back), firing due timers in due order.
+void advanceClockTo(std::int64_t untilUs);
+inline std::int64_t toMicros(double ms) {
+    return static_cast<std::int64_t>(std::llround(ms * 1000.0));
+}
 
 Point& lastPointer();
 

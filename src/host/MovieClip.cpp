@@ -5,6 +5,7 @@
 #include "host/HostInternal.h"
 #include "host/Release.h"
 #include "host/Shape.h"
+#include "host/TextField.h"
 
 namespace host {
 
@@ -107,6 +108,7 @@ void MovieClip::setTimeline(std::shared_ptr<const TimelineDef> timeline) {
         if (pc.object && pc.object->parent() == this)
             removeChild(*pc.object);
     placed_.clear();
+    hitAreaLinked_ = false;
     timeline_ = std::move(timeline);
     frame_ = 1;
     ++frameSerial_;
@@ -182,6 +184,19 @@ void MovieClip::gotoAndStop(std::string_view label) {
     gotoFrame(resolveLabel(label), false);
 }
 
+bool MovieClip::tryGotoAndPlay(std::string_view label) {
+    const auto f = timeline_ ? timeline_->frameOfLabel(label) : std::nullopt;
+    if (f)
+        gotoFrame(*f, true);
+    return f.has_value();
+}
+bool MovieClip::tryGotoAndStop(std::string_view label) {
+    const auto f = timeline_ ? timeline_->frameOfLabel(label) : std::nullopt;
+    if (f)
+        gotoFrame(*f, false);
+    return f.has_value();
+}
+
 void MovieClip::nextFrame() {
     if (frame_ < totalFrames())
         gotoFrame(frame_ + 1, false);
@@ -203,6 +218,8 @@ void MovieClip::gotoFrame(int frame, bool play) {
         detail::DispatchScope scope;
         enterFrame(target, true);
         runScript(frame_);
+    } else if (timeline_ && timeline_->isStopFrame(target)) {
+        playing_ = false;  // landing on a stop frame stops there, moved or not
     }
     registerPlaying();
 }
@@ -250,14 +267,21 @@ void MovieClip::runPendingScript() {
 }
 
 // Timeline children: made on first entering their span, then kept; outside the span they are
-// off the list, and they come back with their state when the span is entered again.
+// off the list, and they come back with their state when the span is entered again. A child that
+// code took off or moved into another container is the timeline's no more.
 void MovieClip::syncChildren(int oldFrame) {
     if (!timeline_)
         return;
     const auto& ps = timeline_->placements;
+    bool made = false;
     for (std::size_t i = 0; i < ps.size(); ++i) {
         const Placement& p = ps[i];
         PlacedChild& pc = placed_[i];
+        if (pc.object && !pc.released && pc.object->parent() != this &&
+            !(pc.offByTimeline && pc.object->parent() == nullptr))
+            pc.released = true;
+        if (pc.released)
+            continue;
         const bool was = oldFrame > 0 && inSpan(p, oldFrame);
         const bool now = inSpan(p, frame_);
         if (now && !was) {
@@ -274,17 +298,46 @@ void MovieClip::syncChildren(int oldFrame) {
                     continue;
                 if (!p.instanceName.empty())
                     pc.object->setName(p.instanceName);
+                pc.object->codeSet_ = 0;  // what its constructor set is not code's later word
+                made = true;
             }
             applyKeyframe(p, pc, true);
             if (pc.object->parent() == nullptr)
                 addChildAt(pc.object, depthAbovePlacements(i));
+            pc.offByTimeline = false;
         } else if (!now && was) {
-            if (pc.object && pc.object->parent() == this)
+            if (pc.object && pc.object->parent() == this) {
                 removeChild(*pc.object);
+                pc.offByTimeline = true;
+            }
         } else if (now && pc.object) {
             applyKeyframe(p, pc, false);
         }
     }
+    if (made)
+        linkPlacements();
+}
+
+// Masks and the hit area named in the art join their objects once, when both exist; code may
+// change them afterwards.
+void MovieClip::linkPlacements() {
+    const auto& ps = timeline_->placements;
+    for (std::size_t i = 0; i < ps.size(); ++i) {
+        const int m = ps[i].maskPlacement;
+        PlacedChild& pc = placed_[i];
+        if (m < 0 || pc.linked || !pc.object)
+            continue;
+        if (const auto& maskObj = placed_[static_cast<std::size_t>(m)].object) {
+            pc.object->setMask(maskObj);
+            pc.linked = true;
+        }
+    }
+    const int h = timeline_->hitAreaPlacement;
+    if (h >= 0 && !hitAreaLinked_)
+        if (const auto& area = placed_[static_cast<std::size_t>(h)].object) {
+            setHitArea(area);
+            hitAreaLinked_ = true;
+        }
 }
 
 // A placement's child goes just above the topmost present child of the earlier placements. It
@@ -315,31 +368,52 @@ void MovieClip::applyKeyframe(const Placement& p, PlacedChild& pc, bool force) {
     const bool tweening =
         kf.tween && static_cast<std::size_t>(k) + 1 < ks.size() && frame_ > kf.frame;
     if (!force && !tweening && k == pc.lastKeyframe)
-        return;  // code may have moved the child since; the timeline leaves it alone
+        return;
+    const bool newKey = force || k != pc.lastKeyframe;
     pc.lastKeyframe = k;
     DisplayObject& o = *pc.object;
-    if (tweening) {
-        const Keyframe& nx = ks[static_cast<std::size_t>(k) + 1];
-        const double t = static_cast<double>(frame_ - kf.frame) / (nx.frame - kf.frame);
-        auto lerp = [t](double a, double b) { return a + (b - a) * t; };
-        o.setPosition(lerp(kf.x, nx.x), lerp(kf.y, nx.y));
-        o.setScaleX(lerp(kf.scaleX, nx.scaleX));
-        o.setScaleY(lerp(kf.scaleY, nx.scaleY));
-        double dr = nx.rotation - kf.rotation;  // the short way round
-        if (dr > 180)
-            dr -= 360;
-        else if (dr < -180)
-            dr += 360;
-        o.setRotation(kf.rotation + dr * t);
-        o.setAlpha(lerp(kf.alpha, nx.alpha));
-    } else {
-        o.setPosition(kf.x, kf.y);
-        o.setScaleX(kf.scaleX);
-        o.setScaleY(kf.scaleY);
-        o.setRotation(kf.rotation);
-        o.setAlpha(kf.alpha);
+    const bool saved = DisplayObject::timelineWrites_;
+    DisplayObject::timelineWrites_ = true;
+    struct Restore {
+        bool v;
+        ~Restore() { DisplayObject::timelineWrites_ = v; }
+    } restore{saved};
+    if (!o.transformSetByCode()) {
+        double x = kf.x, y = kf.y, sx = kf.scaleX, sy = kf.scaleY, rot = kf.rotation;
+        double alpha = kf.alpha;
+        if (tweening) {
+            const Keyframe& nx = ks[static_cast<std::size_t>(k) + 1];
+            const double t = static_cast<double>(frame_ - kf.frame) / (nx.frame - kf.frame);
+            auto lerp = [t](double a, double b) { return a + (b - a) * t; };
+            x = lerp(kf.x, nx.x);
+            y = lerp(kf.y, nx.y);
+            sx = lerp(kf.scaleX, nx.scaleX);
+            sy = lerp(kf.scaleY, nx.scaleY);
+            double dr = nx.rotation - kf.rotation;  // the short way round
+            if (dr > 180)
+                dr -= 360;
+            else if (dr < -180)
+                dr += 360;
+            rot = kf.rotation + dr * t;
+            alpha = lerp(kf.alpha, nx.alpha);
+        }
+        o.setScaleX(sx);
+        o.setScaleY(sy);
+        o.setRotation(rot);
+        o.setAlpha(alpha);
+        // An auto-sized text keeps its anchor where the art put the box.
+        if (const auto* tf = dynamic_cast<const TextField*>(&o))
+            x += tf->anchorOffset();
+        o.setPosition(x, y);
     }
-    o.setVisible(kf.visible);
+    if (newKey && !o.visibilitySetByCode()) {
+        // Entering the span takes the visibility last stated at or before this key.
+        std::optional<bool> vis = kf.visible;
+        for (int i = k; force && !vis && i-- > 0;)
+            vis = ks[static_cast<std::size_t>(i)].visible;
+        if (vis)
+            o.setVisible(*vis);
+    }
 }
 
 }  // namespace host

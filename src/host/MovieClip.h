@@ -54,12 +54,16 @@ class MovieClip : public Sprite {
     void play();
     void stop();
     // Move at once (frames are clamped into 1..totalFrames, so frame 0 shows frame 1) and run the
-    // destination frame's script when the frame changes. A label the clip lacks throws
-    // MissingLabel and leaves the clip as it was.
+    // destination frame's script when the frame changes. Landing on a stop frame stops the clip,
+    // whether the frame changed or not. A label the clip lacks throws MissingLabel and leaves the
+    // clip as it was.
     void gotoAndPlay(int frame);
     void gotoAndPlay(std::string_view label);
     void gotoAndStop(int frame);
     void gotoAndStop(std::string_view label);
+    // The same for a label that may be missing: false (and nothing changes) when it is.
+    bool tryGotoAndPlay(std::string_view label);
+    bool tryGotoAndStop(std::string_view label);
     void nextFrame();  // stops; no effect on the last frame
     void prevFrame();  // stops; no effect on frame 1
 
@@ -83,10 +87,14 @@ class MovieClip : public Sprite {
     struct PlacedChild {
         std::shared_ptr<DisplayObject> object;  // made on first entering the span
         int lastKeyframe = -1;                  // index of the keyframe last applied
+        bool offByTimeline = true;              // off the list because its span ended
+        bool released = false;                  // code took it away: the timeline lets go
+        bool linked = false;                    // its art mask has been set
     };
     void enterFrame(int frame, bool fromGoto);
     void syncChildren(int oldFrame);  // 0: nothing was placed yet
     int depthAbovePlacements(std::size_t placement) const;
+    void linkPlacements();
     void applyKeyframe(const Placement& p, PlacedChild& pc, bool force);
     void runScript(int frame);
     void gotoFrame(int frame, bool play);
@@ -99,6 +107,7 @@ class MovieClip : public Sprite {
     int frame_ = 1;
     bool playing_ = false;
     bool enabled_ = true;
+    bool hitAreaLinked_ = false;
     bool born_ = true;               // not yet through a tick: frame 1's script still pending
     std::uint64_t frameSerial_ = 0;  // counts frame changes
     std::uint64_t pendingSerial_ = 0;

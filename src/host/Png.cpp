@@ -1,11 +1,13 @@
 #include "host/Png.h"
 
+#include <cmath>
 #include <cstring>
 #include <stdexcept>
 #include <string>
 
 #include "host/BitmapData.h"
 #include "host/Renderer.h"
+#include "host/Stage.h"
 
 namespace host {
 
@@ -35,6 +37,25 @@ void writeStagePng(const Stage& stage, const std::filesystem::path& path, int wi
         throw;
     }
     cairo_surface_destroy(surface);
+}
+
+std::uint32_t stagePixel(const Stage& stage, double x, double y) {
+    const int w = static_cast<int>(std::lround(stage.stageWidth()));
+    const int h = static_cast<int>(std::lround(stage.stageHeight()));
+    const int px = static_cast<int>(std::floor(x));
+    const int py = static_cast<int>(std::floor(y));
+    if (w <= 0 || h <= 0 || px < 0 || py < 0 || px >= w || py >= h)
+        return 0xFFFFFF;
+    Renderer renderer;
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    renderer.renderStage(stage, surface, w, h);
+    cairo_surface_flush(surface);
+    const auto* row = cairo_image_surface_get_data(surface) +
+                      static_cast<std::ptrdiff_t>(py) * cairo_image_surface_get_stride(surface);
+    std::uint32_t argb = 0;
+    std::memcpy(&argb, row + static_cast<std::ptrdiff_t>(px) * 4, 4);
+    cairo_surface_destroy(surface);
+    return unpremultiply(argb) & 0xFFFFFFu;
 }
 
 std::shared_ptr<BitmapData> readPng(const std::filesystem::path& path) {

@@ -2,6 +2,7 @@
 // PNG files: writing the stage or a bitmap, and reading library images and test references.
 #include <cairo.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 
@@ -18,6 +19,10 @@ void writeBitmapPng(const BitmapData& bitmap, const std::filesystem::path& path)
 // it, and writes it as a PNG.
 void writeStagePng(const Stage& stage, const std::filesystem::path& path, int width = 640,
                    int height = 480);
+
+// The colour (0xRRGGBB) of the pixel under a document point in the stage drawn at its own size,
+// as writeStagePng would write it. The point picks its pixel by floor.
+std::uint32_t stagePixel(const Stage& stage, double x, double y);
 
 // Reads a PNG into a new transparent bitmap; throws std::runtime_error when it cannot.
 std::shared_ptr<BitmapData> readPng(const std::filesystem::path& path);

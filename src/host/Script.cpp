@@ -179,6 +179,34 @@ ScriptStep parseStep(std::string_view verbText, LineParser& p) {
     } else if (verb == "expect") {
         s.op = Op::Expect;
         s.path = p.token("path");
+        // "pixel" and "sound" begin checks of their own (a child of that name: "./pixel").
+        if (s.path == "pixel") {
+            s.check = Check::Pixel;
+            s.path.clear();
+            s.x = p.number("x");
+            s.y = p.number("y");
+            const std::string c = p.token("colour");
+            const bool ok =
+                c.size() == 7 && c[0] == '#' && std::all_of(c.begin() + 1, c.end(), [](char ch) {
+                    return std::isxdigit(static_cast<unsigned char>(ch)) != 0;
+                });
+            if (!ok)
+                p.fail("expect pixel X Y needs a colour \"#rrggbb\", got \"" + c + "\"");
+            s.color = static_cast<std::uint32_t>(std::stoul(c.substr(1), nullptr, 16));
+            s.tolerance = p.atEnd() ? 0 : p.count("tolerance", 0);
+            if (s.tolerance > 255)
+                p.fail("the tolerance is at most 255");
+            p.end();
+            return s;
+        }
+        if (s.path == "sound") {
+            s.check = Check::Sound;
+            s.path.clear();
+            s.names.push_back(p.token("sound name"));
+            while (!p.atEnd())
+                s.names.push_back(p.token("sound name"));
+            return s;
+        }
         const std::string what = p.token("what to expect");
         if (what == "exists") {
             s.check = Check::Exists;
@@ -202,10 +230,21 @@ ScriptStep parseStep(std::string_view verbText, LineParser& p) {
         } else if (what == "x" || what == "y") {
             s.check = what == "x" ? Check::X : Check::Y;
             s.number = p.number(what.c_str());
+        } else if (what == "alpha" || what == "scale" || what == "scaleX" || what == "scaleY" ||
+                   what == "rotation" || what == "width" || what == "height") {
+            s.check = what == "alpha"      ? Check::Alpha
+                      : what == "scale"    ? Check::Scale
+                      : what == "scaleX"   ? Check::ScaleX
+                      : what == "scaleY"   ? Check::ScaleY
+                      : what == "rotation" ? Check::Rotation
+                      : what == "width"    ? Check::Width
+                                           : Check::Height;
+            s.number = p.number(what.c_str());
         } else {
             p.fail("expect " + s.path + " " + what +
                    ": expected exists, missing, visible, hidden, frame N, label NAME, "
-                   "text \"TEXT\", x N or y N");
+                   "text \"TEXT\", x N, y N, alpha N, scale N, scaleX N, scaleY N, rotation N, "
+                   "width N or height N (or: expect pixel X Y #rrggbb, expect sound NAME)");
         }
     } else if (verb == "dump") {
         s.op = Op::Dump;

@@ -1,6 +1,7 @@
 #pragma once
 // Headless test scripts: one step a line, "#" comments. Parsing checks every line before the
 // run starts, so a typo on line 90 fails at once instead of after a long run.
+#include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -25,7 +26,26 @@ std::optional<KeySpec> keyByName(std::string_view name);
 
 struct ScriptStep {
     enum class Op { Wait, Move, Press, Release, Click, Drag, Key, Type, Expect, Dump, Shot };
-    enum class Check { Exists, Missing, Visible, Hidden, Frame, Label, Text, X, Y };
+    enum class Check {
+        Exists,
+        Missing,
+        Visible,
+        Hidden,
+        Frame,
+        Label,
+        Text,
+        X,
+        Y,
+        Alpha,
+        Scale,  // both axes
+        ScaleX,
+        ScaleY,
+        Rotation,
+        Width,
+        Height,
+        Pixel,  // expect pixel X Y #rrggbb [TOLERANCE]
+        Sound   // expect sound NAME...
+    };
 
     Op op = Op::Wait;
     int line = 0;
@@ -37,7 +57,10 @@ struct ScriptStep {
     std::string text;  // type TEXT, key NAME, shot FILE, expect label/text
     KeySpec key;
     Check check = Check::Exists;
-    double number = 0;  // expect x/y
+    double number = 0;               // expect x/y/alpha/scale/rotation/width/height
+    std::uint32_t color = 0;         // expect pixel
+    int tolerance = 0;               // expect pixel: per channel
+    std::vector<std::string> names;  // expect sound
 };
 
 struct Script {

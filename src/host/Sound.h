@@ -15,6 +15,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "host/EventDispatcher.h"
@@ -178,8 +179,15 @@ class SoundSystem {
     std::shared_ptr<Sound> find(std::string_view name) { return library_.find(name); }
     std::shared_ptr<SoundChannel> play(const Sound& sound, double startMs = 0, int loops = 0,
                                        double volume = 1.0, double pan = 0.0) {
+        if (recordStarts_)
+            started_.push_back(sound.name());
         return mixer_.play(sound, startMs, loops, volume, pan);
     }
+    // Test scripts ask which sounds were started (asked for, whether a channel was free or
+    // not); off by default, so a long window run keeps no list.
+    void setRecordStarts(bool on) { recordStarts_ = on; }
+    // The names started since the last call, in order.
+    std::vector<std::string> takeStarted() { return std::exchange(started_, {}); }
     void setGlobalVolume(double volume) { mixer_.setGlobalVolume(volume); }
     double globalVolume() const { return mixer_.globalVolume(); }
 
@@ -198,6 +206,8 @@ class SoundSystem {
     Mixer mixer_;
     SilentBackend silent_;
     bool devicePulls_ = false;
+    bool recordStarts_ = false;
+    std::vector<std::string> started_;
 };
 
 }  // namespace host

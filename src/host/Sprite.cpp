@@ -13,11 +13,11 @@ Sprite::~Sprite() {
         --area->hitAreaUsers_;
 }
 
-Sprite* Sprite::hitArea() const {
+DisplayObject* Sprite::hitArea() const {
     return hitArea_.lock().get();
 }
 
-void Sprite::setHitArea(const std::shared_ptr<Sprite>& area) {
+void Sprite::setHitArea(const std::shared_ptr<DisplayObject>& area) {
     if (auto old = hitArea_.lock())
         --old->hitAreaUsers_;
     hitArea_ = area;

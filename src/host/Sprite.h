@@ -20,10 +20,11 @@ class Sprite : public DisplayObjectContainer {
     void setButtonMode(bool v) { buttonMode_ = v; }
     bool useHandCursor() const { return useHandCursor_; }
     void setUseHandCursor(bool v) { useHandCursor_ = v; }
-    // With a hit area, this sprite is hit where the hit area's drawing is (wherever it sits);
-    // its own content no longer counts. The hit area is never a target itself. Not owned.
-    Sprite* hitArea() const;
-    void setHitArea(const std::shared_ptr<Sprite>& area);
+    // With a hit area, this sprite is hit where the hit area's drawing is (wherever it sits,
+    // shown or hidden); its own content no longer counts. The hit area is never a target
+    // itself. Not owned.
+    DisplayObject* hitArea() const;
+    void setHitArea(const std::shared_ptr<DisplayObject>& area);
 
     // Follow the pointer: with lockCenter the registration point sits on the pointer, else the
     // offset at the start is kept. Bounds (in the parent's space) limit x and y.
@@ -43,7 +44,7 @@ class Sprite : public DisplayObjectContainer {
     Graphics graphics_;
     bool buttonMode_ = false;
     bool useHandCursor_ = true;
-    std::weak_ptr<Sprite> hitArea_;
+    std::weak_ptr<DisplayObject> hitArea_;
     std::weak_ptr<DisplayObject> dropTarget_;
 };
 

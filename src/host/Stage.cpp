@@ -7,8 +7,10 @@
 #include "host/HostInternal.h"
 #include "host/MovieClip.h"
 #include "host/Release.h"
+#include "host/SimpleButton.h"
 #include "host/Sprite.h"
 #include "host/TextField.h"
+#include "host/Timer.h"
 
 namespace host {
 
@@ -33,7 +35,8 @@ bool maskAllows(const DisplayObject& o, Point global) {
 // Content and belongs to the nearest container; a container that is not mouse-enabled is
 // transparent for its own content.
 Hit pick(DisplayObject& o, Point parentLocal, Point global) {
-    if (!o.visible() || o.isHitArea())
+    // Masks are never drawn and take no hits; they only limit hits on what they mask.
+    if (!o.visible() || o.isHitArea() || o.isMask())
         return {};
     Matrix inv = o.matrix();
     if (!inv.invert())
@@ -51,7 +54,7 @@ Hit pick(DisplayObject& o, Point parentLocal, Point global) {
     }
     const auto& kids = c->children();
     if (Sprite* s = c->asSprite(); s != nullptr && s->hitArea() != nullptr) {
-        Sprite* area = s->hitArea();
+        DisplayObject* area = s->hitArea();
         if (!area->hitTestLocal(area->globalToLocal(global), false))
             return {};
         if (c->mouseChildren())
@@ -82,7 +85,7 @@ Hit pick(DisplayObject& o, Point parentLocal, Point global) {
 }
 
 DisplayObject* under(DisplayObject& o, Point parentLocal, const DisplayObject* exclude) {
-    if (&o == exclude || !o.visible())
+    if (&o == exclude || !o.visible() || o.isMask())
         return nullptr;
     Matrix inv = o.matrix();
     if (!inv.invert())
@@ -136,7 +139,7 @@ void Stage::setStageSize(double w, double h) {
 }
 
 double Stage::clockMs() const {
-    return detail::clock();
+    return host::clockMs();
 }
 
 // ---- the frame tick ----
@@ -144,8 +147,19 @@ double Stage::clockMs() const {
 void Stage::tick() {
     detail::DispatchScope scope;
     const Nesting depth(tickDepth_);
-    if (ticks_ > 0)
-        detail::advanceClock(1000.0 / frameRate_);
+    if (ticks_ > 0) {
+        // The clock is the n-th frame time since the rate was last set (or since something else
+        // moved it), so 100 ms is exactly every third frame at 30 fps.
+        if (frameRate_ != clockRate_ || detail::clockUs() != clockLast_) {
+            clockRate_ = frameRate_;
+            clockBase_ = detail::clockUs();
+            clockFrames_ = 0;
+        }
+        ++clockFrames_;
+        clockLast_ =
+            clockBase_ + detail::toMicros(static_cast<double>(clockFrames_) * 1000.0 / frameRate_);
+        detail::advanceClockTo(clockLast_);
+    }
     ++ticks_;
     auto& reg = detail::clips();
 
@@ -181,10 +195,11 @@ void Stage::tick() {
 
     // 3: frame scripts of clips that entered a new frame (and of new clips' frame 1).
     {
-        const std::size_t n = reg.scripts.size();
         {
             const Nesting running(reg.runningScripts);
-            for (std::size_t i = 0; i < n; ++i) {
+            // Clips made by these scripts join the queue and run their frame 1 here too, so they
+            // advance from the next tick like clips made anywhere else in the tick.
+            for (std::size_t i = 0; i < reg.scripts.size(); ++i) {
                 MovieClip* c = reg.scripts[i];
                 if (c == nullptr)
                     continue;
@@ -254,6 +269,8 @@ bool Stage::handCursor() const {
     auto t = hover_.front().lock();
     if (!t || t->stage() != this)
         return false;
+    if (const auto* b = dynamic_cast<const SimpleButton*>(t.get()))
+        return b->enabled() && b->useHandCursor();
     const Sprite* s = t->asSprite();
     return s != nullptr && s->buttonMode() && s->useHandCursor();
 }
@@ -299,7 +316,12 @@ void Stage::updateHover(bool sendMove) {
             : nullptr;
     DisplayObject* const newTarget = now.empty() ? nullptr : now.front().get();
 
-    if (oldTarget != newTarget || hover_.size() != now.size()) {
+    // The whole chain counts: a target moved into another container under a still pointer
+    // leaves its old ancestors and enters its new ones.
+    bool same = oldTarget == newTarget && hover_.size() == now.size();
+    for (std::size_t i = 0; same && i < now.size(); ++i)
+        same = hover_[i].lock() == now[i];
+    if (!same) {
         hover_.clear();
         for (const auto& s : now)
             hover_.push_back(s);

@@ -103,6 +103,10 @@ class Stage : public DisplayObjectContainer {
     Point pointer_;
     bool buttonDown_ = false;
     std::uint64_t ticks_ = 0;
+    // The clock counts frames at one rate from a base (microseconds).
+    double clockRate_ = 0;
+    std::int64_t clockBase_ = 0, clockLast_ = -1;
+    std::int64_t clockFrames_ = 0;
     // Hover chain (target first, then its ancestors) and the pressed object.
     std::vector<std::weak_ptr<DisplayObject>> hover_;
     std::weak_ptr<DisplayObject> pressed_;

@@ -30,6 +30,7 @@ void TextField::setTextFormat(TextFormat f) {
 
 void TextField::setWidth(double w) {
     boxWidth_ = std::max(0.0, w);
+    givenWidth_ = boxWidth_;
     relayout();
 }
 
@@ -84,14 +85,28 @@ void TextField::relayout() {
             const double w = textWidth() + 2 * gutter;
             const double grow = (w - boxWidth_) * scaleX();
             if (autoSize_ == AutoSize::Center)
-                setX(x() - grow / 2);
+                shiftXKeepingTimeline(x() - grow / 2);
             else if (autoSize_ == AutoSize::Right)
-                setX(x() - grow);
+                shiftXKeepingTimeline(x() - grow);
             boxWidth_ = w;
             boxHeight_ = h;
         }
     }
     invalidateBounds();
+}
+
+double TextField::anchorOffset() const {
+    if (wordWrap_)
+        return 0;
+    const double grow = (boxWidth_ - givenWidth_) * scaleX();
+    switch (autoSize_) {
+        case AutoSize::Center:
+            return -grow / 2;
+        case AutoSize::Right:
+            return -grow;
+        default:
+            return 0;
+    }
 }
 
 bool TextField::allows(char32_t c) const {

@@ -104,6 +104,10 @@ class TextField : public InteractiveObject {
     // right edge (x moves). With wordWrap only the height follows.
     AutoSize autoSize() const { return autoSize_; }
     void setAutoSize(AutoSize a);
+    // How far auto-sizing has moved the box's left edge from where the box last given by
+    // setWidth would have it (negative: left). A timeline key adds it, so the centre (Center) or
+    // the right edge (Right) of an art text stays where the art put it.
+    double anchorOffset() const;
 
     bool multiline() const { return multiline_; }
     void setMultiline(bool v);
@@ -149,6 +153,7 @@ class TextField : public InteractiveObject {
     std::string text_;
     TextFormat defaultFormat_, format_;
     double boxWidth_ = 100, boxHeight_ = 100;
+    double givenWidth_ = 100;  // the width last set by setWidth
     AutoSize autoSize_ = AutoSize::None;
     bool multiline_ = false, wordWrap_ = false, selectable_ = true, embedFonts_ = false;
     bool border_ = false, background_ = false;

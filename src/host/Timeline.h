@@ -22,8 +22,8 @@ struct FrameLabel {
 struct Keyframe {
     int frame = 1;
     double x = 0, y = 0, scaleX = 1, scaleY = 1, rotation = 0, alpha = 1;
-    bool visible = true;
-    bool tween = false;  // interpolate linearly towards the next keyframe
+    std::optional<bool> visible;  // applied only where a key states it
+    bool tween = false;           // interpolate linearly towards the next keyframe
 };
 
 // One child on the timeline: present on frames [firstFrame, lastFrame]. Either `factory`
@@ -35,6 +35,8 @@ struct Placement {
     std::vector<Keyframe> keyframes;  // sorted by frame; none: the identity transform
     std::function<std::shared_ptr<DisplayObject>()> factory;
     std::shared_ptr<const Graphics> graphics;
+    // Index of the placement whose instance masks this one (-1: none).
+    int maskPlacement = -1;
 };
 
 struct TimelineDef {
@@ -43,6 +45,8 @@ struct TimelineDef {
     std::vector<int> stopFrames;     // frames that stop the clip when it enters them
     // Bottom first: the order of placements is the children's depth order.
     std::vector<Placement> placements;
+    // Index of the placement whose instance is the clip's hit area (-1: none).
+    int hitAreaPlacement = -1;
 
     std::optional<int> frameOfLabel(std::string_view label) const;
     bool isStopFrame(int frame) const;

@@ -18,27 +18,27 @@ void TimerQueue::remove(Timer* t) {
     std::erase(active, t);
 }
 
-double& clock() {
-    static double ms = 0;
-    return ms;
+std::int64_t& clockUs() {
+    static std::int64_t us = 0;
+    return us;
 }
 
-void advanceClock(double ms) {
-    const double until = clock() + ms;
+void advanceClockTo(std::int64_t until) {
+    until = std::max(until, clockUs());
     auto& q = timers();
     while (true) {
         Timer* next = nullptr;
         for (Timer* t : q.active)
-            if (t->dueMs() <= until &&
-                (next == nullptr || t->dueMs() < next->dueMs() ||
-                 (t->dueMs() == next->dueMs() && t->order() < next->order())))
+            if (t->dueUs() <= until &&
+                (next == nullptr || t->dueUs() < next->dueUs() ||
+                 (t->dueUs() == next->dueUs() && t->order() < next->order())))
                 next = t;
         if (next == nullptr)
             break;
-        clock() = std::max(clock(), next->dueMs());
+        clockUs() = std::max(clockUs(), next->dueUs());
         next->fire();
     }
-    clock() = until;
+    clockUs() = until;
 }
 
 Point& lastPointer() {
@@ -48,7 +48,7 @@ Point& lastPointer() {
 }  // namespace detail
 
 double clockMs() {
-    return detail::clock();
+    return static_cast<double>(detail::clockUs()) / 1000.0;
 }
 
 Timer::Timer(double delayMs, int repeatCount)
@@ -58,8 +58,8 @@ Timer::~Timer() {
     detail::timers().remove(this);
 }
 
-void Timer::schedule(double from) {
-    due_ = from + delay_;
+void Timer::schedule(std::int64_t from) {
+    due_ = from + std::max<std::int64_t>(1000, detail::toMicros(delay_));
     order_ = detail::timers().nextOrder++;
 }
 
@@ -69,7 +69,7 @@ void Timer::start() {
     if (repeatCount_ > 0 && count_ >= repeatCount_)
         count_ = 0;
     running_ = true;
-    schedule(detail::clock());
+    schedule(detail::clockUs());
     detail::timers().active.push_back(this);
 }
 
@@ -88,7 +88,7 @@ void Timer::reset() {
 void Timer::setDelay(double ms) {
     delay_ = std::max(1.0, std::isfinite(ms) ? ms : 1.0);
     if (running_)
-        schedule(detail::clock());
+        schedule(detail::clockUs());
 }
 
 void Timer::fire() {

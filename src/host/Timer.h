@@ -26,16 +26,17 @@ class Timer : public EventDispatcher {
 
     // Host-internal: the clock reached this timer's due time.
     void fire();
-    double dueMs() const { return due_; }
+    double dueMs() const { return static_cast<double>(due_) / 1000.0; }
+    std::int64_t dueUs() const { return due_; }
     std::uint64_t order() const { return order_; }
 
   private:
-    void schedule(double from);
+    void schedule(std::int64_t fromUs);
     double delay_;
     int repeatCount_;
     int count_ = 0;
     bool running_ = false;
-    double due_ = 0;
+    std::int64_t due_ = 0;     // microseconds
     std::uint64_t order_ = 0;  // breaks ties between equal due times: earlier scheduled first
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);  // tells fire() we survived
 };

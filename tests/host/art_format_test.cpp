@@ -54,8 +54,11 @@ TEST(ArtFormat, KeysCarryOverWhatTheyLeaveOut) {
     EXPECT_EQ(keys[1].scaleX, 2);
     EXPECT_EQ(keys[1].alpha, 0.5);
     EXPECT_FALSE(keys[1].tween);
-    EXPECT_FALSE(keys[2].visible);
+    EXPECT_EQ(keys[2].visible, std::optional<bool>(false));
     EXPECT_EQ(keys[2].x, 30);
+    // Visibility is never carried over: only keys that state it show or hide.
+    EXPECT_FALSE(keys[0].visible.has_value());
+    EXPECT_FALSE(keys[1].visible.has_value());
 }
 
 TEST(ArtFormat, DrawingStylesAndTextSettings) {

@@ -7,7 +7,10 @@
 #include <fstream>
 
 #include "host/ArtLibrary.h"
+#include "host/Bitmap.h"
+#include "host/BitmapData.h"
 #include "host/MovieClip.h"
+#include "host/Png.h"
 #include "host/Shape.h"
 #include "host/SimpleButton.h"
 #include "host/Stage.h"
@@ -261,6 +264,65 @@ TEST_F(ArtLibraryTest, ContractHelperPassesAndReportsEveryBreach) {
         EXPECT_NE(msg.find(part), std::string::npos) << part << "\n" << msg;
     }
     EXPECT_NONFATAL_FAILURE(EXPECT_ART_CONTRACT(lib, "nothing", good), "no art named");
+}
+
+}  // namespace
+}  // namespace host
+
+namespace host {
+namespace {
+
+// An auto-sized art text keeps the anchor the art gave it (the box's centre or right edge)
+// when its keys place it, on entry and on later keys, and when code changes its text.
+TEST(ArtLibraryText, AutoSizedTextKeepsItsAnchorThroughItsKeys) {
+    setTextMeasurer(std::make_shared<FixedAdvanceMeasurer>());
+    ArtLibrary lib;
+    lib.loadText(R"({"symbols": {"panel": {"frames": 3, "children": [
+        {"text": "Hello", "name": "mid", "box": [150, 0, 100, 20], "size": 10,
+         "autoSize": "center", "keys": [{"frame": 2, "x": 10}]},
+        {"text": "Hello", "name": "end", "box": [150, 30, 100, 20], "size": 10,
+         "autoSize": "right"}]}}})",
+                 "text.json");
+    auto panel = lib.createClip("panel");
+    auto* mid = panel->child<TextField>("mid");
+    auto* end = panel->child<TextField>("end");
+    ASSERT_TRUE(mid && end);
+    EXPECT_EQ(mid->boxWidth(), 29);  // 5 characters of 5 px and the two gutters
+    EXPECT_DOUBLE_EQ(mid->x() + mid->boxWidth() / 2, 200);
+    EXPECT_DOUBLE_EQ(end->x() + end->boxWidth(), 250);
+    Stage stage;
+    stage.tick();
+    stage.tick();
+    ASSERT_EQ(panel->currentFrame(), 2);
+    EXPECT_DOUBLE_EQ(mid->x() + mid->boxWidth() / 2, 210);
+    mid->setText("Hello again");
+    EXPECT_DOUBLE_EQ(mid->x() + mid->boxWidth() / 2, 210);
+    setTextMeasurer(nullptr);
+}
+
+// The customer gallery disposes of its thumbnails' data whenever it closes: later instances of
+// the same image must still show it.
+TEST(ArtLibraryBitmaps, DisposingOneInstancesImageLeavesTheOthersWhole) {
+    const auto dir =
+        std::filesystem::temp_directory_path() /
+        ("art_bitmap_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    std::filesystem::create_directories(dir);
+    BitmapData image(4, 3, true, 0xFF336699);
+    writeBitmapPng(image, dir / "thumb.png");
+    ArtLibrary lib;
+    lib.loadText(R"({"symbols": {"thumb": {"kind": "bitmap", "file": "thumb.png"}}})",
+                 "bitmaps.json", dir);
+    auto first = std::dynamic_pointer_cast<Bitmap>(lib.create("thumb"));
+    auto second = std::dynamic_pointer_cast<Bitmap>(lib.create("thumb"));
+    ASSERT_TRUE(first && second);
+    first->bitmapData()->dispose();
+    auto later = std::dynamic_pointer_cast<Bitmap>(lib.create("thumb"));
+    for (const auto& b : {second, later}) {
+        ASSERT_FALSE(b->bitmapData()->disposed());
+        EXPECT_EQ(b->bitmapData()->width(), 4);
+        EXPECT_EQ(b->bitmapData()->getPixel32(3, 2), 0xFF336699u);
+    }
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -144,6 +144,39 @@ TEST(Events, ListenersAddedDuringDispatchWaitRemovedOnesAreSkipped) {
     EXPECT_EQ(added, 1);
 }
 
+// The snapshot is per object: a listener added during a dispatch on an object the event has not
+// reached yet is called when it gets there.
+TEST(Events, AListenerAddedFurtherAlongThePathIsCalledByTheSameDispatch) {
+    Tree t;
+    std::vector<std::string> log;
+    t.leaf->addEventListener("x", [&](Event&) {
+        log.push_back("leaf");
+        t.leaf->addEventListener("x", [&](Event&) { log.push_back("leaf late"); });
+        t.root->addEventListener("x", [&](Event&) { log.push_back("root late"); });
+    });
+    Event e("x", true);
+    t.leaf->dispatchEvent(e);
+    EXPECT_EQ(log, (std::vector<std::string>{"leaf", "root late"}));
+}
+
+TEST(Events, TargetNamesWithoutACast) {
+    Tree t;
+    t.leaf->setName("bin3");
+    t.mid->setName("bins");
+    std::vector<std::string> seen;
+    t.mid->addEventListener(
+        "x", [&](Event& e) { seen.push_back(e.targetName() + " via " + e.currentTargetName()); });
+    Event e("x", true);
+    t.leaf->dispatchEvent(e);
+    host::EventDispatcher plain;
+    std::string plainName = "?";
+    plain.addEventListener("x", [&](Event& ev) { plainName = ev.targetName(); });
+    Event p("x");
+    plain.dispatchEvent(p);
+    EXPECT_EQ(seen, (std::vector<std::string>{"bin3 via bins"}));
+    EXPECT_EQ(plainName, "");
+}
+
 TEST(Events, RemovingTargetOrParentInsideOwnHandlerIsSafe) {
     Tree t;
     std::weak_ptr<Sprite> weakLeaf = t.leaf;

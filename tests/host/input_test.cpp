@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "host/Shape.h"
+#include "host/SimpleButton.h"
 #include "host/Sprite.h"
 #include "host/Stage.h"
 #include "host/TextField.h"
@@ -99,6 +100,38 @@ TEST_F(InputTest, MaskLimitsTheHitArea) {
     b->setMask(m);
     doc->addChildAt(b, 0);
     EXPECT_EQ(stage.hitTarget(50, 50), nullptr);
+}
+
+// A mask is never drawn, so it takes no hits: not above its content, and not away from it,
+// where it would make its parent clickable over nothing.
+TEST_F(InputTest, MasksTakeNoHitsTheyOnlyLimitWhatTheyMask) {
+    auto under = button("under", 0, 0, 100, 100);
+    auto content = button("content", 0, 0, 100, 100);
+    auto m = button("m", 0, 0, 100, 100);
+    doc->addChild(under);
+    doc->addChild(content);
+    doc->addChild(m);
+    content->setMask(m);
+    EXPECT_EQ(stage.hitTarget(50, 50), content.get());
+    m->setPosition(50, 0);  // now the mask covers only the content's right half
+    EXPECT_EQ(stage.hitTarget(75, 50), content.get());
+    EXPECT_EQ(stage.hitTarget(25, 50), under.get());
+    EXPECT_EQ(stage.hitTarget(125, 50), nullptr);  // the mask alone is not there for the mouse
+    EXPECT_EQ(stage.objectUnder(125, 50), nullptr);
+
+    auto parent = std::make_shared<Sprite>();
+    auto drawn = button("drawn", 300, 0, 20, 20);
+    auto farMask = std::make_shared<host::Shape>();
+    farMask->graphics().beginFill(0);
+    farMask->graphics().drawRect(400, 0, 20, 20);
+    parent->addChild(drawn);
+    parent->addChild(farMask);
+    drawn->setMask(farMask);
+    doc->addChild(parent);
+    EXPECT_EQ(stage.hitTarget(410, 10), nullptr);
+    content->setMask(nullptr);
+    EXPECT_FALSE(m->isMask());
+    EXPECT_EQ(stage.hitTarget(125, 50), m.get());  // an ordinary sprite again
 }
 
 TEST_F(InputTest, PressReleaseClickAndPressOutsideTargetsTheDocument) {
@@ -203,6 +236,49 @@ TEST_F(InputTest, RollOverOutToEachObjectEnteredOrLeftAndOverOutBubble) {
     stage.tick();
     EXPECT_EQ(log, (std::vector<std::string>{"group:rollOver", "one:rollOver"}));
     EXPECT_EQ(stage.pointerTarget(), one.get());
+}
+
+// Held pans and tools move into another layer under a still pointer: the objects left and
+// entered are found by the whole chain, not only by the target.
+TEST_F(InputTest, MovingTheHoveredObjectToAnotherLayerRollsTheLayersOutAndOver) {
+    auto back = std::make_shared<Sprite>();
+    auto front = std::make_shared<Sprite>();
+    back->setName("back");
+    front->setName("front");
+    auto pan = button("pan", 0, 0);
+    back->addChild(pan);
+    doc->addChild(back);
+    doc->addChild(front);
+    for (const auto& o : {back, front, pan}) {
+        const std::string who = o->name();
+        o->addEventListener(host::ev::rollOver,
+                            [this, who](Event&) { log.push_back(who + ":rollOver"); });
+        o->addEventListener(host::ev::rollOut,
+                            [this, who](Event&) { log.push_back(who + ":rollOut"); });
+    }
+    stage.mouseMove(10, 10);
+    log.clear();
+    front->addChild(pan);
+    stage.tick();
+    EXPECT_EQ(log, (std::vector<std::string>{"back:rollOut", "front:rollOver"}));
+    log.clear();
+    stage.mouseMove(400, 400);
+    EXPECT_EQ(log, (std::vector<std::string>{"pan:rollOut", "front:rollOut"}));
+}
+
+TEST_F(InputTest, HandCursorOverStateButtonsThatAskForIt) {
+    auto face = button("face", 0, 0);
+    auto hit = button("hit", 0, 0);
+    auto b = std::make_shared<host::SimpleButton>(face, face, face, hit);
+    doc->addChild(b);
+    stage.mouseMove(5, 5);
+    ASSERT_EQ(stage.pointerTarget(), b.get());
+    EXPECT_TRUE(stage.handCursor());
+    b->setUseHandCursor(false);
+    EXPECT_FALSE(stage.handCursor());
+    b->setUseHandCursor(true);
+    b->setEnabled(false);
+    EXPECT_FALSE(stage.handCursor());
 }
 
 TEST_F(InputTest, HandCursorOverButtonModeSprites) {

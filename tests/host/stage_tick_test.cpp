@@ -100,7 +100,27 @@ TEST(StageTick, VirtualClockAdvancesByFrameTimeAndTimersFireInDueOrderBetweenTic
     EXPECT_TRUE(slow.running());
     stage.setFrameRate(24);
     stage.tick();
-    EXPECT_NEAR(stage.clockMs() - t0, 80 + 1000.0 / 24, 1e-9);
+    EXPECT_NEAR(stage.clockMs() - t0, 80 + 1000.0 / 24, 1e-3);  // whole microseconds
+}
+
+// The sound manager's cross-fade timer: 100 ms at 30 fps is exactly every third frame, however
+// long the run, also after the rate changed from 24.
+TEST(StageTick, ATimerKeepsInStepWithTheFramesForever) {
+    host::Stage stage(640, 480, 24);
+    for (int i = 0; i < 7; ++i)
+        stage.tick();
+    stage.setFrameRate(30);
+    stage.tick();
+    host::Timer fade(100);
+    std::vector<int> firedOn;
+    int frame = 0;
+    fade.addEventListener(host::ev::timer, [&](Event&) { firedOn.push_back(frame); });
+    fade.start();
+    for (frame = 1; frame <= 600; ++frame)
+        stage.tick();
+    ASSERT_EQ(firedOn.size(), 200u);
+    for (std::size_t i = 0; i < firedOn.size(); ++i)
+        ASSERT_EQ(firedOn[i], static_cast<int>(3 * (i + 1))) << "fire " << i;
 }
 
 TEST(StageTick, TimerStopResetAndDestroyInsideHandler) {
@@ -149,6 +169,33 @@ TEST(StageTick, ClipsCreatedDuringATickStartOnFrameOne) {
     stage.tick();
     EXPECT_EQ(made->currentFrame(), 2);
     EXPECT_EQ(ran, (std::vector<int>{1, 2}));
+}
+
+// However a clip is made during a tick (per-frame handler, frame script), it shows frame 1 for
+// the rest of that tick and advances from the next.
+TEST(StageTick, ClipsMadeByFrameScriptsAdvanceFromTheNextTickLikeOthers) {
+    host::Stage stage;
+    auto maker = std::make_shared<MovieClip>(frames(2));
+    std::shared_ptr<MovieClip> fromScript, fromHandler;
+    std::vector<std::string> ran;
+    maker->addFrameScript(2, [&] {
+        if (fromScript)
+            return;
+        fromScript = std::make_shared<MovieClip>(frames(3));
+        fromScript->addFrameScript(1, [&] { ran.push_back("script-made 1"); });
+    });
+    host::EventDispatcher d;
+    d.addEventListener(host::ev::enterFrame, [&](Event&) {
+        if (!fromHandler && maker->currentFrame() == 2)
+            fromHandler = std::make_shared<MovieClip>(frames(3));
+    });
+    stage.tick();
+    stage.tick();  // the maker enters frame 2: both are made in this tick
+    ASSERT_TRUE(fromScript && fromHandler);
+    EXPECT_EQ(ran, (std::vector<std::string>{"script-made 1"}));
+    stage.tick();
+    EXPECT_EQ(fromHandler->currentFrame(), 2);
+    EXPECT_EQ(fromScript->currentFrame(), 2);
 }
 
 TEST(StageTick, DestroyingClipsFromScriptsAndListenersIsSafe) {

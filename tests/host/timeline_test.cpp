@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -219,22 +220,93 @@ TEST_F(TimelineTest, EnteringChildrenTakeTheirDepthAmongPlacementsAndCodeChildre
     EXPECT_EQ(order(), "c a b d code ");  // b just above a; d above b, still below code
 }
 
-TEST_F(TimelineTest, CodeMovesOfTimelineChildrenHoldUntilTheNextKeyframe) {
-    auto def = frames(4);
+host::Keyframe key(int frame, double x = 0, std::optional<bool> visible = std::nullopt) {
+    host::Keyframe k;
+    k.frame = frame;
+    k.x = x;
+    if (visible)
+        k.visible = *visible;
+    return k;
+}
+
+host::Placement placed(const std::string& name, int first, int last,
+                       std::vector<host::Keyframe> keys) {
     host::Placement p;
-    p.instanceName = "c";
-    p.firstFrame = 1;
-    p.lastFrame = 4;
-    p.keyframes = {{1, 0, 0, 1, 1, 0, 1, true, false}, {4, 100, 0, 1, 1, 0, 1, true, false}};
+    p.instanceName = name;
+    p.firstFrame = first;
+    p.lastFrame = last;
+    p.keyframes = std::move(keys);
     p.factory = [] { return std::make_shared<host::Sprite>(); };
-    def->placements.push_back(p);
+    return p;
+}
+
+// Code's word on a timeline child is final: later keys move, show or hide it no more, and a child
+// moved into another container is not driven, taken off or put back by its old timeline.
+TEST_F(TimelineTest, CodeSetTransformAndVisibilityOutlastLaterKeys) {
+    auto def = frames(6);
+    def->placements.push_back(placed("moved", 1, 6, {key(1), key(4, 100)}));
+    def->placements.push_back(placed("hidden", 1, 6, {key(1), key(4, 0, true)}));
+    def->placements.push_back(placed("keyHidden", 1, 6, {key(1, 0, false), key(4, 9)}));
+    def->placements.push_back(placed("taken", 1, 3, {key(1), key(2, 50)}));
     auto clip = std::make_shared<MovieClip>(def);
-    auto* c = clip->getChildByName("c");
-    c->setX(55);
-    clip->gotoAndStop(3);
-    EXPECT_EQ(c->x(), 55);
-    clip->gotoAndStop(4);
-    EXPECT_EQ(c->x(), 100);
+    auto* moved = clip->getChildByName("moved");
+    auto* hidden = clip->getChildByName("hidden");
+    auto* keyHidden = clip->getChildByName("keyHidden");
+    auto taken = clip->getChildByName("taken")->shared();
+    moved->setX(55);
+    hidden->setVisible(false);
+    auto elsewhere = std::make_shared<host::Sprite>();
+    elsewhere->addChild(taken);
+    ticks(6);  // frame 1 for the first tick, then frames 2 to 6 by playing
+    ASSERT_EQ(clip->currentFrame(), 6);
+    EXPECT_EQ(moved->x(), 55);
+    EXPECT_FALSE(hidden->visible());
+    EXPECT_EQ(hidden->x(), 0);           // its transform is still the timeline's
+    EXPECT_FALSE(keyHidden->visible());  // a key that states no visibility leaves it alone
+    EXPECT_EQ(keyHidden->x(), 9);
+    EXPECT_EQ(taken->x(), 0);
+    EXPECT_EQ(taken->parent(), elsewhere.get());
+    elsewhere->removeChild(*taken);
+    clip->gotoAndStop(2);  // the span again: not put back
+    EXPECT_EQ(clip->getChildByName("taken"), nullptr);
+    EXPECT_EQ(taken->parent(), nullptr);
+}
+
+// The training warning's case: a clip standing on its stop frame 1 sent there again with a
+// goto-and-play must stay there, tick after tick.
+TEST_F(TimelineTest, AGotoOntoTheStopFrameItStandsOnStopsThere) {
+    auto clip = std::make_shared<MovieClip>(
+        frames(17, {{"hidden", 1}, {"waitmove", 2}, {"waitflip", 10}}, {1, 9, 17}));
+    ticks(2);
+    ASSERT_EQ(clip->currentFrame(), 1);
+    clip->gotoAndPlay("hidden");
+    EXPECT_FALSE(clip->isPlaying());
+    ticks(12);
+    EXPECT_EQ(clip->currentFrame(), 1);
+    clip->gotoAndPlay("waitmove");
+    ticks(12);
+    EXPECT_EQ(clip->currentFrame(), 9);
+    clip->gotoAndPlay(9);  // on it already
+    ticks(3);
+    EXPECT_EQ(clip->currentFrame(), 9);
+    clip->gotoAndPlay("hidden");
+    ticks(3);
+    EXPECT_EQ(clip->currentFrame(), 1);
+}
+
+TEST_F(TimelineTest, TryGotoAnswersFalseForAMissingLabelAndChangesNothing) {
+    auto clip = std::make_shared<MovieClip>(frames(5, {{"end", 5}}));
+    clip->gotoAndStop(2);
+    EXPECT_FALSE(clip->tryGotoAndPlay("nope"));
+    EXPECT_FALSE(clip->tryGotoAndStop("nope"));
+    EXPECT_EQ(clip->currentFrame(), 2);
+    EXPECT_FALSE(clip->isPlaying());
+    EXPECT_TRUE(clip->tryGotoAndStop("end"));
+    EXPECT_EQ(clip->currentFrame(), 5);
+    EXPECT_TRUE(clip->tryGotoAndPlay("end"));
+    EXPECT_TRUE(clip->isPlaying());
+    MovieClip codeMade;
+    EXPECT_FALSE(codeMade.tryGotoAndPlay("end"));
 }
 
 TEST_F(TimelineTest, TweenedKeyframesInterpolate) {
