@@ -5,6 +5,7 @@
 #include <iosfwd>
 #include <memory>
 
+#include "host/AppIdentity.h"
 #include "host/HeadlessRunner.h"
 
 namespace host {
@@ -18,11 +19,13 @@ struct LaunchOptions;
 using DocumentFactory = std::function<std::shared_ptr<DisplayObject>(Runtime&)>;
 
 // Exit codes: 0 done, 1 a run that failed (script step, game error, bad art), 2 a bad command
-// line or a mode this build cannot run.
-int runApplication(int argc, char** argv, DocumentFactory makeDocument);
+// line or a mode this build cannot run. `app` names the application in messages, the window
+// title, the help text and the default save folder.
+int runApplication(int argc, char** argv, const AppIdentity& app, DocumentFactory makeDocument);
 
 // What a run mode works with.
 struct AppContext {
+    const AppIdentity& identity;
     Runtime& runtime;
     Stage& stage;
     const LaunchOptions& options;
