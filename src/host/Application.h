@@ -36,9 +36,8 @@ struct AppContext {
 // --headless: --frames N ticks, or the --script (then up to --frames in all, if given).
 int runHeadless(AppContext& app);
 
-// The window mode and the stage screenshot for "shot" steps live with the renderer
-// (src/host/ApplicationWindow.cpp): until it exists, runWindow says so and returns 2, and
-// makeShotHook returns an empty hook.
+// The window mode, and the stage PNG that "shot" steps and --screenshot write
+// (src/host/ApplicationWindow.cpp).
 int runWindow(AppContext& app);
 HeadlessRunner::ShotHook makeShotHook(Stage& stage);
 
