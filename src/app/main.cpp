@@ -4,8 +4,20 @@
 #include "host/Application.h"
 #include "tacoGame/core/GameModule.h"
 
+namespace {
+
+const host::AppIdentity kTaqueria{
+    .program = "taqueria",
+    .windowTitle = "Taqueria",
+    .description = "The taco-shop game.",
+    .saveDirVariable = "TAQUERIA_SAVE_DIR",
+    .saveFolder = "taqueria",
+};
+
+}  // namespace
+
 int main(int argc, char** argv) {
-    return host::runApplication(argc, argv, [](host::Runtime& runtime) {
+    return host::runApplication(argc, argv, kTaqueria, [](host::Runtime& runtime) {
         return std::make_shared<tacoGame::GameModule>(runtime);
     });
 }

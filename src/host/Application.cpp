@@ -134,49 +134,52 @@ int runHeadless(AppContext& app) {
     return 0;
 }
 
-int runApplication(int argc, char** argv, DocumentFactory makeDocument) {
+int runApplication(int argc, char** argv, const AppIdentity& identity,
+                   DocumentFactory makeDocument) {
+    const std::string prefix = identity.program + ": ";
     std::vector<std::string_view> args;
     for (int i = 1; i < argc; ++i)
         args.emplace_back(argv[i]);
     const DeveloperOptions dev = takeDeveloperOptions(args);
     if (!dev.error.empty()) {
-        std::cerr << "taqueria: " << dev.error << "\n";
+        std::cerr << prefix << dev.error << "\n";
         return kUsageExitCode;
     }
     const CommandLineResult parsed = parseCommandLine(std::span<const std::string_view>(args));
     if (!parsed.ok()) {
-        std::cerr << "taqueria: " << parsed.error << "\n";
+        std::cerr << prefix << parsed.error << "\n";
         return kUsageExitCode;
     }
     const LaunchOptions& o = parsed.options;
     if (o.help) {
-        std::cout << helpText() << "Developer options:\n"
+        std::cout << helpText(identity) << "Developer options:\n"
                   << "  --document SYMBOL    make the document from an art symbol, not the game\n"
                   << "  --art FILE           load an extra art file (repeatable)\n";
         return 0;
     }
     if (o.headless && !o.frames && !o.script) {
-        std::cerr << "taqueria: --headless needs --frames N or --script FILE\n";
+        std::cerr << prefix << "--headless needs --frames N or --script FILE\n";
         return kUsageExitCode;
     }
     if (o.resetSaves) {
         if (!o.saveDir) {
-            std::cerr << "taqueria: --reset-saves only works with --save-dir DIR\n";
+            std::cerr << prefix << "--reset-saves only works with --save-dir DIR\n";
             return kUsageExitCode;
         }
         resetSaves(*o.saveDir);
     }
 
     RuntimeConfig config;
-    if (o.saveDir)
-        config.saveDirectory = *o.saveDir;
+    config.saveDirectory =
+        o.saveDir ? *o.saveDir
+                  : Storage::defaultDirectory(identity.saveDirVariable, identity.saveFolder);
     config.seed = o.seed;
     config.params = o.params;
     if (o.traceFile) {
         std::string error;
         auto file = DebugOutput::toFile(*o.traceFile, &error);
         if (!file) {
-            std::cerr << "taqueria: cannot write the trace file " << o.traceFile->string() << ": "
+            std::cerr << prefix << "cannot write the trace file " << o.traceFile->string() << ": "
                       << error << "\n";
             return 1;
         }
@@ -192,7 +195,7 @@ int runApplication(int argc, char** argv, DocumentFactory makeDocument) {
         for (const auto& f : dev.artFiles)
             runtime.art().loadFile(f);
     } catch (const ArtLoadError& e) {
-        std::cerr << "taqueria: bad art: " << e.what() << "\n";
+        std::cerr << prefix << "bad art: " << e.what() << "\n";
         return 1;
     }
 
@@ -201,24 +204,24 @@ int runApplication(int argc, char** argv, DocumentFactory makeDocument) {
     try {
         document = dev.document ? runtime.art().create(*dev.document) : makeDocument(runtime);
     } catch (const MissingArt& e) {
-        std::cerr << "taqueria: " << e.what() << "\n";
+        std::cerr << prefix << e.what() << "\n";
         return 1;
     } catch (const std::exception& e) {
-        std::cerr << "taqueria: the document could not be made: " << e.what() << "\n";
+        std::cerr << prefix << "the document could not be made: " << e.what() << "\n";
         return 1;
     }
     if (!document) {
-        std::cerr << "taqueria: no document\n";
+        std::cerr << prefix << "no document\n";
         return 1;
     }
     try {
         stage.addChild(document);
     } catch (const std::exception& e) {
-        std::cerr << "taqueria: error when the document joined the stage: " << e.what() << "\n";
+        std::cerr << prefix << "error when the document joined the stage: " << e.what() << "\n";
         return 1;
     }
 
-    AppContext app{runtime, stage, o, std::cout, std::cerr};
+    AppContext app{identity, runtime, stage, o, std::cout, std::cerr};
     return o.headless ? runHeadless(app) : runWindow(app);
 }
 

@@ -5,6 +5,7 @@
 #include <iosfwd>
 #include <memory>
 
+#include "host/AppIdentity.h"
 #include "host/HeadlessRunner.h"
 
 namespace host {
@@ -18,11 +19,13 @@ struct LaunchOptions;
 using DocumentFactory = std::function<std::shared_ptr<DisplayObject>(Runtime&)>;
 
 // Exit codes: 0 done, 1 a run that failed (script step, game error, bad art), 2 a bad command
-// line or a mode this build cannot run.
-int runApplication(int argc, char** argv, DocumentFactory makeDocument);
+// line or a mode this build cannot run. `app` names the application in messages, the window
+// title, the help text and the default save folder.
+int runApplication(int argc, char** argv, const AppIdentity& app, DocumentFactory makeDocument);
 
 // What a run mode works with.
 struct AppContext {
+    const AppIdentity& identity;
     Runtime& runtime;
     Stage& stage;
     const LaunchOptions& options;
@@ -33,9 +36,8 @@ struct AppContext {
 // --headless: --frames N ticks, or the --script (then up to --frames in all, if given).
 int runHeadless(AppContext& app);
 
-// The window mode and the stage screenshot for "shot" steps live with the renderer
-// (src/host/ApplicationWindow.cpp): until it exists, runWindow says so and returns 2, and
-// makeShotHook returns an empty hook.
+// The window mode, and the stage PNG that "shot" steps and --screenshot write
+// (src/host/ApplicationWindow.cpp).
 int runWindow(AppContext& app);
 HeadlessRunner::ShotHook makeShotHook(Stage& stage);
 

@@ -15,9 +15,10 @@ namespace host {
 int runWindow(AppContext& app) {
     std::unique_ptr<Window> window;
     try {
-        window = std::make_unique<Window>(app.stage, Window::Options{});
+        window =
+            std::make_unique<Window>(app.stage, Window::Options{.title = app.identity.windowTitle});
     } catch (const NoDisplayError& e) {
-        app.err << "taqueria: " << e.what() << "\n";
+        app.err << app.identity.program << ": " << e.what() << "\n";
         return 1;
     }
     // No audio device is fine: the silent backend then keeps sound time moving.
@@ -28,8 +29,8 @@ int runWindow(AppContext& app) {
             app.runtime.sound().advance(1000.0 / app.stage.frameRate());
         });
     } catch (const std::exception& e) {
-        app.err << "taqueria: error after " << app.stage.tickCount() << " frames: " << e.what()
-                << "\n";
+        app.err << app.identity.program << ": error after " << app.stage.tickCount()
+                << " frames: " << e.what() << "\n";
         return 1;
     }
     return 0;

@@ -41,7 +41,8 @@ class ArtLibrary {
     // Makes the code class of a bound symbol; the library then gives it the symbol's timeline
     // (MovieClip::setTimeline), so its constructor may already add frame scripts.
     using ClassFactory = std::function<std::shared_ptr<MovieClip>()>;
-    // Turns a bitmap symbol into a display object (the drawing layer supplies it).
+    // Turns a bitmap symbol into a display object. The default, makeLibraryBitmap, shows the
+    // symbol's PNG file; setBitmapFactory replaces it (an empty factory: bitmaps cannot be made).
     using BitmapFactory = std::function<std::shared_ptr<DisplayObject>(
         const std::string& name, const std::filesystem::path& file)>;
 
@@ -65,8 +66,8 @@ class ArtLibrary {
     // The symbol as loaded (families expanded); null when unknown.
     const art::Symbol* symbol(std::string_view name) const;
 
-    // A new instance. Throws MissingArt for an unknown name (and for a bitmap while no bitmap
-    // factory is set).
+    // A new instance. Throws MissingArt for an unknown name, and for a bitmap whose image cannot
+    // be made (an unreadable file, or no bitmap factory).
     std::shared_ptr<DisplayObject> create(std::string_view name) const;
     // Throws MissingArt also when the symbol is not a clip (or a button).
     std::shared_ptr<MovieClip> createClip(std::string_view name) const;

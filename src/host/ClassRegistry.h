@@ -1,5 +1,5 @@
 #pragma once
-// Code classes created by name ("Topping_beans", "CustomerPenny", a menu content class path).
+// Code classes created by name ("Topping_cheese", "CustomerQuib", a menu content class path).
 #include <functional>
 #include <map>
 #include <memory>

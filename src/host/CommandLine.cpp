@@ -175,11 +175,9 @@ CommandLineResult parseCommandLine(int argc, const char* const* argv) {
     return parseCommandLine(args);
 }
 
-std::string helpText(std::string_view program) {
-    std::string text = "Usage: " + std::string(program) + " [options]\n";
+std::string helpText(const AppIdentity& app) {
+    std::string text = "Usage: " + app.program + " [options]\n\n" + app.description + "\n";
     text += R"(
-The taco-shop game.
-
 Running:
   --headless             run without a window
   --frames N             stop after N frames
@@ -188,9 +186,12 @@ Running:
   --seed N               seed the game's random source (reproducible runs)
 
 Saves:
-  --save-dir DIR         keep saves in DIR (default: $TAQUERIA_SAVE_DIR, else
-                         $XDG_DATA_HOME/taqueria, else ~/.local/share/taqueria)
-  --reset-saves          delete the saves (*.json) in the save folder first
+)";
+    text +=
+        "  --save-dir DIR         keep saves in DIR (default: $" + app.saveDirVariable + ", else\n";
+    text += "                         $XDG_DATA_HOME/" + app.saveFolder + ", else ~/.local/share/" +
+            app.saveFolder + ")\n";
+    text += R"(  --reset-saves          delete the saves (*.json) in the save folder first
 
 Start parameters and tracing:
   --param KEY=VALUE      a start parameter (repeatable)

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "host/AppIdentity.h"
 #include "host/StartParams.h"
 
 namespace host {
@@ -38,6 +39,6 @@ inline constexpr int kUsageExitCode = 2;
 CommandLineResult parseCommandLine(std::span<const std::string_view> args);
 CommandLineResult parseCommandLine(int argc, const char* const* argv);
 
-std::string helpText(std::string_view program = "taqueria");
+std::string helpText(const AppIdentity& app);
 
 }  // namespace host

@@ -15,14 +15,15 @@
 namespace host {
 
 struct RuntimeConfig {
-    std::filesystem::path saveDirectory = Storage::defaultDirectory();
+    // The application's default comes from Storage::defaultDirectory; empty: the current folder.
+    std::filesystem::path saveDirectory;
     std::optional<std::uint64_t> seed;  // none: a random seed
     StartParams params;
     DebugOutput debug;  // stderr by default
 };
 
 class Runtime {
-public:
+  public:
     explicit Runtime(RuntimeConfig config = {});
     Runtime(const Runtime&) = delete;
     Runtime& operator=(const Runtime&) = delete;
@@ -34,7 +35,7 @@ public:
     ArtLibrary& art() { return art_; }
     SoundSystem& sound() { return sound_; }
 
-private:
+  private:
     DebugOutput debug_;
     Random random_;
     StartParams params_;

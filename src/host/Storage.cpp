@@ -315,18 +315,19 @@ std::shared_ptr<SharedObject> Storage::getLocal(std::string_view name, std::stri
     return object;
 }
 
-fs::path Storage::defaultDirectory() {
-    if (const char* dir = std::getenv("TAQUERIA_SAVE_DIR"); dir != nullptr && *dir != '\0') {
+fs::path Storage::defaultDirectory(std::string_view variable, std::string_view folder) {
+    const std::string name(variable);
+    if (const char* dir = std::getenv(name.c_str()); dir != nullptr && *dir != '\0') {
         return dir;
     }
     // XDG: a relative value is invalid and must be ignored.
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && *xdg == '/') {
-        return fs::path(xdg) / "taqueria";
+        return fs::path(xdg) / folder;
     }
     if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
-        return fs::path(home) / ".local" / "share" / "taqueria";
+        return fs::path(home) / ".local" / "share" / folder;
     }
-    return fs::path(".taqueria-saves");
+    return fs::path("." + std::string(folder) + "-saves");
 }
 
 std::size_t Storage::removeSaves(const fs::path& directory, DebugOutput& debug) {

@@ -60,9 +60,11 @@ class Storage {
 
     const std::filesystem::path& directory() const { return directory_; }
 
-    // TAQUERIA_SAVE_DIR, else $XDG_DATA_HOME/taqueria, else ~/.local/share/taqueria.
-    // (`--save-dir` overrides this through RuntimeConfig.)
-    static std::filesystem::path defaultDirectory();
+    // The folder the environment variable `variable` names, else $XDG_DATA_HOME/`folder`, else
+    // ~/.local/share/`folder` (the application gives both names; `--save-dir` overrides this
+    // through RuntimeConfig).
+    static std::filesystem::path defaultDirectory(std::string_view variable,
+                                                  std::string_view folder);
 
     // Deletes every save file (*.json, any depth) under `directory`; for test runs that must
     // start from nothing. Returns the number removed.

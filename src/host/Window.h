@@ -55,7 +55,7 @@ class Window {
     struct Options {
         int width = 640;
         int height = 480;
-        std::string title = "Taqueria";
+        std::string title;
     };
 
     // Opens the window for the stage (shown at once). Throws NoDisplayError with a message

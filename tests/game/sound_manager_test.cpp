@@ -4,15 +4,16 @@
 #include <string>
 #include <vector>
 
-#include "support/StageFixture.h"
 #include "host/Event.h"
 #include "host/Sound.h"
 #include "quendral/api/QuendralAPI.h"
+#include "support/StageFixture.h"
 #include "tacoGame/managers/SoundManager.h"
 #include "tacoGame/utils/APIHelper.h"
 
 namespace {
 
+using tacoGame::Music;
 using tacoGame::SoundManager;
 
 class Sounds : public gametest::StageFixture {
@@ -46,7 +47,7 @@ TEST_F(Sounds, AllFiveLoopsPlaySilentFromTheStart) {
     }
     EXPECT_EQ(&sm->getSoundTrack("none"), &sm->track_none);
     EXPECT_EQ(&sm->getSoundTrack("anything else"), &sm->track_none);
-    EXPECT_EQ(sm->playingWhichTrack, "none");
+    EXPECT_EQ(sm->playingWhichTrack, Music::None);
     EXPECT_FALSE(sm->fading());
 }
 
@@ -61,8 +62,8 @@ TEST_F(Sounds, TitleFadesInFromSilenceOnTheEleventhStep) {
     EXPECT_EQ(vol("title"), 1.0);
     EXPECT_EQ(sm->getSoundTrack("title").channel->volume(), 1.0);
     EXPECT_FALSE(sm->fading());
-    EXPECT_EQ(sm->playingWhichTrack, "title");
-    EXPECT_EQ(sm->fadingWhichTrack, "none");
+    EXPECT_EQ(sm->playingWhichTrack, Music::Title);
+    EXPECT_EQ(sm->fadingWhichTrack, Music::None);
 }
 
 TEST_F(Sounds, FadeOutLowersTheTrackUntilTheSilentChannelIsFull) {
@@ -78,7 +79,7 @@ TEST_F(Sounds, FadeOutLowersTheTrackUntilTheSilentChannelIsFull) {
     EXPECT_EQ(vol("order"), 0.0);
     EXPECT_EQ(vol("none"), 1.0);
     EXPECT_FALSE(sm->fading());
-    EXPECT_EQ(sm->playingWhichTrack, "none");
+    EXPECT_EQ(sm->playingWhichTrack, Music::None);
 }
 
 TEST_F(Sounds, ARequestDuringAFadeSnapsItAndFadesOn) {
@@ -92,8 +93,8 @@ TEST_F(Sounds, ARequestDuringAFadeSnapsItAndFadesOn) {
     sm->switchMusic("grill");
     EXPECT_EQ(vol("build"), 1.0);
     EXPECT_EQ(vol("order"), 0.0);
-    EXPECT_EQ(sm->playingWhichTrack, "build");
-    EXPECT_EQ(sm->fadingWhichTrack, "grill");
+    EXPECT_EQ(sm->playingWhichTrack, Music::BuildScreen);
+    EXPECT_EQ(sm->fadingWhichTrack, Music::GrillScreen);
     EXPECT_EQ(stepsToFinish(), 11);
     EXPECT_EQ(vol("grill"), 1.0);
     EXPECT_EQ(vol("build"), 0.0);

@@ -130,7 +130,11 @@ TEST(CommandLine, ArgvFormSkipsTheProgramName) {
 }
 
 TEST(CommandLine, HelpListsEveryOption) {
-    const std::string help = host::helpText("taqueria");
+    const std::string help = host::helpText(host::AppIdentity{.program = "taqueria",
+                                                              .windowTitle = "Taqueria",
+                                                              .description = "A game.",
+                                                              .saveDirVariable = "SAVES",
+                                                              .saveFolder = "game"});
     for (const char* option :
          {"--headless", "--frames", "--script", "--screenshot", "--seed", "--save-dir",
           "--reset-saves", "--param", "--tracelevel", "--traceall", "--trace-file", "--help"}) {

@@ -313,13 +313,17 @@ TEST(StorageDirectory, EnvironmentChoosesTheDirectory) {
     ::setenv("TAQUERIA_SAVE_DIR", "/tmp/saves-here", 1);
     ::setenv("XDG_DATA_HOME", "/xdg", 1);
     ::setenv("HOME", "/home/cook", 1);
-    EXPECT_EQ(host::Storage::defaultDirectory(), fs::path("/tmp/saves-here"));
+    EXPECT_EQ(host::Storage::defaultDirectory("TAQUERIA_SAVE_DIR", "taqueria"),
+              fs::path("/tmp/saves-here"));
     ::unsetenv("TAQUERIA_SAVE_DIR");
-    EXPECT_EQ(host::Storage::defaultDirectory(), fs::path("/xdg/taqueria"));
+    EXPECT_EQ(host::Storage::defaultDirectory("TAQUERIA_SAVE_DIR", "taqueria"),
+              fs::path("/xdg/taqueria"));
     ::setenv("XDG_DATA_HOME", "relative", 1);
-    EXPECT_EQ(host::Storage::defaultDirectory(), fs::path("/home/cook/.local/share/taqueria"));
+    EXPECT_EQ(host::Storage::defaultDirectory("TAQUERIA_SAVE_DIR", "taqueria"),
+              fs::path("/home/cook/.local/share/taqueria"));
     ::unsetenv("XDG_DATA_HOME");
-    EXPECT_EQ(host::Storage::defaultDirectory(), fs::path("/home/cook/.local/share/taqueria"));
+    EXPECT_EQ(host::Storage::defaultDirectory("TAQUERIA_SAVE_DIR", "taqueria"),
+              fs::path("/home/cook/.local/share/taqueria"));
     for (const auto& s : saved) {
         if (s.value) {
             ::setenv(s.key, s.value->c_str(), 1);

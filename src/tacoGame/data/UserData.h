@@ -1,6 +1,8 @@
 #pragma once
 // The player's progress in the open save slot, the item table, the unlock and lineup rules,
-// scores, ranks and pay, and the three save slots in local storage.
+// scores, ranks and pay, and the three save slots in local storage. The body is split by
+// concern: UserDataItems.cpp, UserDataSlots.cpp (with the key table in SaveRecord.cpp),
+// UserDataUnlocks.cpp, UserDataScores.cpp and UserDataBadges.cpp.
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -9,6 +11,8 @@
 #include <vector>
 
 #include "host/Value.h"
+#include "tacoGame/data/ItemTable.h"
+#include "tacoGame/data/SaveRecord.h"
 
 namespace tacoGame {
 
@@ -30,16 +34,9 @@ class UserData {
     explicit UserData(GameModule& game);
 
     // --- Item table -------------------------------------------------------------------------
-    static constexpr std::array<std::string_view, 24> toppingIndexes = {
-        "hard",      "beef",    "pintobeans", "cheese",    "lettuce",   "tomatoes",
-        "sourcream", "mild",    "onions",     "guacamole", "chicken",   "whiterice",
-        "soft",      "hot",     "jalapenos",  "nacho",     "pita",      "pork",
-        "verde",     "peppers", "blackbeans", "steak",     "brownrice", "special"};
-    static constexpr std::array<std::string_view, 24> toppingNames = {
-        "Hard Taco",   "Beef",       "Pinto Beans", "Cheese",       "Lettuce",    "Tomatoes",
-        "Sour Cream",  "Mild Sauce", "Onions",      "Guacamole",    "Chicken",    "White Rice",
-        "Soft Taco",   "Hot Sauce",  "Jalapeños",   "Nacho Cheese", "Pita Bread", "Pork",
-        "Verde Sauce", "Peppers",    "Black Beans", "Steak",        "Brown Rice", "Loco Sauce"};
+    // The ids and the shown names, in item-number order (the rows of kItems).
+    static constexpr auto toppingIndexes = itemColumn<&Item::id>();
+    static constexpr auto toppingNames = itemColumn<&Item::shownName>();
     static constexpr int initialToppings = 10;
 
     // An id's item number, or none.
@@ -225,10 +222,12 @@ class UserData {
     int todayCustomers = 0;
 
   private:
+    friend void save::read(UserData& user, const host::Value& stored);
+    friend void save::write(const UserData& user, save::Records which, host::Value& stored);
+
     int customerTotal() const;
     std::string slotName(int slot) const;
     void resetCareer(std::string name, std::string worker);
-    void readCareer(const host::Value& record, int rank);
     bool isRegularUnlocked(int n) const;
     // Per-customer records are written for roster numbers only.
     bool isCustomerNumber(int n) const;

@@ -2,15 +2,29 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ostream>
 
 namespace tacoGame {
 
+std::ostream& operator<<(std::ostream& out, CookAction a) {
+    return out << cookActionName(a);
+}
+
 const std::vector<MeatCooking>& MeatManager::cookingTable() {
     static const std::vector<MeatCooking> table = {
-        {"beef", 600, {{900, "flip"}, {1800, "remove"}}, 0},
-        {"chicken", 800, {{800, "cut"}, {1600, "flip"}, {2400, "remove"}}, 1},
-        {"pork", 800, {{800, "flip"}, {1600, "cut"}, {2400, "remove"}}, 1},
-        {"steak", 900, {{900, "cut"}, {1800, "cut"}, {2700, "remove"}}, 2},
+        {"beef", 600, {{900, CookAction::Flip}, {1800, CookAction::Remove}}, 0},
+        {"chicken",
+         800,
+         {{800, CookAction::Cut}, {1600, CookAction::Flip}, {2400, CookAction::Remove}},
+         1},
+        {"pork",
+         800,
+         {{800, CookAction::Flip}, {1600, CookAction::Cut}, {2400, CookAction::Remove}},
+         1},
+        {"steak",
+         900,
+         {{900, CookAction::Cut}, {1800, CookAction::Cut}, {2700, CookAction::Remove}},
+         2},
     };
     return table;
 }
@@ -54,18 +68,18 @@ int MeatManager::getMaxCuts(std::string_view id) const {
     return row ? row->maxCuts : otherMaxCuts;
 }
 
-int MeatManager::countActions(std::string_view id, std::string_view action) const {
+int MeatManager::countActions(std::string_view id, CookAction action) const {
     const auto& triggers = getCookActionTriggers(id);
     return static_cast<int>(std::count_if(triggers.begin(), triggers.end(),
                                           [&](const MeatAction& a) { return a.action == action; }));
 }
 
 int MeatManager::getTargetCuts(std::string_view id) const {
-    return countActions(id, "cut");
+    return countActions(id, CookAction::Cut);
 }
 
 int MeatManager::getTargetFlips(std::string_view id) const {
-    return countActions(id, "flip");
+    return countActions(id, CookAction::Flip);
 }
 
 int MeatManager::donenessFrame(std::string_view id, double ticks) const {

@@ -52,7 +52,7 @@ class MeatManager {
 
   private:
     static const MeatCooking* find(std::string_view id);
-    int countActions(std::string_view id, std::string_view action) const;
+    int countActions(std::string_view id, CookAction action) const;
 
     GameModule& gameObj;
 };

@@ -1,6 +1,7 @@
 #include "tacoGame/managers/SoundManager.h"
 
 #include <array>
+#include <ostream>
 #include <utility>
 
 #include "host/Release.h"
@@ -12,6 +13,50 @@
 #include "tacoGame/utils/APIHelper.h"
 
 namespace tacoGame {
+
+namespace {
+
+// The five loops: the name a screen asks for, the library sound, and the channel that plays it.
+struct MusicRow {
+    Music track;
+    std::string_view name;
+    std::string_view sound;
+    MusicTrack SoundManager::*channel;
+};
+
+// clang-format off
+constexpr std::array<MusicRow, 5> kMusic = {{
+    {.track = Music::OrderScreen, .name = "order", .sound = "orderscreen_music", .channel = &SoundManager::track_order},
+    {.track = Music::GrillScreen, .name = "grill", .sound = "grillscreen_music", .channel = &SoundManager::track_grill},
+    {.track = Music::BuildScreen, .name = "build", .sound = "buildscreen_music", .channel = &SoundManager::track_build},
+    {.track = Music::Title, .name = "title", .sound = "title_music", .channel = &SoundManager::track_title},
+    {.track = Music::Other, .name = "other", .sound = "other_music", .channel = &SoundManager::track_other},
+}};
+// clang-format on
+
+}  // namespace
+
+std::string_view musicName(Music track) {
+    for (const MusicRow& row : kMusic) {
+        if (row.track == track) {
+            return row.name;
+        }
+    }
+    return "none";
+}
+
+Music musicNamed(std::string_view name) {
+    for (const MusicRow& row : kMusic) {
+        if (row.name == name) {
+            return row.track;
+        }
+    }
+    return Music::None;
+}
+
+std::ostream& operator<<(std::ostream& out, Music track) {
+    return out << musicName(track);
+}
 
 void MusicTrack::setVolume(double v) {
     volume = v;
@@ -33,17 +78,11 @@ SoundManager::~SoundManager() {
 void SoundManager::setupEngine() {
     host::SoundSystem& sounds = gameObj.runtime().sound();
     // All five start together and never stop; a switch only moves volumes.
-    const std::array<std::pair<MusicTrack*, const char*>, 5> loops = {{
-        {&track_order, "orderscreen_music"},
-        {&track_grill, "grillscreen_music"},
-        {&track_build, "buildscreen_music"},
-        {&track_title, "title_music"},
-        {&track_other, "other_music"},
-    }};
-    for (const auto& [track, name] : loops) {
-        track->volume = 0;
-        if (auto sound = sounds.find(name)) {
-            track->channel = sounds.play(*sound, 0, loopForever, 0, 0);
+    for (const MusicRow& row : kMusic) {
+        MusicTrack& track = this->*row.channel;
+        track.volume = 0;
+        if (auto sound = sounds.find(row.sound)) {
+            track.channel = sounds.play(*sound, 0, loopForever, 0, 0);
         }
     }
     if (gameObj.apiHelper && gameObj.apiHelper->api) {
@@ -53,56 +92,46 @@ void SoundManager::setupEngine() {
     }
 }
 
-MusicTrack& SoundManager::getSoundTrack(std::string_view track) {
+MusicTrack& SoundManager::getSoundTrack(Music track) {
     return const_cast<MusicTrack&>(std::as_const(*this).getSoundTrack(track));
 }
 
-const MusicTrack& SoundManager::getSoundTrack(std::string_view track) const {
-    if (track == "order") {
-        return track_order;
-    }
-    if (track == "grill") {
-        return track_grill;
-    }
-    if (track == "build") {
-        return track_build;
-    }
-    if (track == "title") {
-        return track_title;
-    }
-    if (track == "other") {
-        return track_other;
+const MusicTrack& SoundManager::getSoundTrack(Music track) const {
+    for (const MusicRow& row : kMusic) {
+        if (row.track == track) {
+            return this->*row.channel;
+        }
     }
     return track_none;
 }
 
-void SoundManager::switchMusic(std::string_view track) {
+void SoundManager::switchMusic(Music track) {
     if (isMute) {
         // Nothing is heard: make the change at once, so unmuting plays the right track.
         if (fadeTimer) {
             dropFadeTimer();
             getSoundTrack(playingWhichTrack).setVolume(0);
             getSoundTrack(fadingWhichTrack).setVolume(0);
-            fadingWhichTrack = "none";
+            fadingWhichTrack = Music::None;
         }
         getSoundTrack(playingWhichTrack).setVolume(0);
-        playingWhichTrack = std::string(track);
+        playingWhichTrack = track;
         getSoundTrack(playingWhichTrack).setVolume(1);
         return;
     }
-    const bool act =
-        (track != playingWhichTrack && fadingWhichTrack == "none") || track != fadingWhichTrack;
+    const bool act = (track != playingWhichTrack && fadingWhichTrack == Music::None) ||
+                     track != fadingWhichTrack;
     if (!act) {
         return;
     }
-    if (fadingWhichTrack != "none") {
+    if (fadingWhichTrack != Music::None) {
         // A fade toward a real track runs: finish it at once and fade on from there.
         dropFadeTimer();
         getSoundTrack(playingWhichTrack).setVolume(0);
         getSoundTrack(fadingWhichTrack).setVolume(1);
         playingWhichTrack = fadingWhichTrack;
     }
-    fadingWhichTrack = std::string(track);
+    fadingWhichTrack = track;
     if (!fadeTimer) {
         startFadeTimer();
     }
@@ -126,7 +155,7 @@ void SoundManager::fadeMusic() {
     if (finished) {
         dropFadeTimer();
         playingWhichTrack = fadingWhichTrack;
-        fadingWhichTrack = "none";
+        fadingWhichTrack = Music::None;
     }
 }
 

@@ -2,6 +2,8 @@
 // The game's one sound object: five music loops that always play, of which one is heard at a
 // time (cross-faded on a 100 ms timer), the sound effects by library name, and the mute state,
 // kept in step with the menu library by events and with the day's HUD by a direct refresh.
+#include <array>
+#include <iosfwd>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -27,13 +29,22 @@ struct MusicTrack {
     void setVolume(double v);
 };
 
+// The music tracks; None is silence.
+enum class Music { OrderScreen, GrillScreen, BuildScreen, Title, Other, None };
+
+// A track's name as screens ask for it ("order", ..., "none"), and back; any other name is None.
+std::string_view musicName(Music track);
+Music musicNamed(std::string_view name);
+std::ostream& operator<<(std::ostream& out, Music track);
+
 class SoundManager : public host::EventDispatcher {
   public:
     explicit SoundManager(GameModule& game);
     ~SoundManager() override;
 
     // "order", "grill", "build", "title", "other"; any other name ("none") is silence.
-    void switchMusic(std::string_view track);
+    void switchMusic(std::string_view track) { switchMusic(musicNamed(track)); }
+    void switchMusic(Music track);
     // Volume -1 plays at full volume. Returns no channel when the sound is missing or cannot play.
     std::shared_ptr<host::SoundChannel> playSound(std::string_view name, bool loop = false,
                                                   double volume = -1, double pan = 0);
@@ -43,8 +54,12 @@ class SoundManager : public host::EventDispatcher {
     void apiUnmutedSound();
     // One fade step (run by the fade timer).
     void fadeMusic();
-    MusicTrack& getSoundTrack(std::string_view track);
-    const MusicTrack& getSoundTrack(std::string_view track) const;
+    MusicTrack& getSoundTrack(std::string_view track) { return getSoundTrack(musicNamed(track)); }
+    const MusicTrack& getSoundTrack(std::string_view track) const {
+        return getSoundTrack(musicNamed(track));
+    }
+    MusicTrack& getSoundTrack(Music track);
+    const MusicTrack& getSoundTrack(Music track) const;
     bool fading() const { return fadeTimer != nullptr; }
 
     static constexpr int loopForever = 2147483647;
@@ -52,8 +67,8 @@ class SoundManager : public host::EventDispatcher {
     GameModule& gameObj;
     MusicTrack track_order, track_grill, track_build, track_title, track_other;
     MusicTrack track_none;
-    std::string playingWhichTrack = "none";
-    std::string fadingWhichTrack = "none";
+    Music playingWhichTrack = Music::None;
+    Music fadingWhichTrack = Music::None;
     bool isMute = false;
     std::unique_ptr<host::Timer> fadeTimer;
     double fadeSpeed = 100;

@@ -143,6 +143,56 @@ TEST_F(SaveSlotTest, EveryKeyRoundTrips) {
     EXPECT_EQ(stored(3)["playername"], "Tess");  // written at creation only
 }
 
+// Slots the game wrote, loaded and saved again: every stored key comes back as it was, except
+// the continued flag, the badge manager's tallies and the two keys only later saves write.
+TEST_F(SaveSlotTest, StoredSlotsRoundTripKeyForKey) {
+    const std::filesystem::path fixtures =
+        std::filesystem::path(TAQUERIA_ASSETS_DIR) / "../tests/scripts/fixtures/saves_day2";
+    const auto dir = freshSaveDirectory();
+    for (const char* file : {"zanbostaqueria_1.json", "zanbostaqueria_3.json"}) {
+        std::filesystem::copy_file(fixtures / file, dir / file);
+    }
+    Value original[4];
+    for (int slot : {1, 3}) {
+        std::ifstream in(fixtures / ("zanbostaqueria_" + std::to_string(slot) + ".json"));
+        original[slot] = Value::parse(in);
+    }
+    {
+        host::Runtime other(
+            host::RuntimeConfig{.saveDirectory = dir, .seed = 1, .params = {}, .debug = {}});
+        auto module = std::make_shared<GameModule>(other);
+        module->createDataObjects();
+        for (int slot : {1, 3}) {
+            module->userData->loadData(slot);
+            module->userData->saveData();
+        }
+    }
+    host::Runtime reopened(
+        host::RuntimeConfig{.saveDirectory = dir, .seed = 1, .params = {}, .debug = {}});
+    for (int slot : {1, 3}) {
+        SCOPED_TRACE(slot);
+        const Value& before = original[slot];
+        const Value& after =
+            reopened.storage().getLocal("zanbostaqueria_" + std::to_string(slot), "/")->data();
+        std::set<std::string> later = keysOf(before);
+        later.insert({"hat", "version"});
+        EXPECT_EQ(keysOf(after), later);
+        for (const auto& [key, value] : before.items()) {
+            if (key == "continuedgame") {
+                EXPECT_EQ(after[key], true);
+            } else if (key == "medalProgress") {
+                EXPECT_EQ(after[key], Value(std::vector<int>(60, 0)));
+            } else {
+                EXPECT_EQ(after[key], value) << key;
+            }
+        }
+        EXPECT_EQ(after["hat"], "visor");
+        EXPECT_EQ(after["version"], "2.0");
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
+}
+
 TEST_F(SaveSlotTest, SlotSavedOnlyAtCreationLoadsWithDefaults) {
     user().createNewSlot(1, "Tess");
     badges().badges[5].tally = 3;  // from another slot

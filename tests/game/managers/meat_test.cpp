@@ -18,10 +18,28 @@ TEST_F(MeatTest, CookingTable) {
         std::vector<MeatAction> schedule;
     };
     const Case cases[] = {
-        {"beef", 600, 1800, 1, 0, 0, {{900, "flip"}, {1800, "remove"}}},
-        {"chicken", 800, 2400, 1, 1, 1, {{800, "cut"}, {1600, "flip"}, {2400, "remove"}}},
-        {"pork", 800, 2400, 1, 1, 1, {{800, "flip"}, {1600, "cut"}, {2400, "remove"}}},
-        {"steak", 900, 2700, 0, 2, 2, {{900, "cut"}, {1800, "cut"}, {2700, "remove"}}},
+        {"beef", 600, 1800, 1, 0, 0, {{900, CookAction::Flip}, {1800, CookAction::Remove}}},
+        {"chicken",
+         800,
+         2400,
+         1,
+         1,
+         1,
+         {{800, CookAction::Cut}, {1600, CookAction::Flip}, {2400, CookAction::Remove}}},
+        {"pork",
+         800,
+         2400,
+         1,
+         1,
+         1,
+         {{800, CookAction::Flip}, {1600, CookAction::Cut}, {2400, CookAction::Remove}}},
+        {"steak",
+         900,
+         2700,
+         0,
+         2,
+         2,
+         {{900, CookAction::Cut}, {1800, CookAction::Cut}, {2700, CookAction::Remove}}},
         {"hard", 90, 0, 0, 0, 2, {}},
         {"Beef", 90, 0, 0, 0, 2, {}},
         {"", 90, 0, 0, 0, 2, {}},
@@ -66,19 +84,20 @@ TEST_F(MeatTest, RecordOfOnePiece) {
 
     MeatData poured("beef");
     poured.setTotalGrillTime(0);
-    poured.trackAction("remove", 0);
-    EXPECT_EQ(poured.actionLog, (std::vector<MeatAction>{{0, "remove"}}));
+    poured.trackAction(CookAction::Remove, 0);
+    EXPECT_EQ(poured.actionLog, (std::vector<MeatAction>{{0, CookAction::Remove}}));
 
     MeatData flipped("beef");
-    flipped.trackAction("flip", 950);
+    flipped.trackAction(CookAction::Flip, 950);
     flipped.addFlip();
     flipped.addFlip();  // the second flip is counted, not logged
     flipped.setTotalGrillTime(2000);
-    flipped.trackAction("remove", 2000);
+    flipped.trackAction(CookAction::Remove, 2000);
     EXPECT_EQ(flipped.getFlips(), 2);
     EXPECT_EQ(flipped.getCuts(), 0);
     EXPECT_EQ(flipped.totalGrillTime, 2000);
-    EXPECT_EQ(flipped.actionLog, (std::vector<MeatAction>{{950, "flip"}, {2000, "remove"}}));
+    EXPECT_EQ(flipped.actionLog,
+              (std::vector<MeatAction>{{950, CookAction::Flip}, {2000, CookAction::Remove}}));
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 namespace {
 
 using tacoGame::GameModule;
+using tacoGame::Music;
 
 class StartupScreensTest : public ::testing::Test {
   protected:
@@ -123,7 +124,7 @@ TEST_F(StartupScreensTest, MakerLogoRunsAt24AndEverythingAfterAt30) {
     EXPECT_EQ(stage->frameRate(), 30);
     EXPECT_TRUE(api().hasScreen("SplashScreen"));
     EXPECT_FALSE(gap) << "a frame without any start-up screen";
-    EXPECT_EQ(game->soundManager->playingWhichTrack, "title");
+    EXPECT_EQ(game->soundManager->playingWhichTrack, Music::Title);
 }
 
 TEST_F(StartupScreensTest, StoredSlotsShowTheirLabels) {
@@ -259,9 +260,10 @@ wait 12
     auto& sound = *game->soundManager;
     // The track asked for last (a cross-fade may still run towards it).
     auto music = [&] {
-        return sound.fadingWhichTrack != "none" ? sound.fadingWhichTrack : sound.playingWhichTrack;
+        return sound.fadingWhichTrack != Music::None ? sound.fadingWhichTrack
+                                                     : sound.playingWhichTrack;
     };
-    EXPECT_EQ(music(), "build");
+    EXPECT_EQ(music(), Music::BuildScreen);
     auto* film = game->introScreen->clip();
     auto until = [&](int frame) {
         while (film->currentFrame() < frame) {
@@ -269,13 +271,13 @@ wait 12
         }
     };
     until(541);
-    EXPECT_EQ(music(), "build");
+    EXPECT_EQ(music(), Music::BuildScreen);
     until(542);
-    EXPECT_EQ(music(), "other");
+    EXPECT_EQ(music(), Music::Other);
     until(770);
-    EXPECT_EQ(music(), "grill");
+    EXPECT_EQ(music(), Music::GrillScreen);
     until(1060);
-    EXPECT_EQ(music(), "order");
+    EXPECT_EQ(music(), Music::OrderScreen);
     // The worker "nolla" is on frame 2 of every scene that shows the worker.
     EXPECT_EQ(film->child<host::MovieClip>("intro_screen13")->currentFrame(), 2);
     // Skip: the film goes to its last frame and ends on the next frame, music unchanged.
@@ -286,7 +288,7 @@ wait 12
     stage->tick();
     EXPECT_EQ(game->introScreen, nullptr);
     EXPECT_NE(game->hud, nullptr);
-    EXPECT_EQ(music(), "order");
+    EXPECT_EQ(music(), Music::OrderScreen);
 }
 
 TEST_F(StartupScreensTest, SkipBeforeTheFirstCueKeepsBuildMusic) {

@@ -45,16 +45,16 @@ TEST(ToppingTest, CapacitiesAndKinds) {
 }
 
 TEST(ToppingTest, RowsHoldTheirParameters) {
-    const Topping_jalapenos jalapenos;
-    EXPECT_EQ(jalapenos.pieceName, "topping_jalapenos_chunk");
-    EXPECT_EQ(jalapenos.rotationMin, -40);
-    EXPECT_EQ(jalapenos.rotationMax, 40);
-    EXPECT_EQ(jalapenos.collisionPaddingX, 6);
-    EXPECT_EQ(jalapenos.collisionPaddingY, 5);
-    EXPECT_EQ(jalapenos.maxSpeed, 8);
-    EXPECT_EQ(jalapenos.nudgeAmount, 8);
-    EXPECT_EQ(jalapenos.dropRate, 2);
-    EXPECT_EQ(jalapenos.radius, 7);
+    const auto jalapenos = Topping::create("jalapenos");
+    EXPECT_EQ(jalapenos->pieceName, "topping_jalapenos_chunk");
+    EXPECT_EQ(jalapenos->rotationMin, -40);
+    EXPECT_EQ(jalapenos->rotationMax, 40);
+    EXPECT_EQ(jalapenos->collisionPaddingX, 6);
+    EXPECT_EQ(jalapenos->collisionPaddingY, 5);
+    EXPECT_EQ(jalapenos->maxSpeed, 8);
+    EXPECT_EQ(jalapenos->nudgeAmount, 8);
+    EXPECT_EQ(jalapenos->dropRate, 2);
+    EXPECT_EQ(jalapenos->radius, 7);
 
     const auto sourcream = Topping::create("sourcream");
     EXPECT_EQ(sourcream->pieceName, "topping_sauce_chunk");

@@ -1,22 +1,40 @@
 #include "tacoGame/data/customers/Customers.h"
 
 #include <string>
+#include <utility>
 
 namespace tacoGame {
 
+namespace {
+
+template <std::size_t... Row>
+void registerRows(CustomerClassRegistry& registry, std::index_sequence<Row...>) {
+    (registry.add<RosterCustomer<Row>>(std::string(customerClassNames()[Row])), ...);
+}
+
+}  // namespace
+
 const std::array<std::string_view, rosterSize>& customerClassNames() {
-#define TACO_CUSTOMER_NAME(Art, ...) "tacoGame.data.customers.Customer" #Art,
-    static constexpr std::array<std::string_view, rosterSize> names = {
-        TACO_CUSTOMER_ROSTER(TACO_CUSTOMER_NAME)};
-#undef TACO_CUSTOMER_NAME
+    static const std::array<std::string, rosterSize> storage = [] {
+        std::array<std::string, rosterSize> out;
+        for (std::size_t i = 0; i < rosterSize; ++i) {
+            out[i] =
+                std::string(customerClassPrefix) + "Customer" + std::string(kRoster[i].clipName);
+        }
+        return out;
+    }();
+    static const std::array<std::string_view, rosterSize> names = [] {
+        std::array<std::string_view, rosterSize> out;
+        for (std::size_t i = 0; i < rosterSize; ++i) {
+            out[i] = storage[i];
+        }
+        return out;
+    }();
     return names;
 }
 
 void registerCustomerClasses(CustomerClassRegistry& registry) {
-#define TACO_REGISTER_CUSTOMER(Art, ...) \
-    registry.add<Customer##Art>(std::string(customerClassPrefix) + "Customer" #Art);
-    TACO_CUSTOMER_ROSTER(TACO_REGISTER_CUSTOMER)
-#undef TACO_REGISTER_CUSTOMER
+    registerRows(registry, std::make_index_sequence<rosterSize>{});
 }
 
 const CustomerClassRegistry& customerClasses() {

@@ -1,7 +1,8 @@
 #pragma once
-// The 54 roster classes Customer<ArtName>, one per row of CustomerRoster.h, each found by its
-// class name "tacoGame.data.customers.Customer<ArtName>".
+// The 54 roster classes Customer<clipName>, one per row of CustomerRoster.h, each found by its
+// class name "tacoGame.data.customers.Customer<clipName>".
 #include <array>
+#include <cstddef>
 #include <memory>
 #include <string_view>
 
@@ -13,23 +14,21 @@ namespace tacoGame {
 
 using CustomerClassRegistry = host::ClassRegistry<CustomerDataFile>;
 
-#define TACO_DECLARE_CUSTOMER(Art, shown, closer, firstGame, color, order) \
-    class Customer##Art final : public CustomerDataFile {                  \
-      public:                                                              \
-        Customer##Art() { Customer##Art::initCustomerData(); }             \
-        void initCustomerData() override {                                 \
-            setRecord(#Art, shown, closer, firstGame, color, order);       \
-        }                                                                  \
-    };
-TACO_CUSTOMER_ROSTER(TACO_DECLARE_CUSTOMER)
-#undef TACO_DECLARE_CUSTOMER
+inline constexpr std::size_t rosterSize = kRoster.size();
+static_assert(rosterSize == 54);
+
+// The class of roster row `Row` (0 is customer 1): its record is complete as soon as it exists.
+template <std::size_t Row>
+class RosterCustomer final : public CustomerDataFile {
+  public:
+    RosterCustomer() { RosterCustomer::initCustomerData(); }
+    void initCustomerData() override {
+        const RosterRow& row = kRoster[Row];
+        setRecord(row.clipName, row.shownName, row.closer, row.firstGame, row.color, row.order);
+    }
+};
 
 inline constexpr std::string_view customerClassPrefix = "tacoGame.data.customers.";
-
-#define TACO_COUNT_CUSTOMER(...) +1
-inline constexpr std::size_t rosterSize = 0 TACO_CUSTOMER_ROSTER(TACO_COUNT_CUSTOMER);
-#undef TACO_COUNT_CUSTOMER
-static_assert(rosterSize == 54);
 
 // The roster's class names in customer-number order (row 1 first).
 const std::array<std::string_view, rosterSize>& customerClassNames();

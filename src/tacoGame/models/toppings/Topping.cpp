@@ -1,5 +1,7 @@
 #include "tacoGame/models/toppings/Topping.h"
 
+#include <utility>
+
 #include "tacoGame/models/toppings/Toppings.h"
 
 namespace tacoGame {
@@ -12,10 +14,17 @@ std::string Topping::className(std::string_view id) {
     return std::string(kClassPrefix) + std::string(id);
 }
 
+namespace {
+
+template <std::size_t... Row>
+void registerRows(ToppingClassRegistry& registry, std::index_sequence<Row...>) {
+    (registry.add<ToppingOf<Row>>(Topping::className(toppingTable::kToppings[Row].id)), ...);
+}
+
+}  // namespace
+
 void registerToppingClasses(ToppingClassRegistry& registry) {
-#define TACO_REGISTER_TOPPING(id, ...) registry.add<Topping_##id>(Topping::className(#id));
-    TACO_TOPPING_TABLE(TACO_REGISTER_TOPPING)
-#undef TACO_REGISTER_TOPPING
+    registerRows(registry, std::make_index_sequence<toppingTable::kToppings.size()>{});
 }
 
 const ToppingClassRegistry& toppingClasses() {

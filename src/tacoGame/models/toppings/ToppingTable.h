@@ -1,8 +1,10 @@
 #pragma once
-// Parameters of every topping and sauce, one row each; each row makes the class Topping_<id>.
+// Parameters of every topping and sauce, one row each; each row makes the class Topping_<id>
+// (Toppings.h).
 #include <array>
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 namespace tacoGame::toppingTable {
 
@@ -23,36 +25,53 @@ inline constexpr std::array<std::uint32_t, 17> nachoRamp = {
 inline constexpr std::array<std::uint32_t, 17> mildRamp = {
     0xFF5F11, 0xFF6111, 0xFF6311, 0xFF6511, 0xFF6711, 0xFF6911, 0xFF6B11, 0xFF6D11, 0xFF6F11,
     0xFF7211, 0xFF7411, 0xFF7611, 0xFF7811, 0xFF7A11, 0xFF7C11, 0xFF7E11, 0xFF8011};
-inline constexpr std::span<const std::uint32_t> noRamp{};
 
 inline constexpr std::array<double, 6> thin = {5, 6, 7, 8, 9, 10};
 inline constexpr std::array<double, 6> thinFalling = {1, 2, 3, 4, 5, 6};
 inline constexpr std::array<double, 6> thick = {7, 8, 9, 10, 11, 12};
 inline constexpr std::array<double, 6> thickFalling = {3, 4, 5, 6, 7, 8};
 
-}  // namespace tacoGame::toppingTable
+struct ToppingRow {
+    std::string_view id;
+    std::string_view pieceName;  // the art of one piece
+    double rotationMin;
+    double rotationMax;
+    double collisionPaddingX;
+    double collisionPaddingY;
+    double maxSpeed;
+    double nudgeAmount;
+    double dropRate;
+    double capacity;  // pieces one selection pours
+    double radius;
+    bool isSauce = false;
+    bool isMeat = false;
+    std::uint32_t sauceGlowColor = 0x000000;
+    std::span<const std::uint32_t> sauceColors = {};
+    std::span<const double> thicknessDone = thin;
+    std::span<const double> thicknessFall = thinFalling;
+};
 
-// X(id, piece art, rotation min, rotation max, collisionPaddingX, collisionPaddingY, maxSpeed,
-//   nudgeAmount, dropRate, capacity, radius, isSauce, isMeat, sauceGlowColor, colour ramp,
-//   widths landed, widths falling)
 // clang-format off
-#define TACO_TOPPING_TABLE(X) \
-    X(jalapenos,  "topping_jalapenos_chunk",  -40, 40,  6, 5, 8, 8, 2, 50,  7, false, false, 0x000000, noRamp, thin, thinFalling) \
-    X(tomatoes,   "topping_tomatoes_chunk",     0, 360, 6, 5, 8, 8, 2, 50,  7, false, false, 0x000000, noRamp, thin, thinFalling) \
-    X(whiterice,  "topping_whiterice_chunk",    0, 360, 6, 5, 8, 4, 1, 50,  6, false, false, 0x000000, noRamp, thin, thinFalling) \
-    X(lettuce,    "topping_lettuce_chunk",    -40, 40,  7, 7, 8, 6, 2, 50,  5, false, false, 0x000000, noRamp, thin, thinFalling) \
-    X(peppers,    "topping_peppers_chunk",    -40, 40,  8, 4, 8, 6, 2, 30,  5, false, false, 0x000000, noRamp, thin, thinFalling) \
-    X(blackbeans, "topping_blackbeans_chunk",   0, 360, 6, 5, 8, 4, 2, 50,  8, false, false, 0x000000, noRamp, thin, thinFalling) \
-    X(guacamole,  "topping_guacamole_chunk",    0, 360, 8, 8, 6, 3, 1, 50,  8, false, false, 0x000000, noRamp, thin, thinFalling) \
-    X(cheese,     "topping_cheese_chunk",     -40, 40,  8, 3, 8, 5, 1, 60,  5, false, false, 0x000000, noRamp, thin, thinFalling) \
-    X(pintobeans, "topping_pintobeans_chunk",   0, 360, 6, 5, 8, 4, 2, 50,  8, false, false, 0x000000, noRamp, thin, thinFalling) \
-    X(onions,     "topping_onions_chunk",       0, 360, 6, 4, 8, 6, 2, 50,  7, false, false, 0x000000, noRamp, thin, thinFalling) \
-    X(brownrice,  "topping_brownrice_chunk",    0, 360, 6, 5, 8, 4, 1, 50,  6, false, false, 0x000000, noRamp, thin, thinFalling) \
-    X(verde,      "topping_sauce_chunk",        0, 360, 3, 3, 9, 1, 1, 100, 6, true,  false, 0x244209, verdeRamp, thin, thinFalling) \
-    X(sourcream,  "topping_sauce_chunk",        0, 360, 3, 3, 7, 1, 1, 100, 6, true,  false, 0x333333, sourcreamRamp, thick, thickFalling) \
-    X(hot,        "topping_sauce_chunk",        0, 360, 3, 3, 9, 1, 1, 100, 6, true,  false, 0x481D00, hotRamp, thin, thinFalling) \
-    X(special,    "topping_sauce_chunk",        0, 360, 3, 3, 9, 1, 1, 100, 6, true,  false, 0x432136, specialRamp, thin, thinFalling) \
-    X(nacho,      "topping_sauce_chunk",        0, 360, 3, 3, 7, 1, 1, 100, 6, true,  false, 0x58350E, nachoRamp, thick, thickFalling) \
-    X(mild,       "topping_sauce_chunk",        0, 360, 3, 3, 9, 1, 1, 100, 6, true,  false, 0x481D00, mildRamp, thin, thinFalling) \
-    X(beef,       "meat_beef_chunk",            0, 360, 8, 8, 6, 4, 1, 50,  8, false, true,  0x000000, noRamp, thin, thinFalling)
+inline constexpr std::array<ToppingRow, 18> kToppings = {{
+    {.id = "jalapenos",  .pieceName = "topping_jalapenos_chunk",  .rotationMin = -40, .rotationMax = 40,  .collisionPaddingX = 6, .collisionPaddingY = 5, .maxSpeed = 8, .nudgeAmount = 8, .dropRate = 2, .capacity = 50,  .radius = 7},
+    {.id = "tomatoes",   .pieceName = "topping_tomatoes_chunk",   .rotationMin = 0,   .rotationMax = 360, .collisionPaddingX = 6, .collisionPaddingY = 5, .maxSpeed = 8, .nudgeAmount = 8, .dropRate = 2, .capacity = 50,  .radius = 7},
+    {.id = "whiterice",  .pieceName = "topping_whiterice_chunk",  .rotationMin = 0,   .rotationMax = 360, .collisionPaddingX = 6, .collisionPaddingY = 5, .maxSpeed = 8, .nudgeAmount = 4, .dropRate = 1, .capacity = 50,  .radius = 6},
+    {.id = "lettuce",    .pieceName = "topping_lettuce_chunk",    .rotationMin = -40, .rotationMax = 40,  .collisionPaddingX = 7, .collisionPaddingY = 7, .maxSpeed = 8, .nudgeAmount = 6, .dropRate = 2, .capacity = 50,  .radius = 5},
+    {.id = "peppers",    .pieceName = "topping_peppers_chunk",    .rotationMin = -40, .rotationMax = 40,  .collisionPaddingX = 8, .collisionPaddingY = 4, .maxSpeed = 8, .nudgeAmount = 6, .dropRate = 2, .capacity = 30,  .radius = 5},
+    {.id = "blackbeans", .pieceName = "topping_blackbeans_chunk", .rotationMin = 0,   .rotationMax = 360, .collisionPaddingX = 6, .collisionPaddingY = 5, .maxSpeed = 8, .nudgeAmount = 4, .dropRate = 2, .capacity = 50,  .radius = 8},
+    {.id = "guacamole",  .pieceName = "topping_guacamole_chunk",  .rotationMin = 0,   .rotationMax = 360, .collisionPaddingX = 8, .collisionPaddingY = 8, .maxSpeed = 6, .nudgeAmount = 3, .dropRate = 1, .capacity = 50,  .radius = 8},
+    {.id = "cheese",     .pieceName = "topping_cheese_chunk",     .rotationMin = -40, .rotationMax = 40,  .collisionPaddingX = 8, .collisionPaddingY = 3, .maxSpeed = 8, .nudgeAmount = 5, .dropRate = 1, .capacity = 60,  .radius = 5},
+    {.id = "pintobeans", .pieceName = "topping_pintobeans_chunk", .rotationMin = 0,   .rotationMax = 360, .collisionPaddingX = 6, .collisionPaddingY = 5, .maxSpeed = 8, .nudgeAmount = 4, .dropRate = 2, .capacity = 50,  .radius = 8},
+    {.id = "onions",     .pieceName = "topping_onions_chunk",     .rotationMin = 0,   .rotationMax = 360, .collisionPaddingX = 6, .collisionPaddingY = 4, .maxSpeed = 8, .nudgeAmount = 6, .dropRate = 2, .capacity = 50,  .radius = 7},
+    {.id = "brownrice",  .pieceName = "topping_brownrice_chunk",  .rotationMin = 0,   .rotationMax = 360, .collisionPaddingX = 6, .collisionPaddingY = 5, .maxSpeed = 8, .nudgeAmount = 4, .dropRate = 1, .capacity = 50,  .radius = 6},
+    {.id = "verde",      .pieceName = "topping_sauce_chunk",      .rotationMin = 0,   .rotationMax = 360, .collisionPaddingX = 3, .collisionPaddingY = 3, .maxSpeed = 9, .nudgeAmount = 1, .dropRate = 1, .capacity = 100, .radius = 6, .isSauce = true, .sauceGlowColor = 0x244209, .sauceColors = verdeRamp},
+    {.id = "sourcream",  .pieceName = "topping_sauce_chunk",      .rotationMin = 0,   .rotationMax = 360, .collisionPaddingX = 3, .collisionPaddingY = 3, .maxSpeed = 7, .nudgeAmount = 1, .dropRate = 1, .capacity = 100, .radius = 6, .isSauce = true, .sauceGlowColor = 0x333333, .sauceColors = sourcreamRamp, .thicknessDone = thick, .thicknessFall = thickFalling},
+    {.id = "hot",        .pieceName = "topping_sauce_chunk",      .rotationMin = 0,   .rotationMax = 360, .collisionPaddingX = 3, .collisionPaddingY = 3, .maxSpeed = 9, .nudgeAmount = 1, .dropRate = 1, .capacity = 100, .radius = 6, .isSauce = true, .sauceGlowColor = 0x481D00, .sauceColors = hotRamp},
+    {.id = "special",    .pieceName = "topping_sauce_chunk",      .rotationMin = 0,   .rotationMax = 360, .collisionPaddingX = 3, .collisionPaddingY = 3, .maxSpeed = 9, .nudgeAmount = 1, .dropRate = 1, .capacity = 100, .radius = 6, .isSauce = true, .sauceGlowColor = 0x432136, .sauceColors = specialRamp},
+    {.id = "nacho",      .pieceName = "topping_sauce_chunk",      .rotationMin = 0,   .rotationMax = 360, .collisionPaddingX = 3, .collisionPaddingY = 3, .maxSpeed = 7, .nudgeAmount = 1, .dropRate = 1, .capacity = 100, .radius = 6, .isSauce = true, .sauceGlowColor = 0x58350E, .sauceColors = nachoRamp, .thicknessDone = thick, .thicknessFall = thickFalling},
+    {.id = "mild",       .pieceName = "topping_sauce_chunk",      .rotationMin = 0,   .rotationMax = 360, .collisionPaddingX = 3, .collisionPaddingY = 3, .maxSpeed = 9, .nudgeAmount = 1, .dropRate = 1, .capacity = 100, .radius = 6, .isSauce = true, .sauceGlowColor = 0x481D00, .sauceColors = mildRamp},
+    {.id = "beef",       .pieceName = "meat_beef_chunk",          .rotationMin = 0,   .rotationMax = 360, .collisionPaddingX = 8, .collisionPaddingY = 8, .maxSpeed = 6, .nudgeAmount = 4, .dropRate = 1, .capacity = 50,  .radius = 8, .isMeat = true},
+}};
 // clang-format on
+
+}  // namespace tacoGame::toppingTable

@@ -1,41 +1,39 @@
 #pragma once
-// The classes Topping_<id>, one per row of ToppingTable.h.
-#include <algorithm>
-#include <span>
+// The classes Topping_<id>, one per row of ToppingTable.h, registered under
+// "tacoGame.models.toppings.Topping_<id>".
+#include <cstddef>
+#include <string>
 
 #include "tacoGame/models/toppings/Topping.h"
 #include "tacoGame/models/toppings/ToppingTable.h"
 
 namespace tacoGame {
 
-#define TACO_DECLARE_TOPPING(id, piece, rotMin, rotMax, padX, padY, speed, nudge, rate, cap, rad, \
-                             sauce, meat, glow, ramp, done, fall)                                 \
-    class Topping_##id final : public Topping {                                                   \
-      public:                                                                                     \
-        Topping_##id() { Topping_##id::setupVars(); }                                             \
-        void setupVars() override {                                                               \
-            using namespace toppingTable;                                                         \
-            type = #id;                                                                           \
-            pieceName = piece;                                                                    \
-            rotationMin = rotMin;                                                                 \
-            rotationMax = rotMax;                                                                 \
-            collisionPaddingX = padX;                                                             \
-            collisionPaddingY = padY;                                                             \
-            maxSpeed = speed;                                                                     \
-            nudgeAmount = nudge;                                                                  \
-            dropRate = rate;                                                                      \
-            capacity = cap;                                                                       \
-            radius = rad;                                                                         \
-            isSauce = sauce;                                                                      \
-            isMeat = meat;                                                                        \
-            sauceGlowColor = glow;                                                                \
-            const std::span<const std::uint32_t> colors = ramp;                                   \
-            sauceColors.assign(colors.begin(), colors.end());                                     \
-            sauceThicknessDone.assign(done.begin(), done.end());                                  \
-            sauceThicknessFall.assign(fall.begin(), fall.end());                                  \
-        }                                                                                         \
-    };
-TACO_TOPPING_TABLE(TACO_DECLARE_TOPPING)
-#undef TACO_DECLARE_TOPPING
+// The class of topping row `Row`.
+template <std::size_t Row>
+class ToppingOf final : public Topping {
+  public:
+    ToppingOf() { ToppingOf::setupVars(); }
+    void setupVars() override {
+        const toppingTable::ToppingRow& row = toppingTable::kToppings[Row];
+        type = std::string(row.id);
+        pieceName = std::string(row.pieceName);
+        rotationMin = row.rotationMin;
+        rotationMax = row.rotationMax;
+        collisionPaddingX = row.collisionPaddingX;
+        collisionPaddingY = row.collisionPaddingY;
+        maxSpeed = row.maxSpeed;
+        nudgeAmount = row.nudgeAmount;
+        dropRate = row.dropRate;
+        capacity = row.capacity;
+        radius = row.radius;
+        isSauce = row.isSauce;
+        isMeat = row.isMeat;
+        sauceGlowColor = row.sauceGlowColor;
+        sauceColors.assign(row.sauceColors.begin(), row.sauceColors.end());
+        sauceThicknessDone.assign(row.thicknessDone.begin(), row.thicknessDone.end());
+        sauceThicknessFall.assign(row.thicknessFall.begin(), row.thicknessFall.end());
+    }
+};
 
 }  // namespace tacoGame

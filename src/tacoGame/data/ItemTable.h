@@ -1,0 +1,53 @@
+#pragma once
+// The 24 items (shells, meats, toppings and sauces) in item-number order: an item's number is
+// its row. Orders, tickets, stations, topping classes and art names use the id; the player reads
+// the shown name.
+#include <array>
+#include <cstddef>
+#include <string_view>
+
+namespace tacoGame {
+
+struct Item {
+    std::string_view id;
+    std::string_view shownName;
+};
+
+inline constexpr std::array<Item, 24> kItems = {{
+    {.id = "hard", .shownName = "Hard Taco"},
+    {.id = "beef", .shownName = "Beef"},
+    {.id = "pintobeans", .shownName = "Pinto Beans"},
+    {.id = "cheese", .shownName = "Cheese"},
+    {.id = "lettuce", .shownName = "Lettuce"},
+    {.id = "tomatoes", .shownName = "Tomatoes"},
+    {.id = "sourcream", .shownName = "Sour Cream"},
+    {.id = "mild", .shownName = "Mild Sauce"},
+    {.id = "onions", .shownName = "Onions"},
+    {.id = "guacamole", .shownName = "Guacamole"},
+    {.id = "chicken", .shownName = "Chicken"},
+    {.id = "whiterice", .shownName = "White Rice"},
+    {.id = "soft", .shownName = "Soft Taco"},
+    {.id = "hot", .shownName = "Hot Sauce"},
+    {.id = "jalapenos", .shownName = "Jalapeños"},
+    {.id = "nacho", .shownName = "Nacho Cheese"},
+    {.id = "pita", .shownName = "Pita Bread"},
+    {.id = "pork", .shownName = "Pork"},
+    {.id = "verde", .shownName = "Verde Sauce"},
+    {.id = "peppers", .shownName = "Peppers"},
+    {.id = "blackbeans", .shownName = "Black Beans"},
+    {.id = "steak", .shownName = "Steak"},
+    {.id = "brownrice", .shownName = "Brown Rice"},
+    {.id = "special", .shownName = "Loco Sauce"},
+}};
+
+// One column of the table, in item-number order.
+template <std::string_view Item::*Column>
+constexpr std::array<std::string_view, kItems.size()> itemColumn() {
+    std::array<std::string_view, kItems.size()> out{};
+    for (std::size_t i = 0; i < kItems.size(); ++i) {
+        out[i] = kItems[i].*Column;
+    }
+    return out;
+}
+
+}  // namespace tacoGame

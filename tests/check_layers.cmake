@@ -1,0 +1,23 @@
+# The three layers include in one direction only: the host includes neither the menu library
+# nor the game, and the menu library does not include the game.
+#   cmake -DSOURCES=<src dir> -P check_layers.cmake
+cmake_minimum_required(VERSION 3.20)
+set(faults)
+foreach(rule "host:quendral/|tacoGame/|top/" "quendral:tacoGame/|top/")
+  string(REPLACE ":" ";" parts "${rule}")
+  list(GET parts 0 layer)
+  list(GET parts 1 forbidden)
+  file(GLOB_RECURSE files ${SOURCES}/${layer}/*.h ${SOURCES}/${layer}/*.cpp)
+  foreach(f ${files})
+    file(STRINGS ${f} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<](${forbidden})")
+    foreach(line ${lines})
+      file(RELATIVE_PATH rel ${SOURCES} ${f})
+      list(APPEND faults "${rel}: ${line}")
+    endforeach()
+  endforeach()
+endforeach()
+if(faults)
+  list(JOIN faults "\n" text)
+  message(FATAL_ERROR "a layer includes one above it:\n${text}")
+endif()
+message(STATUS "layers: the host and the menu library include nothing above them")
