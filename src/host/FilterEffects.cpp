@@ -46,28 +46,24 @@ inline Sample from8(std::uint32_t v) {
 inline std::uint32_t to8(std::uint32_t v16) {
     return (v16 + kStep / 2) / kStep;
 }
-inline std::int64_t divRound(std::int64_t num, std::int64_t den) {
-    return (num + den / 2) / den;
-}
-
-__extension__ using Wide = unsigned __int128;
 
 // A box kernel of real width `width`: 2n+1 whole taps and an edge tap on each side weighted f
-// (in 1/65536), normalised by the integer weight it really has.
+// (in 1/65536), normalised by the integer weight W it really has. Sums of whole taps fit 32
+// bits (at most 4080 taps of 20 bits); the division by W is two 32.32 fixed-point products.
 struct Box {
     int n = 0;
-    std::uint64_t edge = 0, recip = 0;  // recip: 2^64 / total weight
+    std::uint64_t perTap = 0, perEdge = 0;  // 65536 * 2^32 / W and f * 2^32 / W
     explicit Box(double width) {
         const double r = (width - 1.0) / 2.0;
         n = static_cast<int>(std::floor(r));
-        edge = static_cast<std::uint64_t>(std::lround((r - n) * 65536));
+        const auto edge = static_cast<std::uint64_t>(std::lround((r - n) * 65536));
         const std::uint64_t total = static_cast<std::uint64_t>(2 * n + 1) * 65536 + 2 * edge;
-        recip = static_cast<std::uint64_t>(((Wide{1} << 64) - 1) / total);
+        perTap = ((std::uint64_t{1} << 48) + total / 2) / total;
+        perEdge = ((edge << 32) + total / 2) / total;
     }
-    Sample out(std::uint64_t sum, std::uint64_t edges) const {
-        const Wide t = Wide{sum * 65536 + edge * edges} * recip + (Wide{1} << 63);
-        return static_cast<Sample>(
-            std::min<std::uint64_t>(static_cast<std::uint64_t>(t >> 64), kOne));
+    Sample out(std::uint32_t sum, std::uint32_t edges) const {
+        const std::uint64_t v = (sum * perTap + edges * perEdge + (std::uint64_t{1} << 31)) >> 32;
+        return static_cast<Sample>(std::min<std::uint64_t>(v, kOne));
     }
 };
 
@@ -83,13 +79,13 @@ void boxRows(Plane& p, int w, int h, double width, Sample outside) {
         std::fill(line.begin(), line.begin() + pad, outside);
         std::fill(line.end() - pad, line.end(), outside);
         std::copy(row, row + w, line.begin() + pad);
-        std::uint64_t sum = 0;
+        std::uint32_t sum = 0;
         for (int k = pad - box.n; k <= pad + box.n; ++k)
             sum += line[static_cast<std::size_t>(k)];
         for (int x = 0; x < w; ++x) {
             const int c = pad + x;
             row[x] = box.out(
-                sum, static_cast<std::uint64_t>(line[static_cast<std::size_t>(c - box.n - 1)]) +
+                sum, static_cast<std::uint32_t>(line[static_cast<std::size_t>(c - box.n - 1)]) +
                          line[static_cast<std::size_t>(c + box.n + 1)]);
             if (x + 1 < w) {
                 sum += line[static_cast<std::size_t>(c + box.n + 1)];
@@ -109,7 +105,7 @@ void boxColumns(Plane& p, int w, int h, double width, Sample outside) {
     auto row = [&](int y) {
         return (y < 0 || y >= h) ? outsideRow.data() : p.data() + static_cast<std::size_t>(y) * W;
     };
-    std::vector<std::uint64_t> sums(W, 0);
+    std::vector<std::uint32_t> sums(W, 0);
     for (int k = -box.n; k <= box.n; ++k) {
         const Sample* r = row(k);
         for (std::size_t x = 0; x < W; ++x)
@@ -121,7 +117,7 @@ void boxColumns(Plane& p, int w, int h, double width, Sample outside) {
         const Sample* after = row(y + box.n + 1);
         Sample* o = out.data() + static_cast<std::size_t>(y) * W;
         for (std::size_t x = 0; x < W; ++x)
-            o[x] = box.out(sums[x], static_cast<std::uint64_t>(before[x]) + after[x]);
+            o[x] = box.out(sums[x], before[x] + after[x]);
         const Sample* leaving = row(y - box.n);
         for (std::size_t x = 0; x < W; ++x)
             sums[x] = sums[x] + after[x] - leaving[x];
@@ -181,55 +177,66 @@ void glowLike(Image& img, std::uint32_t color, double alpha, double bx, double b
     blurPlane(a, w, h, bx, by, quality, outside);
     if (dx != 0 || dy != 0)
         a = shifted(a, w, h, dx, dy, outside);
-    const std::int64_t CR = (color >> 16) & 0xFF, CG = (color >> 8) & 0xFF, CB = color & 0xFF;
-    const auto K = static_cast<std::int64_t>(std::lround(strength * 256));
-    const auto EA = static_cast<std::int64_t>(std::lround(std::clamp(alpha, 0.0, 1.0) * 65536));
-    constexpr std::int64_t one = kOne, full = std::int64_t{255} * kOne;
+    const std::uint64_t CR = (color >> 16) & 0xFF, CG = (color >> 8) & 0xFF, CB = color & 0xFF;
+    const auto K = static_cast<std::uint64_t>(std::lround(strength * 256));
+    const auto EA = static_cast<std::uint64_t>(std::lround(std::clamp(alpha, 0.0, 1.0) * 65536));
+    // The effect alpha g in 0..65535; s below is over 65535, in 0..255.
+    constexpr std::uint64_t one = 65535, full = 255 * one;
+    auto div = [](std::uint64_t num, std::uint64_t den) { return (num + den / 2) / den; };
+    const bool cut = knockout || hideObject;
     for (int y = 0; y < h; ++y) {
+        const Sample* arow = a.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w);
         for (int x = 0; x < w; ++x) {
             std::uint32_t& px = img.at(x, y);
-            std::int64_t G =
-                std::min<std::int64_t>(one, (a[static_cast<std::size_t>(y * w + x)] * K) >> 8);
-            G = (G * EA) >> 16;
-            const std::int64_t OA = px >> 24, OR = (px >> 16) & 0xFF, OG = (px >> 8) & 0xFF,
-                               OB = px & 0xFF;
-            std::int64_t ra, rr, rg, rb;
+            const std::uint64_t G = std::min<std::uint64_t>(kOne, (arow[x] * K) >> 8);
+            const std::uint64_t g = ((G >> 4) * EA) >> 16;
+            const std::uint64_t OA = px >> 24;
+            // Where the effect adds nothing (most of a layer): the object as it was, or
+            // nothing when the effect replaces it.
+            const bool none = g == 0 || (inner ? OA == 0 : (OA == 255 && !hideObject));
+            if (none) {
+                if (cut)
+                    px = 0;
+                continue;
+            }
+            const std::uint64_t OR = (px >> 16) & 0xFF, OG = (px >> 8) & 0xFF, OB = px & 0xFF;
+            std::uint64_t ra, rr, rg, rb;
             if (inner) {
                 // The effect inside the object's alpha, on top of it.
-                const std::int64_t s = G * OA;  // over kOne, in 0..255
-                if (knockout || hideObject) {
-                    ra = divRound(s, one);
-                    rr = divRound(CR * s, full);
-                    rg = divRound(CG * s, full);
-                    rb = divRound(CB * s, full);
+                const std::uint64_t s = g * OA;
+                if (cut) {
+                    ra = div(s, one);
+                    rr = div(CR * s, full);
+                    rg = div(CG * s, full);
+                    rb = div(CB * s, full);
                 } else {
                     ra = OA;
-                    rr = divRound(CR * s + OR * (one - G) * 255, full);
-                    rg = divRound(CG * s + OG * (one - G) * 255, full);
-                    rb = divRound(CB * s + OB * (one - G) * 255, full);
+                    rr = div(CR * s + OR * (one - g) * 255, full);
+                    rg = div(CG * s + OG * (one - g) * 255, full);
+                    rb = div(CB * s + OB * (one - g) * 255, full);
                 }
             } else if (hideObject) {
-                ra = divRound(G * 255, one);
-                rr = divRound(CR * G, one);
-                rg = divRound(CG * G, one);
-                rb = divRound(CB * G, one);
+                ra = div(g * 255, one);
+                rr = div(CR * g, one);
+                rg = div(CG * g, one);
+                rb = div(CB * g, one);
             } else {
-                const std::int64_t s = G * (255 - OA);  // over kOne, in 0..255
+                const std::uint64_t s = g * (255 - OA);
                 if (knockout) {
-                    ra = divRound(s, one);
-                    rr = divRound(CR * s, full);
-                    rg = divRound(CG * s, full);
-                    rb = divRound(CB * s, full);
+                    ra = div(s, one);
+                    rr = div(CR * s, full);
+                    rg = div(CG * s, full);
+                    rb = div(CB * s, full);
                 } else {
-                    ra = divRound(OA * one + s, one);
-                    rr = divRound(OR * full + CR * s, full);
-                    rg = divRound(OG * full + CG * s, full);
-                    rb = divRound(OB * full + CB * s, full);
+                    ra = OA + div(s, one);
+                    rr = div(OR * full + CR * s, full);
+                    rg = div(OG * full + CG * s, full);
+                    rb = div(OB * full + CB * s, full);
                 }
             }
-            const auto A = static_cast<std::uint32_t>(std::min<std::int64_t>(ra, 255));
-            auto ch = [A](std::int64_t v) {
-                return std::min(A, static_cast<std::uint32_t>(std::clamp<std::int64_t>(v, 0, 255)));
+            const auto A = static_cast<std::uint32_t>(std::min<std::uint64_t>(ra, 255));
+            auto ch = [A](std::uint64_t v) {
+                return std::min(A, static_cast<std::uint32_t>(std::min<std::uint64_t>(v, 255)));
             };
             px = (A << 24) | (ch(rr) << 16) | (ch(rg) << 8) | ch(rb);
         }
