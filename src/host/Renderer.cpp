@@ -503,22 +503,19 @@ struct Renderer::Impl {
     ImageCache shapeCache{24u << 20};
     std::uint64_t frame = 0;
 
-    // The transform each drawing last missed the cache under, this frame and the one before.
-    struct Miss {
-        double a, b, c, d;
-    };
-    std::unordered_map<std::uint64_t, Miss> missesNow, missesBefore;
+    // What each object last missed the cache with, this frame and the one before.
+    std::unordered_map<const void*, ShapeKey> missesNow, missesBefore;
     void nextFrame() {
         ++frame;
         missesBefore.swap(missesNow);
         missesNow.clear();
     }
-    bool changesShapeEveryFrame(std::uint64_t content, const Matrix& m) {
-        const auto it = missesBefore.find(content);
-        const bool changed =
-            it != missesBefore.end() && (it->second.a != m.a || it->second.b != m.b ||
-                                         it->second.c != m.c || it->second.d != m.d);
-        missesNow[content] = {m.a, m.b, m.c, m.d};
+    // An object that missed last frame with another look changes every frame: caching it
+    // would only fill the cache with images used once.
+    bool changesEveryFrame(const void* owner, const ShapeKey& key) {
+        const auto it = missesBefore.find(owner);
+        const bool changed = it != missesBefore.end() && !(it->second == key);
+        missesNow.insert_or_assign(owner, key);
         return changed;
     }
 
@@ -552,13 +549,6 @@ struct Renderer::Impl {
         cairo_rectangle(cr, 0, 0, w, h);
         cairo_clip(cr);
         return cr;
-    }
-
-    // The image of a drawing whose top-left device pixel is (x0, y0) under `local`.
-    static void rasterise(cairo_t* cr, const std::vector<gfx::Command>& commands,
-                          const Matrix& local, int x0, int y0) {
-        paintFigures(cr, FigureBuilder().build(commands), local * Matrix(1, 0, 0, 1, -x0, -y0), 1.0,
-                     false);
     }
 
     static void composite(cairo_t* cr, cairo_surface_t* image, double x, double y, int w, int h,
@@ -671,30 +661,43 @@ struct Renderer::Impl {
             paintFigures(ctx.cr, FigureBuilder().build(commands), m, alpha, ctx.maskMode);
             return;
         }
+        const bool cached = drawThroughCache(hashDrawing(commands), &g, m, *b, alpha, ctx,
+                                             [&commands](cairo_t* cr, const Matrix& toImage) {
+                                                 paintFigures(cr, FigureBuilder().build(commands),
+                                                              toImage, 1.0, false);
+                                             });
+        if (!cached)
+            drawLarge(commands, m, alpha, d, ctx);
+    }
+
+    // Draws what `paint` paints through the cache (or the scratch image): local `bounds`
+    // through m, pixel-snapped. False, with nothing drawn, when the image would be larger
+    // than the view.
+    template <class Paint>
+    bool drawThroughCache(std::uint64_t content, const void* owner, const Matrix& m,
+                          const Rect& bounds, double alpha, Ctx& ctx, const Paint& paint) {
         const double ix = std::floor(m.tx + 0.5), iy = std::floor(m.ty + 0.5);
         const Matrix local(m.a, m.b, m.c, m.d, 0, 0);
-        const DeviceRect ld = DeviceRect::of(local, *b);
+        const DeviceRect ld = DeviceRect::of(local, bounds);
         if (!ld.sensible())
-            return;
+            return true;
         const int x0 = static_cast<int>(std::floor(ld.x0)) - 2;
         const int y0 = static_cast<int>(std::floor(ld.y0)) - 2;
         const int w = static_cast<int>(std::ceil(ld.x1)) + 2 - x0;
         const int h = static_cast<int>(std::ceil(ld.y1)) + 2 - y0;
-        if (w > ctx.view.x1 - ctx.view.x0 || h > ctx.view.y1 - ctx.view.y0) {
-            drawLarge(commands, m, alpha, d, ctx);
-            return;
-        }
-        const std::uint64_t content = hashDrawing(commands);
+        if (w > ctx.view.x1 - ctx.view.x0 || h > ctx.view.y1 - ctx.view.y0)
+            return false;
+        const Matrix toImage = local * Matrix(1, 0, 0, 1, -x0, -y0);
         const ShapeKey key{content, m.a, m.b, m.c, m.d, 0, 0};
         if (const CachedImage* e = shapeCache.find(key, frame)) {
             composite(ctx.cr, e->image.get(), ix + e->x0, iy + e->y0, e->w, e->h, alpha);
-            return;
+            return true;
         }
-        if (changesShapeEveryFrame(content, m)) {
-            rasterise(scratchFor(w, h), commands, local, x0, y0);
+        if (changesEveryFrame(owner, key)) {
+            paint(scratchFor(w, h), toImage);
             cairo_surface_flush(scratch.surface.get());
             composite(ctx.cr, scratch.surface.get(), ix + x0, iy + y0, w, h, alpha);
-            return;
+            return true;
         }
         CachedImage entry;
         entry.image = cairo::imageSurface(CAIRO_FORMAT_ARGB32, w, h);
@@ -702,10 +705,11 @@ struct Renderer::Impl {
         entry.y0 = y0;
         entry.w = w;
         entry.h = h;
-        rasterise(cairo::contextFor(entry.image.get()).get(), commands, local, x0, y0);
+        paint(cairo::contextFor(entry.image.get()).get(), toImage);
         cairo_surface_flush(entry.image.get());
         const CachedImage& e = shapeCache.insert(key, std::move(entry), frame);
         composite(ctx.cr, e.image.get(), ix + e.x0, iy + e.y0, e.w, e.h, alpha);
+        return true;
     }
 
     // A drawing larger than the view (an iris closing over the screen): straight onto the
@@ -778,40 +782,61 @@ struct Renderer::Impl {
         }
     }
 
+    // Text goes through the drawing cache like a drawing (laying out and rasterising glyphs
+    // every frame is the costly part of a screen of labels), except into masks and bitmaps.
     void drawText(const TextField& tf, const Matrix& m, double alpha, Ctx& ctx) {
-        const DeviceRect d = DeviceRect::of(m, {0, 0, tf.boxWidth(), tf.boxHeight()});
+        const Rect box{0, 0, tf.boxWidth(), tf.boxHeight()};
+        const DeviceRect d = DeviceRect::of(m, box);
         if (!d.sensible() || !inView(ctx, d))
             return;
-        cairo_t* cr = ctx.cr;
+        const bool focused =
+            ctx.stage != nullptr && tf.type() == TextFieldType::Input && ctx.stage->focus() == &tf;
+        if (tf.text().empty() && !focused && !tf.background() && !tf.border())
+            return;
+        const bool caret = focused && (ctx.stage->tickCount() / 15) % 2 == 0;
+        if (ctx.intoBitmap || ctx.maskMode) {
+            paintText(ctx.cr, tf, m, alpha, ctx.maskMode, caret);
+            return;
+        }
+        std::uint64_t content = 0x7E47;
+        signature(tf, true, content, ctx);
+        const bool cached = drawThroughCache(content, &tf, m, box, alpha, ctx,
+                                             [&](cairo_t* cr, const Matrix& toImage) {
+                                                 paintText(cr, tf, toImage, 1.0, false, caret);
+                                             });
+        if (!cached)
+            paintText(ctx.cr, tf, m, alpha, false, caret);
+    }
+
+    void paintText(cairo_t* cr, const TextField& tf, const Matrix& m, double alpha, bool maskMode,
+                   bool caret) {
         setMatrix(cr, m);
         const double bx = 0, bw = tf.boxWidth(), bh = tf.boxHeight();
-        if (tf.background() && !ctx.maskMode) {
+        if (tf.background() && !maskMode) {
             setColor(cr, tf.backgroundColor(), alpha);
             cairo_rectangle(cr, bx, 0, bw, bh);
             cairo_fill(cr);
         }
-        if (tf.border() && !ctx.maskMode) {
+        if (tf.border() && !maskMode) {
             setColor(cr, 0x000000, alpha);
             cairo_set_line_width(cr, 1);
             cairo_rectangle(cr, bx + 0.5, 0.5, bw - 1, bh - 1);
             cairo_stroke(cr);
         }
-        const bool focused =
-            ctx.stage != nullptr && tf.type() == TextFieldType::Input && ctx.stage->focus() == &tf;
-        if (tf.text().empty() && !focused)
+        if (tf.text().empty() && !caret)
             return;
         const TextLayoutCache::Entry& e = text.layout(tf);
         const cairo::SavedState saved(cr);
         cairo_rectangle(cr, bx, 0, bw, bh);
         cairo_clip(cr);
-        if (ctx.maskMode) {
+        if (maskMode) {
             cairo_set_source_rgba(cr, 1, 1, 1, 1);
         } else {
             setColor(cr, tf.getTextFormat().color, alpha);
         }
         cairo_move_to(cr, e.originX, e.originY);
         pango_cairo_show_layout(cr, e.layout);
-        if (focused && !ctx.maskMode && (ctx.stage->tickCount() / 15) % 2 == 0) {
+        if (caret && !maskMode) {
             // The caret after the last character.
             cairo_rectangle(cr, e.caretX, e.caretY, 1, e.caretHeight);
             cairo_fill(cr);
