@@ -126,8 +126,7 @@ void BM_IrisClose(benchmark::State& state) {
         if (iris->currentFrame() == iris->totalFrames())
             iris->gotoAndPlay("irisout");
         stage.tick();
-        timer.frame(
-            [&] { renderer.renderStage(stage, target.surface, target.w, target.h); });
+        timer.frame([&] { renderer.renderStage(stage, target.surface, target.w, target.h); });
         benchmark::ClobberMemory();
     }
 }
@@ -184,8 +183,7 @@ void BM_EightFiguresWithShadows(benchmark::State& state) {
             fig->addChild(body);
         }
         fig->setPosition(60 + i * 72.5, 300 + (i % 2) * 40);
-        fig->setFilters({DropShadowFilter{6, 45, 0x000000, 0.35, 8, 8, 1, 2, false, false,
-                                          false}});
+        fig->setFilters({DropShadowFilter{6, 45, 0x000000, 0.35, 8, 8, 1, 2, false, false, false}});
         stage.addChild(fig);
         figures.push_back(fig);
     }
@@ -207,8 +205,7 @@ void BM_EightFiguresWithShadows(benchmark::State& state) {
             fig->getChildByName("head")->setY(-44 + 2 * std::sin(phase * 2));
         }
         stage.tick();
-        timer.frame(
-            [&] { renderer.renderStage(stage, target.surface, target.w, target.h); });
+        timer.frame([&] { renderer.renderStage(stage, target.surface, target.w, target.h); });
         benchmark::ClobberMemory();
     }
 }
@@ -266,8 +263,7 @@ void BM_AllMoving(benchmark::State& state) {
                 child->setRotation(child->rotation() + 3);
         }
         step = t % 60 < 30 ? 0.37 : -0.37;
-        timer.frame(
-            [&] { renderer.renderStage(stage, target.surface, target.w, target.h); });
+        timer.frame([&] { renderer.renderStage(stage, target.surface, target.w, target.h); });
         benchmark::ClobberMemory();
     }
 }
@@ -309,8 +305,7 @@ void BM_PileWithGlows(benchmark::State& state) {
         for (std::size_t i = 0; i < falling.size(); ++i)
             falling[i]->setY(100 + std::fmod(t * 7.3 + static_cast<double>(i) * 40, 250));
         stage.tick();
-        timer.frame(
-            [&] { renderer.renderStage(stage, target.surface, target.w, target.h); });
+        timer.frame([&] { renderer.renderStage(stage, target.surface, target.w, target.h); });
         benchmark::ClobberMemory();
     }
 }
@@ -343,8 +338,7 @@ void BM_FirstFrame(benchmark::State& state) {
         stage.tick();
         auto renderer = std::make_unique<Renderer>();
         state.ResumeTiming();
-        timer.frame(
-            [&] { renderer->renderStage(stage, target.surface, target.w, target.h); });
+        timer.frame([&] { renderer->renderStage(stage, target.surface, target.w, target.h); });
         state.PauseTiming();
         renderer.reset();
         state.ResumeTiming();
@@ -364,6 +358,13 @@ void BM_WindowPresent(benchmark::State& state) {
     }
     Stage stage;
     stage.addChild(art().createClip("splashScreenMC"));
+    // Something on the title moves every frame, so every frame is drawn and shown (a window
+    // may skip frames in which nothing changed).
+    auto marker = std::make_shared<Shape>();
+    marker->graphics().beginFill(0xFFFFFF);
+    marker->graphics().drawCircle(0, 0, 3);
+    marker->graphics().endFill();
+    stage.addChild(marker);
     std::unique_ptr<Window> window;
     try {
         window = std::make_unique<Window>(
@@ -374,8 +375,10 @@ void BM_WindowPresent(benchmark::State& state) {
     }
     window->pumpEvents();
     FrameTimer timer(state);
+    int t = 0;
     for (auto _ : state) {
         stage.tick();
+        marker->setPosition(10 + (++t % 600), 470);
         timer.frame([&] {
             window->pumpEvents();
             window->present();
