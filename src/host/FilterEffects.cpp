@@ -1,6 +1,7 @@
 #include "host/FilterEffects.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
@@ -22,98 +23,143 @@ struct Image {
     std::uint32_t& at(int x, int y) { return pixels[y * stride + x]; }
 };
 
-using Plane = std::vector<float>;
+// A channel as 20-bit fixed point (kOne for 1). The blur and the effect arithmetic are
+// integer throughout, so a filter gives the same pixels on every machine and build, and costs
+// no float conversions per pixel.
+using Sample = std::uint32_t;
+using Plane = std::vector<Sample>;
+constexpr std::uint32_t kStep = 4112;  // one 8-bit step
+constexpr std::uint32_t kOne = 255 * kStep;
 
 // Box widths below this do nothing visible.
 constexpr double kMinBlur = 1.0 + 1e-9;
+// Filter sizes are clamped to what the art's filter model allows (and NaN reads as none).
+constexpr double kMaxBlur = 255, kMaxStrength = 65535, kMaxDistance = 4096;
 
-// One box pass along rows (horizontal) of a plane, kernel width `width` with fractional edge
-// weights; samples beyond the plane read `outside`.
-void boxPass(Plane& p, int w, int h, double width, bool horizontal, float outside) {
-    if (width < kMinBlur)
+double clampOr0(double v, double lo, double hi) {
+    return std::isfinite(v) ? std::clamp(v, lo, hi) : (v > 0 ? hi : lo);
+}
+
+inline Sample from8(std::uint32_t v) {
+    return v * kStep;
+}
+inline std::uint32_t to8(std::uint32_t v16) {
+    return (v16 + kStep / 2) / kStep;
+}
+
+// A box kernel of real width `width`: 2n+1 whole taps and an edge tap on each side weighted f
+// (in 1/65536), normalised by the integer weight W it really has. Sums of whole taps fit 32
+// bits (at most 4080 taps of 20 bits); the division by W is two 32.32 fixed-point products.
+struct Box {
+    int n = 0;
+    std::uint64_t perTap = 0, perEdge = 0;  // 65536 * 2^32 / W and f * 2^32 / W
+    explicit Box(double width) {
+        const double r = (width - 1.0) / 2.0;
+        n = static_cast<int>(std::floor(r));
+        const auto edge = static_cast<std::uint64_t>(std::lround((r - n) * 65536));
+        const std::uint64_t total = static_cast<std::uint64_t>(2 * n + 1) * 65536 + 2 * edge;
+        perTap = ((std::uint64_t{1} << 48) + total / 2) / total;
+        perEdge = ((edge << 32) + total / 2) / total;
+    }
+    Sample out(std::uint32_t sum, std::uint32_t edges) const {
+        const std::uint64_t v = (sum * perTap + edges * perEdge + (std::uint64_t{1} << 31)) >> 32;
+        return static_cast<Sample>(std::min<std::uint64_t>(v, kOne));
+    }
+};
+
+// One box pass along the rows of a plane; samples beyond it read `outside`.
+void boxRows(Plane& p, int w, int h, double width, Sample outside) {
+    if (!(width >= kMinBlur))
         return;
-    const double r = (width - 1.0) / 2.0;
-    const int n = static_cast<int>(std::floor(r));
-    const auto f = static_cast<float>(r - n);
-    const auto norm = static_cast<float>(1.0 / width);
-    const int len = horizontal ? w : h;
-    const int lines = horizontal ? h : w;
-    std::vector<float> line(static_cast<std::size_t>(len + 2 * (n + 1)));
-    std::vector<double> prefix(line.size() + 1);
-    for (int l = 0; l < lines; ++l) {
-        auto idx = [&](int i) {
-            return horizontal ? static_cast<std::size_t>(l * w + i)
-                              : static_cast<std::size_t>(i * w + l);
-        };
-        const int pad = n + 1;
-        for (int i = 0; i < pad; ++i) {
-            line[static_cast<std::size_t>(i)] = outside;
-            line[static_cast<std::size_t>(pad + len + i)] = outside;
-        }
-        for (int i = 0; i < len; ++i)
-            line[static_cast<std::size_t>(pad + i)] = p[idx(i)];
-        prefix[0] = 0;
-        for (std::size_t i = 0; i < line.size(); ++i)
-            prefix[i + 1] = prefix[i] + line[i];
-        for (int i = 0; i < len; ++i) {
-            const int c = pad + i;
-            double sum = prefix[static_cast<std::size_t>(c + n + 1)] -
-                         prefix[static_cast<std::size_t>(c - n)];
-            if (f > 0) {
-                sum += f * (line[static_cast<std::size_t>(c - n - 1)] +
-                            line[static_cast<std::size_t>(c + n + 1)]);
+    const Box box(width);
+    const int pad = box.n + 1;
+    std::vector<Sample> line(static_cast<std::size_t>(w + 2 * pad));
+    for (int y = 0; y < h; ++y) {
+        Sample* row = p.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w);
+        std::fill(line.begin(), line.begin() + pad, outside);
+        std::fill(line.end() - pad, line.end(), outside);
+        std::copy(row, row + w, line.begin() + pad);
+        std::uint32_t sum = 0;
+        for (int k = pad - box.n; k <= pad + box.n; ++k)
+            sum += line[static_cast<std::size_t>(k)];
+        for (int x = 0; x < w; ++x) {
+            const int c = pad + x;
+            row[x] = box.out(
+                sum, static_cast<std::uint32_t>(line[static_cast<std::size_t>(c - box.n - 1)]) +
+                         line[static_cast<std::size_t>(c + box.n + 1)]);
+            if (x + 1 < w) {
+                sum += line[static_cast<std::size_t>(c + box.n + 1)];
+                sum -= line[static_cast<std::size_t>(c - box.n)];
             }
-            p[idx(i)] = static_cast<float>(sum) * norm;
         }
     }
 }
 
-void blurPlane(Plane& p, int w, int h, double bx, double by, int quality, float outside) {
+// The same down the columns, a row at a time (running sums per column).
+void boxColumns(Plane& p, int w, int h, double width, Sample outside) {
+    if (!(width >= kMinBlur))
+        return;
+    const Box box(width);
+    const auto W = static_cast<std::size_t>(w);
+    const std::vector<Sample> outsideRow(W, outside);
+    auto row = [&](int y) {
+        return (y < 0 || y >= h) ? outsideRow.data() : p.data() + static_cast<std::size_t>(y) * W;
+    };
+    std::vector<std::uint32_t> sums(W, 0);
+    for (int k = -box.n; k <= box.n; ++k) {
+        const Sample* r = row(k);
+        for (std::size_t x = 0; x < W; ++x)
+            sums[x] += r[x];
+    }
+    Plane out(p.size());
+    for (int y = 0; y < h; ++y) {
+        const Sample* before = row(y - box.n - 1);
+        const Sample* after = row(y + box.n + 1);
+        Sample* o = out.data() + static_cast<std::size_t>(y) * W;
+        for (std::size_t x = 0; x < W; ++x)
+            o[x] = box.out(sums[x], before[x] + after[x]);
+        const Sample* leaving = row(y - box.n);
+        for (std::size_t x = 0; x < W; ++x)
+            sums[x] = sums[x] + after[x] - leaving[x];
+    }
+    p.swap(out);
+}
+
+void blurPlane(Plane& p, int w, int h, double bx, double by, int quality, Sample outside) {
     const int q = std::clamp(quality, 1, 15);
     for (int i = 0; i < q; ++i) {
-        boxPass(p, w, h, bx, true, outside);
-        boxPass(p, w, h, by, false, outside);
+        boxRows(p, w, h, bx, outside);
+        boxColumns(p, w, h, by, outside);
     }
 }
 
-// Samples a plane at (x - dx, y - dy) bilinearly; `outside` beyond its edges.
-Plane shifted(const Plane& p, int w, int h, double dx, double dy, float outside) {
+// Samples a plane at (x - dx, y - dy) bilinearly (weights in 1/65536); `outside` beyond its edges.
+Plane shifted(const Plane& p, int w, int h, double dx, double dy, Sample outside) {
     if (dx == 0 && dy == 0)
         return p;
     Plane out(p.size());
-    auto get = [&](int x, int y) {
+    auto get = [&](int x, int y) -> std::uint64_t {
         if (x < 0 || y < 0 || x >= w || y >= h)
             return outside;
         return p[static_cast<std::size_t>(y * w + x)];
     };
     const double fx = std::floor(dx), fy = std::floor(dy);
-    const auto wx = static_cast<float>(dx - fx), wy = static_cast<float>(dy - fy);
+    const auto wx = static_cast<std::uint32_t>(std::lround((dx - fx) * 65536));
+    const auto wy = static_cast<std::uint32_t>(std::lround((dy - fy) * 65536));
     const int ix = static_cast<int>(fx), iy = static_cast<int>(fy);
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
             // Source point x - dx lies between x - ix - 1 and x - ix.
             const int sx = x - ix, sy = y - iy;
-            const float a = get(sx, sy), b = get(sx - 1, sy), c = get(sx, sy - 1),
-                        d = get(sx - 1, sy - 1);
-            const float top = c * (1 - wx) + d * wx;
-            const float bottom = a * (1 - wx) + b * wx;
-            out[static_cast<std::size_t>(y * w + x)] = bottom * (1 - wy) + top * wy;
+            const std::uint64_t a = get(sx, sy), b = get(sx - 1, sy), c = get(sx, sy - 1),
+                                d = get(sx - 1, sy - 1);
+            const std::uint64_t top = c * (65536 - wx) + d * wx;
+            const std::uint64_t bottom = a * (65536 - wx) + b * wx;
+            out[static_cast<std::size_t>(y * w + x)] = static_cast<Sample>(
+                (bottom * (65536 - wy) + top * wy + (std::uint64_t{1} << 31)) >> 32);
         }
     }
     return out;
-}
-
-inline std::uint32_t toByte(float v) {
-    return static_cast<std::uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
-}
-
-struct Rgb {
-    float r, g, b;
-};
-Rgb rgbOf(std::uint32_t color) {
-    return {static_cast<float>((color >> 16) & 0xFF) / 255.0f,
-            static_cast<float>((color >> 8) & 0xFF) / 255.0f,
-            static_cast<float>(color & 0xFF) / 255.0f};
 }
 
 // Glow and drop shadow share one path: an effect alpha from the (shifted) blurred alpha.
@@ -123,61 +169,76 @@ void glowLike(Image& img, std::uint32_t color, double alpha, double bx, double b
     Plane a(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
-            const float v = static_cast<float>(img.at(x, y) >> 24) / 255.0f;
-            a[static_cast<std::size_t>(y * w + x)] = inner ? 1.0f - v : v;
+            const Sample v = from8(img.at(x, y) >> 24);
+            a[static_cast<std::size_t>(y * w + x)] = inner ? static_cast<Sample>(kOne - v) : v;
         }
     }
-    const float outside = inner ? 1.0f : 0.0f;
+    const Sample outside = inner ? static_cast<Sample>(kOne) : 0;
     blurPlane(a, w, h, bx, by, quality, outside);
     if (dx != 0 || dy != 0)
         a = shifted(a, w, h, dx, dy, outside);
-    const Rgb c = rgbOf(color);
-    const auto k = static_cast<float>(strength);
-    const auto ea = static_cast<float>(std::clamp(alpha, 0.0, 1.0));
+    const std::uint64_t CR = (color >> 16) & 0xFF, CG = (color >> 8) & 0xFF, CB = color & 0xFF;
+    const auto K = static_cast<std::uint64_t>(std::lround(strength * 256));
+    const auto EA = static_cast<std::uint64_t>(std::lround(std::clamp(alpha, 0.0, 1.0) * 65536));
+    // The effect alpha g in 0..65535; s below is over 65535, in 0..255.
+    constexpr std::uint64_t one = 65535, full = 255 * one;
+    auto div = [](std::uint64_t num, std::uint64_t den) { return (num + den / 2) / den; };
+    const bool cut = knockout || hideObject;
     for (int y = 0; y < h; ++y) {
+        const Sample* arow = a.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w);
         for (int x = 0; x < w; ++x) {
             std::uint32_t& px = img.at(x, y);
-            const float g = std::min(1.0f, a[static_cast<std::size_t>(y * w + x)] * k) * ea;
-            const float oa = static_cast<float>(px >> 24) / 255.0f;
-            const float orr = static_cast<float>((px >> 16) & 0xFF) / 255.0f;
-            const float og = static_cast<float>((px >> 8) & 0xFF) / 255.0f;
-            const float ob = static_cast<float>(px & 0xFF) / 255.0f;
-            float ra, rr, rg, rb;
+            const std::uint64_t G = std::min<std::uint64_t>(kOne, (arow[x] * K) >> 8);
+            const std::uint64_t g = ((G >> 4) * EA) >> 16;
+            const std::uint64_t OA = px >> 24;
+            // Where the effect adds nothing (most of a layer): the object as it was, or
+            // nothing when the effect replaces it.
+            const bool none = g == 0 || (inner ? OA == 0 : (OA == 255 && !hideObject));
+            if (none) {
+                if (cut)
+                    px = 0;
+                continue;
+            }
+            const std::uint64_t OR = (px >> 16) & 0xFF, OG = (px >> 8) & 0xFF, OB = px & 0xFF;
+            std::uint64_t ra, rr, rg, rb;
             if (inner) {
                 // The effect inside the object's alpha, on top of it.
-                const float s = g * oa;
-                if (knockout || hideObject) {
-                    ra = s;
-                    rr = c.r * s;
-                    rg = c.g * s;
-                    rb = c.b * s;
+                const std::uint64_t s = g * OA;
+                if (cut) {
+                    ra = div(s, one);
+                    rr = div(CR * s, full);
+                    rg = div(CG * s, full);
+                    rb = div(CB * s, full);
                 } else {
-                    ra = oa;
-                    rr = c.r * s + orr * (1 - g);
-                    rg = c.g * s + og * (1 - g);
-                    rb = c.b * s + ob * (1 - g);
+                    ra = OA;
+                    rr = div(CR * s + OR * (one - g) * 255, full);
+                    rg = div(CG * s + OG * (one - g) * 255, full);
+                    rb = div(CB * s + OB * (one - g) * 255, full);
                 }
             } else if (hideObject) {
-                ra = g;
-                rr = c.r * g;
-                rg = c.g * g;
-                rb = c.b * g;
-            } else if (knockout) {
-                const float s = g * (1 - oa);
-                ra = s;
-                rr = c.r * s;
-                rg = c.g * s;
-                rb = c.b * s;
+                ra = div(g * 255, one);
+                rr = div(CR * g, one);
+                rg = div(CG * g, one);
+                rb = div(CB * g, one);
             } else {
-                const float s = g * (1 - oa);
-                ra = oa + s;
-                rr = orr + c.r * s;
-                rg = og + c.g * s;
-                rb = ob + c.b * s;
+                const std::uint64_t s = g * (255 - OA);
+                if (knockout) {
+                    ra = div(s, one);
+                    rr = div(CR * s, full);
+                    rg = div(CG * s, full);
+                    rb = div(CB * s, full);
+                } else {
+                    ra = OA + div(s, one);
+                    rr = div(OR * full + CR * s, full);
+                    rg = div(OG * full + CG * s, full);
+                    rb = div(OB * full + CB * s, full);
+                }
             }
-            const std::uint32_t A = toByte(ra);
-            px = (A << 24) | (std::min(A, toByte(rr)) << 16) | (std::min(A, toByte(rg)) << 8) |
-                 std::min(A, toByte(rb));
+            const auto A = static_cast<std::uint32_t>(std::min<std::uint64_t>(ra, 255));
+            auto ch = [A](std::uint64_t v) {
+                return std::min(A, static_cast<std::uint32_t>(std::min<std::uint64_t>(v, 255)));
+            };
+            px = (A << 24) | (ch(rr) << 16) | (ch(rg) << 8) | ch(rb);
         }
     }
 }
@@ -195,8 +256,8 @@ void colorMatrix(Image& img, const std::array<double, 20>& m) {
             }
             auto row = [&](int i) {
                 const auto k = static_cast<std::size_t>(i * 5);
-                return std::clamp(m[k] * r + m[k + 1] * g + m[k + 2] * b + m[k + 3] * a + m[k + 4],
-                                  0.0, 255.0);
+                return clampOr0(m[k] * r + m[k + 1] * g + m[k + 2] * b + m[k + 3] * a + m[k + 4],
+                                0.0, 255.0);
             };
             const double na = row(3);
             const auto A = static_cast<std::uint32_t>(std::lround(na));
@@ -217,22 +278,19 @@ void blurAll(Image& img, double bx, double by, int quality) {
         for (int x = 0; x < w; ++x) {
             const std::uint32_t px = img.at(x, y);
             const auto i = static_cast<std::size_t>(y * w + x);
-            for (int c = 0; c < 4; ++c) {
-                planes[static_cast<std::size_t>(c)][i] =
-                    static_cast<float>((px >> (8 * c)) & 0xFF) / 255.0f;
-            }
+            for (int c = 0; c < 4; ++c)
+                planes[static_cast<std::size_t>(c)][i] = from8((px >> (8 * c)) & 0xFF);
         }
     }
     for (auto& p : planes)
-        blurPlane(p, w, h, bx, by, quality, 0.0f);
+        blurPlane(p, w, h, bx, by, quality, 0);
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
             const auto i = static_cast<std::size_t>(y * w + x);
-            const std::uint32_t A = toByte(planes[3][i]);
+            const std::uint32_t A = to8(planes[3][i]);
             std::uint32_t px = A << 24;
-            for (int c = 0; c < 3; ++c) {
-                px |= std::min(A, toByte(planes[static_cast<std::size_t>(c)][i])) << (8 * c);
-            }
+            for (int c = 0; c < 3; ++c)
+                px |= std::min(A, to8(planes[static_cast<std::size_t>(c)][i])) << (8 * c);
             img.at(x, y) = px;
         }
     }
@@ -240,9 +298,36 @@ void blurAll(Image& img, double bx, double by, int quality) {
 
 // Reach of a blur of box width b run q times, in pixels on each side.
 double blurReach(double b, int quality) {
-    if (b < kMinBlur)
+    if (!(b >= kMinBlur))
         return 0;
     return std::ceil((b - 1.0) / 2.0) * std::clamp(quality, 1, 15) + 1.0;
+}
+
+// A filter's sizes in device pixels, each within the range the filter model allows: no size
+// from an art file can overflow or loop for long.
+struct Sizes {
+    double bx = 0, by = 0, strength = 0, alpha = 0, dx = 0, dy = 0;
+    int quality = 1;
+    template <class F>
+    Sizes(const F& f, double sx, double sy)
+        : bx(clampOr0(f.blurX, 0, kMaxBlur) * clampOr0(sx, 0, 16)),
+          by(clampOr0(f.blurY, 0, kMaxBlur) * clampOr0(sy, 0, 16)),
+          quality(std::clamp(f.quality, 1, 15)) {}
+};
+template <class F>
+Sizes effectSizes(const F& f, double sx, double sy) {
+    Sizes z(f, sx, sy);
+    z.strength = clampOr0(f.strength, 0, kMaxStrength);
+    z.alpha = clampOr0(f.alpha, 0, 1);
+    return z;
+}
+Sizes shadowSizes(const DropShadowFilter& f, double sx, double sy) {
+    Sizes z = effectSizes(f, sx, sy);
+    const double rad = (std::isfinite(f.angle) ? f.angle : 0) * std::numbers::pi / 180.0;
+    const double d = clampOr0(f.distance, -kMaxDistance, kMaxDistance);
+    z.dx = std::cos(rad) * d * clampOr0(sx, 0, 16);
+    z.dy = std::sin(rad) * d * clampOr0(sy, 0, 16);
+    return z;
 }
 
 }  // namespace
@@ -254,25 +339,22 @@ Spread spread(const Filter& filter, double sx, double sy) {
             if constexpr (std::is_same_v<T, ColorMatrixFilter>) {
                 return {};
             } else if constexpr (std::is_same_v<T, BlurFilter>) {
-                const double rx = blurReach(f.blurX * sx, f.quality);
-                const double ry = blurReach(f.blurY * sy, f.quality);
+                const Sizes z(f, sx, sy);
+                const double rx = blurReach(z.bx, z.quality), ry = blurReach(z.by, z.quality);
                 return {rx, ry, rx, ry};
             } else if constexpr (std::is_same_v<T, GlowFilter>) {
                 if (f.inner)
                     return {};
-                const double rx = blurReach(f.blurX * sx, f.quality);
-                const double ry = blurReach(f.blurY * sy, f.quality);
+                const Sizes z(f, sx, sy);
+                const double rx = blurReach(z.bx, z.quality), ry = blurReach(z.by, z.quality);
                 return {rx, ry, rx, ry};
             } else {
                 if (f.inner)
                     return {};
-                const double rx = blurReach(f.blurX * sx, f.quality);
-                const double ry = blurReach(f.blurY * sy, f.quality);
-                const double rad = f.angle * std::numbers::pi / 180.0;
-                const double dx = std::cos(rad) * f.distance * sx;
-                const double dy = std::sin(rad) * f.distance * sy;
-                return {rx + std::max(0.0, -dx), ry + std::max(0.0, -dy), rx + std::max(0.0, dx),
-                        ry + std::max(0.0, dy)};
+                const Sizes z = shadowSizes(f, sx, sy);
+                const double rx = blurReach(z.bx, z.quality), ry = blurReach(z.by, z.quality);
+                return {rx + std::max(0.0, -z.dx), ry + std::max(0.0, -z.dy),
+                        rx + std::max(0.0, z.dx), ry + std::max(0.0, z.dy)};
             }
         },
         filter);
@@ -289,15 +371,16 @@ void apply(cairo_surface_t* surface, const Filter& filter, double sx, double sy)
             if constexpr (std::is_same_v<T, ColorMatrixFilter>) {
                 colorMatrix(img, f.matrix);
             } else if constexpr (std::is_same_v<T, BlurFilter>) {
-                blurAll(img, f.blurX * sx, f.blurY * sy, f.quality);
+                const Sizes z(f, sx, sy);
+                blurAll(img, z.bx, z.by, z.quality);
             } else if constexpr (std::is_same_v<T, GlowFilter>) {
-                glowLike(img, f.color, f.alpha, f.blurX * sx, f.blurY * sy, f.strength, f.quality,
-                         f.inner, f.knockout, false, 0, 0);
+                const Sizes z = effectSizes(f, sx, sy);
+                glowLike(img, f.color, z.alpha, z.bx, z.by, z.strength, z.quality, f.inner,
+                         f.knockout, false, 0, 0);
             } else {
-                const double rad = f.angle * std::numbers::pi / 180.0;
-                glowLike(img, f.color, f.alpha, f.blurX * sx, f.blurY * sy, f.strength, f.quality,
-                         f.inner, f.knockout, f.hideObject, std::cos(rad) * f.distance * sx,
-                         std::sin(rad) * f.distance * sy);
+                const Sizes z = shadowSizes(f, sx, sy);
+                glowLike(img, f.color, z.alpha, z.bx, z.by, z.strength, z.quality, f.inner,
+                         f.knockout, f.hideObject, z.dx, z.dy);
             }
         },
         filter);

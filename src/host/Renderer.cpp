@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <list>
 #include <numbers>
 #include <optional>
 #include <string>
@@ -15,6 +16,7 @@
 
 #include "host/Bitmap.h"
 #include "host/BitmapData.h"
+#include "host/CairoHandles.h"
 #include "host/DisplayObjectContainer.h"
 #include "host/FilterEffects.h"
 #include "host/Graphics.h"
@@ -262,6 +264,13 @@ struct DeviceRect {
         x1 = std::max(x1, o.x1);
         y1 = std::max(y1, o.y1);
     }
+    // Finite and within what cairo's fixed point can place (about 8 million pixels); beyond
+    // that a drawing is no sensible size and is skipped.
+    bool sensible() const {
+        constexpr double kMax = 4'000'000;
+        return std::fabs(x0) <= kMax && std::fabs(y0) <= kMax && std::fabs(x1) <= kMax &&
+               std::fabs(y1) <= kMax;
+    }
     DeviceRect intersect(const DeviceRect& o) const {
         return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
     }
@@ -346,7 +355,9 @@ struct Renderer::Impl {
     // Whether anything of local rectangle r drawn through m can reach the target (with the
     // margin that cached images and hairlines get).
     static bool inView(const Ctx& ctx, const Matrix& m, const Rect& r) {
-        const DeviceRect d = DeviceRect::of(m, r);
+        return inView(ctx, DeviceRect::of(m, r));
+    }
+    static bool inView(const Ctx& ctx, const DeviceRect& d) {
         return d.x1 + 2 > ctx.view.x0 && d.x0 - 2 < ctx.view.x1 && d.y1 + 2 > ctx.view.y0 &&
                d.y0 - 2 < ctx.view.y1;
     }
@@ -416,17 +427,14 @@ struct Renderer::Impl {
     }
 
     // Drawings on screen go through a cache of rasterised images, keyed by the drawing's
-    // content and its device transform (the whole-pixel part of the translation aside): a
-    // drawing that stays as it is, or only moves by whole pixels, is rasterised once. The
-    // image is made the same way whether or not it is cached, so a frame's pixels never
-    // depend on what was drawn before. Plain rectangles on an unrotated transform are cheap
-    // to fill and are drawn directly.
-    struct CachedShape {
-        cairo_surface_t* image = nullptr;
-        int x0 = 0, y0 = 0;  // device offset of the image at the key's whole-pixel origin
-        std::uint64_t lastUsed = 0;
-        std::size_t bytes = 0;
-    };
+    // content and the linear part of its device transform. Cached images are pixel-snapped,
+    // drawn at the nearest whole device pixel, so a drawing that only moves is rasterised once
+    // (as the display list's cache-as-bitmap does). A drawing that changes shape every frame
+    // (it missed last frame too, under another transform) is rasterised into one reusable
+    // scratch image instead of a new cache entry; a drawing larger than the view is drawn
+    // straight onto the target and never cached. Scratch and cache images are made and
+    // composited alike, so a frame's pixels never depend on what was drawn before. Plain
+    // rectangles on an unrotated transform are cheap to fill and are drawn directly.
     struct ShapeKey {
         std::uint64_t content;
         double a, b, c, d, fx, fy;
@@ -440,9 +448,125 @@ struct Renderer::Impl {
             return static_cast<std::size_t>(h);
         }
     };
-    std::unordered_map<ShapeKey, CachedShape, ShapeKeyHash> shapeCache;
-    std::size_t shapeCacheBytes = 0;
+    struct CachedImage {
+        cairo::Surface image;
+        int x0 = 0, y0 = 0;  // device offset of the image at the key's whole-pixel origin
+        int w = 0, h = 0;
+        std::uint64_t lastUsed = 0;
+        std::size_t bytes() const {
+            return static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
+        }
+    };
+    // Images kept between frames, least recently used at the back: a use moves an entry to
+    // the front, so trimming only ever looks at the back and never walks the whole cache.
+    class ImageCache {
+      public:
+        explicit ImageCache(std::size_t budget) : budget_(budget) {}
+        CachedImage* find(const ShapeKey& key, std::uint64_t frame) {
+            const auto it = index_.find(key);
+            if (it == index_.end())
+                return nullptr;
+            order_.splice(order_.begin(), order_, it->second);
+            it->second->second.lastUsed = frame;
+            return &it->second->second;
+        }
+        CachedImage& insert(const ShapeKey& key, CachedImage entry, std::uint64_t frame) {
+            entry.lastUsed = frame;
+            bytes_ += entry.bytes();
+            order_.emplace_front(key, std::move(entry));
+            index_[key] = order_.begin();
+            return order_.front().second;
+        }
+        // Drops what was not used for a while, and while over budget whatever this frame did
+        // not use.
+        void trim(std::uint64_t frame) {
+            constexpr std::uint64_t kKeepFrames = 120;
+            while (!order_.empty()) {
+                const auto& [key, e] = order_.back();
+                const bool stale =
+                    e.lastUsed + kKeepFrames < frame || (bytes_ > budget_ && e.lastUsed != frame);
+                if (!stale)
+                    break;
+                bytes_ -= e.bytes();
+                index_.erase(key);
+                order_.pop_back();
+            }
+        }
+
+      private:
+        using Order = std::list<std::pair<ShapeKey, CachedImage>>;
+        Order order_;
+        std::unordered_map<ShapeKey, Order::iterator, ShapeKeyHash> index_;
+        std::size_t bytes_ = 0;
+        std::size_t budget_;
+    };
+    ImageCache shapeCache{24u << 20};
     std::uint64_t frame = 0;
+
+    // What each object last missed the cache with, this frame and the one before.
+    std::unordered_map<const void*, ShapeKey> missesNow, missesBefore;
+    void nextFrame() {
+        ++frame;
+        missesBefore.swap(missesNow);
+        missesNow.clear();
+    }
+    // An object that missed last frame with another look changes every frame: caching it
+    // would only fill the cache with images used once.
+    bool changesEveryFrame(const void* owner, const ShapeKey& key) {
+        const auto it = missesBefore.find(owner);
+        const bool changed = it != missesBefore.end() && !(it->second == key);
+        missesNow.insert_or_assign(owner, key);
+        return changed;
+    }
+
+    struct Scratch {
+        cairo::Surface surface;
+        cairo::Context cr;
+        int w = 0, h = 0;
+    } scratch;
+    // The scratch image's top-left w x h, cleared and clipped, ready to draw into as into a
+    // new image of that size.
+    cairo_t* scratchFor(int w, int h) {
+        if (w > scratch.w || h > scratch.h) {
+            scratch.w = std::max(w, scratch.w);
+            scratch.h = std::max(h, scratch.h);
+            scratch.cr.reset();
+            scratch.surface = cairo::imageSurface(CAIRO_FORMAT_ARGB32, scratch.w, scratch.h);
+            scratch.cr = cairo::contextFor(scratch.surface.get());
+        }
+        cairo_surface_t* s = scratch.surface.get();
+        cairo_surface_flush(s);
+        unsigned char* data = cairo_image_surface_get_data(s);
+        const auto stride = static_cast<std::size_t>(cairo_image_surface_get_stride(s));
+        for (int y = 0; y < h; ++y)
+            std::memset(data + static_cast<std::size_t>(y) * stride, 0,
+                        static_cast<std::size_t>(w) * 4);
+        cairo_surface_mark_dirty_rectangle(s, 0, 0, w, h);
+        cairo_t* cr = scratch.cr.get();
+        cairo_reset_clip(cr);
+        cairo_identity_matrix(cr);
+        cairo_new_path(cr);
+        cairo_rectangle(cr, 0, 0, w, h);
+        cairo_clip(cr);
+        return cr;
+    }
+
+    static void composite(cairo_t* cr, cairo_surface_t* image, double x, double y, int w, int h,
+                          double alpha) {
+        cairo_identity_matrix(cr);
+        cairo_set_source_surface(cr, image, x, y);
+        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+        cairo_new_path(cr);
+        cairo_rectangle(cr, x, y, w, h);
+        if (alpha >= 1) {
+            cairo_fill(cr);
+        } else {
+            const cairo::SavedState saved(cr);
+            cairo_clip(cr);
+            cairo_paint_with_alpha(cr, alpha);
+        }
+        cairo_set_source_rgb(cr, 0, 0, 0);  // let go of the image
+    }
 
     static std::uint64_t bitsOf(double v) {
         if (v == 0)
@@ -522,92 +646,105 @@ struct Renderer::Impl {
     void drawGraphics(const Graphics& g, const Matrix& m, double alpha, Ctx& ctx) {
         if (g.empty())
             return;
+        const auto b = g.bounds();
+        if (!b)
+            return;
+        // Beyond any sensible size (NaN, infinities, a stroke billions wide): not drawn.
+        const DeviceRect d = DeviceRect::of(m, *b);
+        if (!d.sensible())
+            return;
         // What lies wholly outside the target is neither rasterised nor cached.
-        if (const auto b = g.bounds(); b && !inView(ctx, m, *b))
+        if (!inView(ctx, d))
             return;
         const auto& commands = g.commands();
         if (ctx.intoBitmap || ctx.maskMode || (m.b == 0 && m.c == 0 && onlyRects(commands))) {
             paintFigures(ctx.cr, FigureBuilder().build(commands), m, alpha, ctx.maskMode);
             return;
         }
-        const double ix = std::floor(m.tx), iy = std::floor(m.ty);
-        const ShapeKey key{hashDrawing(commands), m.a, m.b, m.c, m.d, m.tx - ix, m.ty - iy};
-        auto it = shapeCache.find(key);
-        if (it == shapeCache.end()) {
-            CachedShape entry;
-            const Matrix local(m.a, m.b, m.c, m.d, m.tx - ix, m.ty - iy);
-            if (auto b = g.bounds()) {
-                DeviceRect d = DeviceRect::of(local, *b);
-                const int x0 = static_cast<int>(std::floor(d.x0)) - 2;
-                const int y0 = static_cast<int>(std::floor(d.y0)) - 2;
-                const int x1 = static_cast<int>(std::ceil(d.x1)) + 2;
-                const int y1 = static_cast<int>(std::ceil(d.y1)) + 2;
-                const int w = x1 - x0, h = y1 - y0;
-                if (w > 0 && h > 0 && w <= 8192 && h <= 8192) {
-                    entry.image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-                    entry.x0 = x0;
-                    entry.y0 = y0;
-                    entry.bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
-                    cairo_t* icr = cairo_create(entry.image);
-                    paintFigures(icr, FigureBuilder().build(commands),
-                                 local * Matrix(1, 0, 0, 1, -x0, -y0), 1.0, false);
-                    cairo_destroy(icr);
-                    cairo_surface_flush(entry.image);
-                }
-            }
-            shapeCacheBytes += entry.bytes;
-            it = shapeCache.emplace(key, entry).first;
-        }
-        CachedShape& e = it->second;
-        e.lastUsed = frame;
-        if (e.image == nullptr)
-            return;
-        cairo_t* cr = ctx.cr;
-        cairo_identity_matrix(cr);
-        cairo_set_source_surface(cr, e.image, ix + e.x0, iy + e.y0);
-        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
-        if (alpha >= 1) {
-            cairo_paint(cr);
-        } else {
-            cairo_paint_with_alpha(cr, alpha);
-        }
+        const bool cached = drawThroughCache(hashDrawing(commands), &g, m, *b, alpha, ctx,
+                                             [&commands](cairo_t* cr, const Matrix& toImage) {
+                                                 paintFigures(cr, FigureBuilder().build(commands),
+                                                              toImage, 1.0, false);
+                                             });
+        if (!cached)
+            drawLarge(commands, m, alpha, d, ctx);
     }
 
-    // After a frame: drop images not used for a while, or everything unused when the cache
-    // has grown large.
-    void trimCache() {
-        constexpr std::size_t kBudget = 64u << 20;
-        for (auto it = layerCache.begin(); it != layerCache.end();) {
-            const bool stale = it->second.lastUsed + 120 < frame ||
-                               (layerCacheBytes > kBudget && it->second.lastUsed != frame);
-            if (stale) {
-                cairo_surface_destroy(it->second.image);
-                layerCacheBytes -= it->second.bytes;
-                it = layerCache.erase(it);
-            } else {
-                ++it;
-            }
+    // Draws what `paint` paints through the cache (or the scratch image): local `bounds`
+    // through m, pixel-snapped. False, with nothing drawn, when the image would be larger
+    // than the view.
+    template <class Paint>
+    bool drawThroughCache(std::uint64_t content, const void* owner, const Matrix& m,
+                          const Rect& bounds, double alpha, Ctx& ctx, const Paint& paint) {
+        const double ix = std::floor(m.tx + 0.5), iy = std::floor(m.ty + 0.5);
+        const Matrix local(m.a, m.b, m.c, m.d, 0, 0);
+        const DeviceRect ld = DeviceRect::of(local, bounds);
+        if (!ld.sensible())
+            return true;
+        const int x0 = static_cast<int>(std::floor(ld.x0)) - 2;
+        const int y0 = static_cast<int>(std::floor(ld.y0)) - 2;
+        const int w = static_cast<int>(std::ceil(ld.x1)) + 2 - x0;
+        const int h = static_cast<int>(std::ceil(ld.y1)) + 2 - y0;
+        if (w > ctx.view.x1 - ctx.view.x0 || h > ctx.view.y1 - ctx.view.y0)
+            return false;
+        const Matrix toImage = local * Matrix(1, 0, 0, 1, -x0, -y0);
+        const ShapeKey key{content, m.a, m.b, m.c, m.d, 0, 0};
+        if (const CachedImage* e = shapeCache.find(key, frame)) {
+            composite(ctx.cr, e->image.get(), ix + e->x0, iy + e->y0, e->w, e->h, alpha);
+            return true;
         }
-        for (auto it = shapeCache.begin(); it != shapeCache.end();) {
-            const bool stale = it->second.lastUsed + 120 < frame ||
-                               (shapeCacheBytes > kBudget && it->second.lastUsed != frame);
-            if (stale) {
-                if (it->second.image != nullptr)
-                    cairo_surface_destroy(it->second.image);
-                shapeCacheBytes -= it->second.bytes;
-                it = shapeCache.erase(it);
-            } else {
-                ++it;
-            }
+        if (changesEveryFrame(owner, key)) {
+            paint(scratchFor(w, h), toImage);
+            cairo_surface_flush(scratch.surface.get());
+            composite(ctx.cr, scratch.surface.get(), ix + x0, iy + y0, w, h, alpha);
+            return true;
         }
+        CachedImage entry;
+        entry.image = cairo::imageSurface(CAIRO_FORMAT_ARGB32, w, h);
+        entry.x0 = x0;
+        entry.y0 = y0;
+        entry.w = w;
+        entry.h = h;
+        paint(cairo::contextFor(entry.image.get()).get(), toImage);
+        cairo_surface_flush(entry.image.get());
+        const CachedImage& e = shapeCache.insert(key, std::move(entry), frame);
+        composite(ctx.cr, e.image.get(), ix + e.x0, iy + e.y0, e.w, e.h, alpha);
+        return true;
     }
-    ~Impl() {
-        for (auto& [k, e] : shapeCache) {
-            if (e.image != nullptr)
-                cairo_surface_destroy(e.image);
+
+    // A drawing larger than the view (an iris closing over the screen): straight onto the
+    // target, where the clip keeps the work to what shows. Under alpha it goes through a
+    // group the size of what shows, so its parts do not show through each other.
+    void drawLarge(const std::vector<gfx::Command>& commands, const Matrix& m, double alpha,
+                   const DeviceRect& d, Ctx& ctx) {
+        cairo_t* cr = ctx.cr;
+        const auto figures = FigureBuilder().build(commands);
+        if (alpha >= 1) {
+            paintFigures(cr, figures, m, 1.0, false);
+            return;
         }
-        for (auto& [k, e] : layerCache)
-            cairo_surface_destroy(e.image);
+        const DeviceRect shown = d.intersect(ctx.view);
+        if (shown.empty())
+            return;
+        const cairo::SavedState saved(cr);
+        cairo_identity_matrix(cr);
+        cairo_new_path(cr);
+        cairo_rectangle(cr, std::floor(shown.x0) - 1, std::floor(shown.y0) - 1,
+                        std::ceil(shown.x1) - std::floor(shown.x0) + 2,
+                        std::ceil(shown.y1) - std::floor(shown.y0) + 2);
+        cairo_clip(cr);
+        cairo_push_group(cr);
+        paintFigures(cr, figures, m, 1.0, false);
+        cairo_pop_group_to_source(cr);
+        cairo_identity_matrix(cr);
+        cairo_paint_with_alpha(cr, alpha);
+    }
+
+    // After a frame: drop images not used for a while, or what this frame did not use when a
+    // cache has grown large.
+    void trimCache() {
+        layerCache.trim(frame);
+        shapeCache.trim(frame);
     }
     Impl() = default;
     Impl(const Impl&) = delete;
@@ -618,10 +755,12 @@ struct Renderer::Impl {
         if (!data || data->disposed())
             return;
         const BitmapData::Area a = data->usedArea();
-        if (a.empty() ||
-            !inView(ctx, m,
-                    {static_cast<double>(a.x0), static_cast<double>(a.y0),
-                     static_cast<double>(a.x1 - a.x0), static_cast<double>(a.y1 - a.y0)}))
+        if (a.empty())
+            return;
+        const DeviceRect d =
+            DeviceRect::of(m, {static_cast<double>(a.x0), static_cast<double>(a.y0),
+                               static_cast<double>(a.x1 - a.x0), static_cast<double>(a.y1 - a.y0)});
+        if (!d.sensible() || !inView(ctx, d))
             return;
         cairo_t* cr = ctx.cr;
         setMatrix(cr, m);
@@ -637,51 +776,71 @@ struct Renderer::Impl {
         if (alpha >= 1 || ctx.maskMode) {
             cairo_fill(cr);
         } else {
-            cairo_save(cr);
+            const cairo::SavedState saved(cr);
             cairo_clip(cr);
             cairo_paint_with_alpha(cr, alpha);
-            cairo_restore(cr);
         }
     }
 
+    // Text goes through the drawing cache like a drawing (laying out and rasterising glyphs
+    // every frame is the costly part of a screen of labels), except into masks and bitmaps.
     void drawText(const TextField& tf, const Matrix& m, double alpha, Ctx& ctx) {
-        if (!inView(ctx, m, {0, 0, tf.boxWidth(), tf.boxHeight()}))
+        const Rect box{0, 0, tf.boxWidth(), tf.boxHeight()};
+        const DeviceRect d = DeviceRect::of(m, box);
+        if (!d.sensible() || !inView(ctx, d))
             return;
-        cairo_t* cr = ctx.cr;
+        const bool focused =
+            ctx.stage != nullptr && tf.type() == TextFieldType::Input && ctx.stage->focus() == &tf;
+        if (tf.text().empty() && !focused && !tf.background() && !tf.border())
+            return;
+        const bool caret = focused && (ctx.stage->tickCount() / 15) % 2 == 0;
+        if (ctx.intoBitmap || ctx.maskMode) {
+            paintText(ctx.cr, tf, m, alpha, ctx.maskMode, caret);
+            return;
+        }
+        std::uint64_t content = 0x7E47;
+        signature(tf, true, content, ctx);
+        const bool cached = drawThroughCache(content, &tf, m, box, alpha, ctx,
+                                             [&](cairo_t* cr, const Matrix& toImage) {
+                                                 paintText(cr, tf, toImage, 1.0, false, caret);
+                                             });
+        if (!cached)
+            paintText(ctx.cr, tf, m, alpha, false, caret);
+    }
+
+    void paintText(cairo_t* cr, const TextField& tf, const Matrix& m, double alpha, bool maskMode,
+                   bool caret) {
         setMatrix(cr, m);
         const double bx = 0, bw = tf.boxWidth(), bh = tf.boxHeight();
-        if (tf.background() && !ctx.maskMode) {
+        if (tf.background() && !maskMode) {
             setColor(cr, tf.backgroundColor(), alpha);
             cairo_rectangle(cr, bx, 0, bw, bh);
             cairo_fill(cr);
         }
-        if (tf.border() && !ctx.maskMode) {
+        if (tf.border() && !maskMode) {
             setColor(cr, 0x000000, alpha);
             cairo_set_line_width(cr, 1);
             cairo_rectangle(cr, bx + 0.5, 0.5, bw - 1, bh - 1);
             cairo_stroke(cr);
         }
-        const bool focused =
-            ctx.stage != nullptr && tf.type() == TextFieldType::Input && ctx.stage->focus() == &tf;
-        if (tf.text().empty() && !focused)
+        if (tf.text().empty() && !caret)
             return;
         const TextLayoutCache::Entry& e = text.layout(tf);
-        cairo_save(cr);
+        const cairo::SavedState saved(cr);
         cairo_rectangle(cr, bx, 0, bw, bh);
         cairo_clip(cr);
-        if (ctx.maskMode) {
+        if (maskMode) {
             cairo_set_source_rgba(cr, 1, 1, 1, 1);
         } else {
             setColor(cr, tf.getTextFormat().color, alpha);
         }
         cairo_move_to(cr, e.originX, e.originY);
         pango_cairo_show_layout(cr, e.layout);
-        if (focused && !ctx.maskMode && (ctx.stage->tickCount() / 15) % 2 == 0) {
+        if (caret && !maskMode) {
             // The caret after the last character.
             cairo_rectangle(cr, e.caretX, e.caretY, 1, e.caretHeight);
             cairo_fill(cr);
         }
-        cairo_restore(cr);
     }
 
     static cairo_operator_t operatorOf(BlendMode b) {
@@ -753,9 +912,11 @@ struct Renderer::Impl {
 
     // A layer's look depends only on its subtree and its device transform: the signature
     // hashes both (false: the subtree holds something a signature cannot follow, a mask).
-    bool signature(const DisplayObject& o, bool root, std::uint64_t& h, const Ctx& ctx) const {
+    // all: every object counts, masks included, for a fingerprint of the whole stage.
+    bool signature(const DisplayObject& o, bool root, std::uint64_t& h, const Ctx& ctx,
+                   bool all = false) const {
         if (!root) {
-            if (!o.visible() || ctx.masks.count(&o) != 0)
+            if (!o.visible() || (!all && ctx.masks.count(&o) != 0))
                 return true;
             const Matrix& m = o.matrix();
             for (double v : {m.a, m.b, m.c, m.d, m.tx, m.ty, o.alpha()})
@@ -764,8 +925,14 @@ struct Renderer::Impl {
             for (const auto& f : o.filters())
                 h = mix(h, hashFilter(f));
         }
-        if (o.mask())
-            return false;
+        if (const auto& mask = o.mask()) {
+            if (!all)
+                return false;
+            const Matrix mm = mask->concatenatedMatrix();
+            for (double v : {mm.a, mm.b, mm.c, mm.d, mm.tx, mm.ty})
+                h = mix(h, bitsOf(v));
+            signature(*mask, true, h, ctx, true);
+        }
         if (const Graphics* g = o.graphicsIfAny())
             h = mix(h, hashDrawing(g->commands()));
         if (const auto* tf = dynamic_cast<const TextField*>(&o)) {
@@ -793,7 +960,7 @@ struct Renderer::Impl {
         if (const auto* c = o.asContainer()) {
             h = mix(h, c->children().size());
             for (const auto& child : c->children()) {
-                if (!signature(*child, false, h, ctx))
+                if (!signature(*child, false, h, ctx, all))
                     return false;
             }
         }
@@ -831,82 +998,90 @@ struct Renderer::Impl {
     }
 
     // Filtered layers that lie wholly inside the clip are kept between frames, keyed like
-    // the drawing cache (content signature, device transform less whole pixels, view scale).
-    struct CachedLayer {
-        cairo_surface_t* image = nullptr;
-        int x0 = 0, y0 = 0;
-        std::uint64_t lastUsed = 0;
-        std::size_t bytes = 0;
-    };
-    std::unordered_map<ShapeKey, CachedLayer, ShapeKeyHash> layerCache;
-    std::size_t layerCacheBytes = 0;
+    // the drawing cache (content signature, device transform less whole pixels, view scale):
+    // the shadow of a figure that only moves is made once.
+    ImageCache layerCache{24u << 20};
 
     // Renders o (through m) into a new image covering `area` (device pixels, whole), then
     // applies its filters.
-    cairo_surface_t* renderLayerImage(const DisplayObject& o, const Matrix& m,
-                                      const DeviceRect& area, Ctx& ctx) {
+    cairo::Surface renderLayerImage(const DisplayObject& o, const Matrix& m, const DeviceRect& area,
+                                    Ctx& ctx) {
         const int w = static_cast<int>(area.x1 - area.x0);
         const int h = static_cast<int>(area.y1 - area.y0);
-        cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-        cairo_t* icr = cairo_create(image);
-        if (ctx.intoBitmap)
-            cairo_set_antialias(icr, CAIRO_ANTIALIAS_NONE);
-        const Matrix shift(1, 0, 0, 1, -area.x0, -area.y0);
-        cairo_t* outer = ctx.cr;
-        const Matrix outerDoc = ctx.docToDevice;
-        const DeviceRect outerView = ctx.view;
-        ctx.cr = icr;
-        ctx.docToDevice = outerDoc * shift;
-        ctx.view = {0, 0, static_cast<double>(w), static_cast<double>(h)};
-        drawContent(o, m * shift, 1.0, ctx);
-        ctx.cr = outer;
-        ctx.docToDevice = outerDoc;
-        ctx.view = outerView;
-        cairo_destroy(icr);
-        cairo_surface_flush(image);
+        cairo::Surface image = cairo::imageSurface(CAIRO_FORMAT_ARGB32, w, h);
+        {
+            const cairo::Context icr = cairo::contextFor(image.get());
+            if (ctx.intoBitmap)
+                cairo_set_antialias(icr.get(), CAIRO_ANTIALIAS_NONE);
+            const Matrix shift(1, 0, 0, 1, -area.x0, -area.y0);
+            cairo_t* outer = ctx.cr;
+            const Matrix outerDoc = ctx.docToDevice;
+            const DeviceRect outerView = ctx.view;
+            ctx.cr = icr.get();
+            ctx.docToDevice = outerDoc * shift;
+            ctx.view = {0, 0, static_cast<double>(w), static_cast<double>(h)};
+            drawContent(o, m * shift, 1.0, ctx);
+            ctx.cr = outer;
+            ctx.docToDevice = outerDoc;
+            ctx.view = outerView;
+        }
+        cairo_surface_flush(image.get());
         for (const auto& f : o.filters())
-            effects::apply(image, f, ctx.sx, ctx.sy);
+            effects::apply(image.get(), f, ctx.sx, ctx.sy);
         return image;
     }
 
     void paintLayer(cairo_t* cr, cairo_surface_t* image, double x, double y, BlendMode blend,
                     double alpha) {
-        cairo_save(cr);
+        const cairo::SavedState saved(cr);
         cairo_identity_matrix(cr);
         cairo_set_operator(cr, operatorOf(blend));
         cairo_set_source_surface(cr, image, x, y);
         cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
         cairo_paint_with_alpha(cr, std::min(1.0, alpha));
-        cairo_restore(cr);
     }
 
-    void drawLayer(const DisplayObject& o, const Matrix& m, double alpha, Ctx& ctx, BlendMode blend,
-                   bool filtered, bool masked) {
+    void drawLayer(const DisplayObject& o, const Matrix& placed, double alpha, Ctx& ctx,
+                   BlendMode blend, bool filtered, bool masked) {
+        // Pixel-snapped like a cached drawing, except into a bitmap (placed exactly) and under
+        // a mask (which keeps its own place, and must match).
+        Matrix m = placed;
+        if (!ctx.intoBitmap && !masked) {
+            m.tx = std::floor(m.tx + 0.5);
+            m.ty = std::floor(m.ty + 0.5);
+        }
         cairo_t* cr = ctx.cr;
         const DeviceRect full = extent(o, m, ctx, true);
         if (full.empty())
             return;
-        // What lies beyond the current clip still feeds blurs that reach into it.
+        // What lies beyond the current clip still feeds blurs that reach into it (within
+        // reason: the far tail of a huge blur adds nothing visible).
+        constexpr double kMaxReach = 512;
         double cx0, cy0, cx1, cy1;
         cairo_identity_matrix(cr);
         cairo_clip_extents(cr, &cx0, &cy0, &cx1, &cy1);
         DeviceRect clipArea{cx0, cy0, cx1, cy1};
         if (filtered) {
+            effects::Spread reach;
             for (const auto& f : o.filters()) {
                 const effects::Spread s = effects::spread(f, ctx.sx, ctx.sy);
-                clipArea.x0 -= s.right;
-                clipArea.y0 -= s.bottom;
-                clipArea.x1 += s.left;
-                clipArea.y1 += s.top;
+                reach.left += s.left;
+                reach.top += s.top;
+                reach.right += s.right;
+                reach.bottom += s.bottom;
             }
+            clipArea.x0 -= std::min(reach.right, kMaxReach);
+            clipArea.y0 -= std::min(reach.bottom, kMaxReach);
+            clipArea.x1 += std::min(reach.left, kMaxReach);
+            clipArea.y1 += std::min(reach.top, kMaxReach);
         }
         const bool whole = full.x0 >= clipArea.x0 && full.y0 >= clipArea.y0 &&
                            full.x1 <= clipArea.x1 && full.y1 <= clipArea.y1;
         DeviceRect area = full.intersect(clipArea);
+        if (area.empty() || !area.sensible())
+            return;
         area = {std::floor(area.x0) - 1, std::floor(area.y0) - 1, std::ceil(area.x1) + 1,
                 std::ceil(area.y1) + 1};
-        if (area.empty())
-            return;
 
         std::uint64_t sig = 0x1A7E4;
         if (!masked && whole && !ctx.maskMode && signature(o, true, sig, ctx)) {
@@ -918,66 +1093,61 @@ struct Renderer::Impl {
             sig = mix(sig, ctx.intoBitmap ? 1 : 0);
             const ShapeKey key{sig, m.a, m.b, m.c, m.d, m.tx - ix, m.ty - iy};
             const bool keep = !ctx.intoBitmap;
-            auto it = keep ? layerCache.find(key) : layerCache.end();
-            if (it == layerCache.end()) {
+            const CachedImage* found = keep ? layerCache.find(key, frame) : nullptr;
+            if (found == nullptr) {
                 const DeviceRect localArea{area.x0 - ix, area.y0 - iy, area.x1 - ix, area.y1 - iy};
-                CachedLayer entry;
+                CachedImage entry;
                 const Matrix doc = ctx.docToDevice;
                 ctx.docToDevice = doc * Matrix(1, 0, 0, 1, -ix, -iy);
                 entry.image = renderLayerImage(o, local, localArea, ctx);
                 ctx.docToDevice = doc;
                 entry.x0 = static_cast<int>(localArea.x0);
                 entry.y0 = static_cast<int>(localArea.y0);
-                entry.bytes = static_cast<std::size_t>(localArea.x1 - localArea.x0) *
-                              static_cast<std::size_t>(localArea.y1 - localArea.y0) * 4;
+                entry.w = static_cast<int>(localArea.x1 - localArea.x0);
+                entry.h = static_cast<int>(localArea.y1 - localArea.y0);
                 if (!keep) {
-                    paintLayer(cr, entry.image, ix + entry.x0, iy + entry.y0, blend, alpha);
-                    cairo_surface_destroy(entry.image);
+                    paintLayer(cr, entry.image.get(), ix + entry.x0, iy + entry.y0, blend, alpha);
                     return;
                 }
-                layerCacheBytes += entry.bytes;
-                it = layerCache.emplace(key, entry).first;
+                found = &layerCache.insert(key, std::move(entry), frame);
             }
-            it->second.lastUsed = frame;
-            paintLayer(cr, it->second.image, ix + it->second.x0, iy + it->second.y0, blend, alpha);
+            paintLayer(cr, found->image.get(), ix + found->x0, iy + found->y0, blend, alpha);
             return;
         }
 
-        cairo_surface_t* image = renderLayerImage(o, m, area, ctx);
+        cairo::Surface image = renderLayerImage(o, m, area, ctx);
+        const int w = static_cast<int>(area.x1 - area.x0);
+        const int h = static_cast<int>(area.y1 - area.y0);
         if (masked) {
             // The mask's drawing, opaque wherever it has fills, in the same pixels.
-            cairo_surface_t* maskImage =
-                cairo_image_surface_create(CAIRO_FORMAT_A8, static_cast<int>(area.x1 - area.x0),
-                                           static_cast<int>(area.y1 - area.y0));
-            cairo_t* mcr = cairo_create(maskImage);
-            if (ctx.intoBitmap)
-                cairo_set_antialias(mcr, CAIRO_ANTIALIAS_NONE);
-            const Matrix shift(1, 0, 0, 1, -area.x0, -area.y0);
-            const DisplayObject& maskObj = *o.mask();
-            Ctx mctx;
-            mctx.cr = mcr;
-            mctx.sx = ctx.sx;
-            mctx.sy = ctx.sy;
-            mctx.intoBitmap = ctx.intoBitmap;
-            mctx.maskMode = true;
-            mctx.stage = ctx.stage;
-            mctx.docToDevice = ctx.docToDevice * shift;
-            mctx.view = {0, 0, area.x1 - area.x0, area.y1 - area.y0};
-            drawObject(maskObj, maskObj.concatenatedMatrix() * mctx.docToDevice, 1.0, mctx, true);
-            cairo_destroy(mcr);
-            cairo_surface_t* masked2 =
-                cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(area.x1 - area.x0),
-                                           static_cast<int>(area.y1 - area.y0));
-            cairo_t* kcr = cairo_create(masked2);
-            cairo_set_source_surface(kcr, image, 0, 0);
-            cairo_mask_surface(kcr, maskImage, 0, 0);
-            cairo_destroy(kcr);
-            cairo_surface_destroy(maskImage);
-            cairo_surface_destroy(image);
-            image = masked2;
+            const cairo::Surface maskImage = cairo::imageSurface(CAIRO_FORMAT_A8, w, h);
+            {
+                const cairo::Context mcr = cairo::contextFor(maskImage.get());
+                if (ctx.intoBitmap)
+                    cairo_set_antialias(mcr.get(), CAIRO_ANTIALIAS_NONE);
+                const Matrix shift(1, 0, 0, 1, -area.x0, -area.y0);
+                const DisplayObject& maskObj = *o.mask();
+                Ctx mctx;
+                mctx.cr = mcr.get();
+                mctx.sx = ctx.sx;
+                mctx.sy = ctx.sy;
+                mctx.intoBitmap = ctx.intoBitmap;
+                mctx.maskMode = true;
+                mctx.stage = ctx.stage;
+                mctx.docToDevice = ctx.docToDevice * shift;
+                mctx.view = {0, 0, static_cast<double>(w), static_cast<double>(h)};
+                drawObject(maskObj, maskObj.concatenatedMatrix() * mctx.docToDevice, 1.0, mctx,
+                           true);
+            }
+            cairo::Surface maskedImage = cairo::imageSurface(CAIRO_FORMAT_ARGB32, w, h);
+            {
+                const cairo::Context kcr = cairo::contextFor(maskedImage.get());
+                cairo_set_source_surface(kcr.get(), image.get(), 0, 0);
+                cairo_mask_surface(kcr.get(), maskImage.get(), 0, 0);
+            }
+            image = std::move(maskedImage);
         }
-        paintLayer(cr, image, area.x0, area.y0, blend, alpha);
-        cairo_surface_destroy(image);
+        paintLayer(cr, image.get(), area.x0, area.y0, blend, alpha);
     }
 };
 
@@ -986,7 +1156,8 @@ Renderer::~Renderer() = default;
 
 void Renderer::renderStage(const Stage& stage, cairo_surface_t* target, int width, int height,
                            std::uint32_t background) {
-    cairo_t* cr = cairo_create(target);
+    const cairo::Context context = cairo::contextFor(target);
+    cairo_t* cr = context.get();
     const double sx = width / stage.stageWidth();
     const double sy = height / stage.stageHeight();
     setColor(cr, background, 1);
@@ -999,7 +1170,7 @@ void Renderer::renderStage(const Stage& stage, cairo_surface_t* target, int widt
     ctx.docToDevice = Matrix(sx, 0, 0, sy, 0, 0);
     ctx.view = {0, 0, static_cast<double>(width), static_cast<double>(height)};
     Impl::collectMasks(stage, ctx);
-    ++impl_->frame;
+    impl_->nextFrame();
     impl_->drawObject(stage, ctx.docToDevice, 1.0, ctx, true);
     impl_->trimCache();
     if (stage.showsFocusHighlight()) {
@@ -1013,7 +1184,6 @@ void Renderer::renderStage(const Stage& stage, cairo_surface_t* target, int widt
             cairo_stroke(cr);
         }
     }
-    cairo_destroy(cr);
     cairo_surface_flush(target);
 }
 
@@ -1029,25 +1199,41 @@ void Renderer::renderObject(const DisplayObject& object, cairo_t* cr, const Matr
     ctx.docToDevice = parentConcat.inverted() * parentToDevice;
     {
         double x0, y0, x1, y1;
-        cairo_save(cr);
+        const cairo::SavedState saved(cr);
         cairo_identity_matrix(cr);
         cairo_clip_extents(cr, &x0, &y0, &x1, &y1);
-        cairo_restore(cr);
         ctx.view = {x0, y0, x1, y1};
     }
     const DisplayObject* top = &object;
     while (top->parent() != nullptr)
         top = top->parent();
     Impl::collectMasks(*top, ctx);
-    cairo_save(cr);
+    const cairo::SavedState saved(cr);
     impl_->drawObject(object, object.matrix() * parentToDevice, 1.0, ctx, false);
-    cairo_restore(cr);
+}
+
+std::uint64_t Renderer::fingerprint(const Stage& stage) const {
+    Impl::Ctx ctx;
+    ctx.stage = &stage;
+    std::uint64_t h = 0xF1A6;
+    impl_->signature(stage, true, h, ctx, true);
+    h = Impl::mix(h, reinterpret_cast<std::uintptr_t>(stage.focus()));
+    h = Impl::mix(h, stage.showsFocusHighlight() ? 1 : 0);
+    if (stage.showsFocusHighlight()) {
+        if (const InteractiveObject* f = stage.focus()) {
+            const Rect b = f->getBounds(&stage);
+            for (double v : {b.x, b.y, b.width, b.height})
+                h = Impl::mix(h, Impl::bitsOf(v));
+        }
+    }
+    return h;
 }
 
 Renderer::DrawResult Renderer::drawIntoBitmap(const DisplayObject& object, const Matrix& matrix,
                                               cairo_surface_t* target) {
     thread_local Renderer renderer;
-    cairo_t* cr = cairo_create(target);
+    const cairo::Context context = cairo::contextFor(target);
+    cairo_t* cr = context.get();
     cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
     Impl::Ctx ctx;
     ctx.cr = cr;
@@ -1057,9 +1243,11 @@ Renderer::DrawResult Renderer::drawIntoBitmap(const DisplayObject& object, const
     ctx.view = {0, 0, static_cast<double>(cairo_image_surface_get_width(target)),
                 static_cast<double>(cairo_image_surface_get_height(target))};
     Impl::collectMasks(object, ctx);
-    const DeviceRect e = renderer.impl_->extent(object, matrix, ctx, true);
+    // What can have been touched lies inside the target (give or take the margin).
+    const DeviceRect e =
+        renderer.impl_->extent(object, matrix, ctx, true)
+            .intersect({ctx.view.x0 - 1, ctx.view.y0 - 1, ctx.view.x1 + 1, ctx.view.y1 + 1});
     renderer.impl_->drawObject(object, matrix, 1.0, ctx, true);
-    cairo_destroy(cr);
     cairo_surface_flush(target);
     if (e.empty())
         return {};

@@ -38,6 +38,10 @@ class Renderer {
     void renderObject(const DisplayObject& object, cairo_t* cr, const Matrix& parentToDevice,
                       double viewScaleX = 1, double viewScaleY = 1);
 
+    // A hash of everything renderStage draws from the stage (the tree, its drawings, texts,
+    // bitmaps, filters, masks, focus and caret): equal values, equal frames.
+    std::uint64_t fingerprint(const Stage& stage) const;
+
     // The device pixels a draw may have touched (half-open, possibly empty).
     struct DrawResult {
         int x0 = 0, y0 = 0, x1 = 0, y1 = 0;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include "host/DebugOutput.h"
@@ -191,10 +190,16 @@ std::shared_ptr<Sound> SoundLibrary::find(std::string_view name) {
         } else if (size > kMaxWavBytes) {
             why = "larger than " + std::to_string(kMaxWavBytes) + " bytes";
         } else {
+            // One read of the whole file: going through a stream iterator byte by byte took
+            // half of the start-up.
+            std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
             std::ifstream in(path, std::ios::binary);
-            const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                                  std::istreambuf_iterator<char>());
-            sound = decodeWav(std::string(name), bytes, &why);
+            in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size));
+            if (!in || in.gcount() != static_cast<std::streamsize>(size)) {
+                why = "cannot be read whole";
+            } else {
+                sound = decodeWav(std::string(name), bytes, &why);
+            }
         }
         if (!sound) {
             // Once per name: the game may ask for it on every click.

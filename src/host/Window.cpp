@@ -6,8 +6,10 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <thread>
 
+#include "host/CairoHandles.h"
 #include "host/Renderer.h"
 #include "host/Stage.h"
 
@@ -150,6 +152,23 @@ constexpr const char* kNoDisplayHint = "Run with --headless to play without a wi
 
 // SDL falls back to drivers that draw nowhere ("offscreen", "dummy") when there is no display;
 // those count as no display unless asked for by name (SDL_VIDEODRIVER, as tests do).
+// A GPU render node means a real OpenGL driver may be there to present through.
+bool gpuRenderNode() {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec)) {
+        if (entry.path().filename().string().starts_with("renderD"))
+            return true;
+    }
+    return false;
+}
+
+void choosePresentation(Window::Presentation p) {
+    const bool accelerated = p == Window::Presentation::Accelerated ||
+                             (p == Window::Presentation::Automatic && gpuRenderNode());
+    // A hint at normal priority: the environment variable still wins.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, accelerated ? "1" : "0");
+}
+
 bool displayExpected() {
     if (std::getenv("SDL_VIDEODRIVER") != nullptr)
         return true;
@@ -183,6 +202,7 @@ Window::Window(Stage& stage, Options options) : stage_(stage) {
     }
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    choosePresentation(options.presentation);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         throw NoDisplayError(std::string("cannot open a window: no display available (") +
                              SDL_GetError() + "). " + kNoDisplayHint);
@@ -252,6 +272,12 @@ void Window::handle(const SDL_Event& e) {
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_CLOSE)
                 closed_ = true;
+            // The window system may have lost what was shown.
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                e.window.event == SDL_WINDOWEVENT_SHOWN ||
+                e.window.event == SDL_WINDOWEVENT_RESTORED ||
+                e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                repaint_ = true;
             break;
         case SDL_MOUSEMOTION: {
             const Point p = toStage(e.motion.x, e.motion.y);
@@ -315,31 +341,40 @@ void Window::present() {
     const int w = surface->w, h = surface->h;
     if (w <= 0 || h <= 0)
         return;
+    const std::uint64_t print = renderer_->fingerprint(stage_);
+    if (!repaint_ && print == shownPrint_ && surface == shownSurface_ && w == shownW_ &&
+        h == shownH_)
+        return;
+    repaint_ = false;
+    shownPrint_ = print;
+    shownSurface_ = surface;
+    shownW_ = w;
+    shownH_ = h;
+    ++framesShown_;
     const Uint32 format = surface->format->format;
     const bool direct = format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888;
     if (SDL_MUSTLOCK(surface))
         SDL_LockSurface(surface);
     if (direct) {
         // The window's pixels have cairo's layout: draw straight into them.
-        cairo_surface_t* target = cairo_image_surface_create_for_data(
-            static_cast<unsigned char*>(surface->pixels), CAIRO_FORMAT_RGB24, w, h, surface->pitch);
-        renderer_->renderStage(stage_, target, w, h);
-        cairo_surface_destroy(target);
+        const cairo::Surface target(
+            cairo_image_surface_create_for_data(static_cast<unsigned char*>(surface->pixels),
+                                                CAIRO_FORMAT_RGB24, w, h, surface->pitch));
+        renderer_->renderStage(stage_, target.get(), w, h);
         if (SDL_MUSTLOCK(surface))
             SDL_UnlockSurface(surface);
     } else {
         if (SDL_MUSTLOCK(surface))
             SDL_UnlockSurface(surface);
-        cairo_surface_t* target = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
-        renderer_->renderStage(stage_, target, w, h);
+        const cairo::Surface target = cairo::imageSurface(CAIRO_FORMAT_RGB24, w, h);
+        renderer_->renderStage(stage_, target.get(), w, h);
         SDL_Surface* image = SDL_CreateRGBSurfaceWithFormatFrom(
-            cairo_image_surface_get_data(target), w, h, 32, cairo_image_surface_get_stride(target),
-            SDL_PIXELFORMAT_RGB888);
+            cairo_image_surface_get_data(target.get()), w, h, 32,
+            cairo_image_surface_get_stride(target.get()), SDL_PIXELFORMAT_RGB888);
         if (image != nullptr) {
             SDL_BlitSurface(image, nullptr, surface, nullptr);
             SDL_FreeSurface(image);
         }
-        cairo_surface_destroy(target);
     }
     SDL_UpdateWindowSurface(window_);
 }

@@ -3,6 +3,7 @@
 // drawn at the window's own size; feeds mouse, keyboard and text input to the stage; paces
 // frames at the stage's frame rate with a fixed step.
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -52,10 +53,18 @@ class FramePacer {
 
 class Window {
   public:
+    // How frames reach the screen. The window's pixels are drawn in software either way;
+    // accelerated presentation hands them to the display through a GPU texture, which on a
+    // machine without a GPU driver means a software OpenGL: extra threads, memory and CPU for
+    // nothing. Automatic: software unless the machine has a GPU render node. The environment
+    // variable SDL_FRAMEBUFFER_ACCELERATION ("0"/"1") overrides any choice.
+    enum class Presentation { Automatic, Software, Accelerated };
+
     struct Options {
         int width = 640;
         int height = 480;
         std::string title;
+        Presentation presentation = Presentation::Automatic;
     };
 
     // Opens the window for the stage (shown at once). Throws NoDisplayError with a message
@@ -75,8 +84,11 @@ class Window {
     void step(const std::function<void()>& frame);
     // Handle pending input only; false once the window was asked to close.
     bool pumpEvents();
-    // Draw the stage now.
+    // Draw the stage and show it; skipped when nothing the stage draws changed since the last
+    // frame shown and the window needs no repaint.
     void present();
+    // Frames actually drawn and shown so far.
+    long framesShown() const { return framesShown_; }
 
     bool closed() const { return closed_; }
     SDL_Window* sdlWindow() const { return window_; }
@@ -96,6 +108,12 @@ class Window {
     bool handShown_ = false;
     void* arrowCursor_ = nullptr;
     void* handCursor_ = nullptr;
+    // What the last shown frame was drawn from, to know when another would be the same.
+    std::uint64_t shownPrint_ = 0;
+    const void* shownSurface_ = nullptr;
+    int shownW_ = 0, shownH_ = 0;
+    bool repaint_ = true;
+    long framesShown_ = 0;
 };
 
 }  // namespace host

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -325,6 +326,173 @@ TEST(Rendering, AFrameDoesNotDependOnWhatTheRendererDrewBefore) {
     Renderer fresh;
     const Image cold = frame(fresh);
     EXPECT_EQ(cached.px, cold.px);
+}
+
+// Frame after frame, whatever each object does (moves by fractions, turns, is redrawn, grows
+// past the view, changes its text), a renderer that drew the frames before shows the very
+// pixels a fresh one shows: the cache, the scratch image and the direct path never differ.
+TEST(Rendering, CachingNeverChangesAFrameWhateverMoves) {
+    Stage stage;
+    auto doc = std::make_shared<Sprite>();
+    stage.addChild(doc);
+    std::vector<std::shared_ptr<Shape>> shapes;
+    for (int i = 0; i < 12; ++i) {
+        auto s = std::make_shared<Shape>();
+        s->graphics().lineStyle(2 + i % 3, 0x201000, 1, CapsStyle::Round, JointStyle::Miter);
+        s->graphics().beginFill(0x30A050u + static_cast<std::uint32_t>(i) * 0x0B1327u, 0.8);
+        s->graphics().drawRoundRect(-15, -10, 30 + i, 20, 8, 8);
+        s->graphics().endFill();
+        s->setPosition(40.0 + i * 48.3, 60.7 + (i % 3) * 120);
+        if (i % 4 == 0)
+            s->setFilters(
+                {DropShadowFilter{4, 45, 0x000000, 0.5, 6, 6, 1, 1, false, false, false}});
+        doc->addChild(s);
+        shapes.push_back(s);
+    }
+    auto label = std::make_shared<TextField>();
+    label->setWidth(200);
+    label->setHeight(30);
+    label->setPosition(20.4, 420.6);
+    doc->addChild(label);
+    auto ring = std::make_shared<Shape>();  // redrawn every frame, like a timer's wedge
+    ring->setPosition(560.5, 400.25);
+    doc->addChild(ring);
+    auto iris = std::make_shared<Shape>();  // larger than the view, half transparent
+    iris->setAlpha(0.7);
+    doc->addChild(iris);
+
+    auto frame = [&stage](Renderer& r) {
+        cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 640, 480);
+        r.renderStage(stage, s, 640, 480);
+        Image img = imageOf(s);
+        cairo_surface_destroy(s);
+        return img;
+    };
+    Renderer warm;
+    for (int t = 0; t < 8; ++t) {
+        for (std::size_t i = 0; i < shapes.size(); ++i) {
+            auto& s = *shapes[i];
+            if (i % 3 == 0)
+                s.setX(s.x() + 0.37);  // only moves
+            if (i % 3 == 1 && t < 5)
+                s.setRotation(s.rotation() + 7);  // turns, then stops
+            if (i % 6 == 2)
+                s.setScale(1 + 0.05 * t);  // grows
+        }
+        label->setText("Order " + std::to_string(t % 3));
+        ring->graphics().clear();
+        ring->graphics().beginFill(0xE03020);
+        ring->graphics().drawWedge(0, 0, 30, -90, 40.0 * (t + 1));
+        ring->graphics().endFill();
+        iris->graphics().clear();
+        iris->graphics().lineStyle(900 - 60 * t, 0x000000, 1);
+        iris->graphics().drawCircle(320, 240, 870 - 60 * t);
+        const Image cached = frame(warm);
+        Renderer fresh;
+        const Image cold = frame(fresh);
+        ASSERT_EQ(cached.px, cold.px) << "frame " << t;
+    }
+}
+
+// No size in an art file is undefined behaviour or leaves the renderer unable to draw: shapes
+// beyond any sensible size are skipped and what comes after them is drawn as ever.
+TEST(Rendering, DrawingsOfAbsurdSizesAreSkippedAndTheRestDrawn) {
+    static constexpr double inf = std::numeric_limits<double>::infinity();
+    static constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        const char* name;
+        std::function<void(Shape&)> make;
+    };
+    const std::vector<Case> cases = {
+        {"stroke 5e9",
+         [](Shape& s) {
+             s.graphics().lineStyle(5e9, 0x000000, 1);
+             s.graphics().moveTo(0, 0);
+             s.graphics().lineTo(10, 10);
+         }},
+        {"stroke inf",
+         [](Shape& s) {
+             s.graphics().lineStyle(inf, 0x000000, 1);
+             s.graphics().drawCircle(20, 20, 5);
+         }},
+        {"stroke NaN",
+         [](Shape& s) {
+             s.graphics().lineStyle(nan, 0x000000, 1);
+             s.graphics().drawCircle(20, 20, 5);
+         }},
+        {"rect 1e300 wide",
+         [](Shape& s) {
+             s.graphics().beginFill(0x000000);
+             s.graphics().drawRect(0, 0, 1e300, 10);
+         }},
+        {"rect at -1e20, rotated",
+         [](Shape& s) {
+             s.graphics().beginFill(0x000000);
+             s.graphics().drawRect(-1e20, 0, 30, 30);
+             s.setRotation(30);
+         }},
+        {"ellipse NaN",
+         [](Shape& s) {
+             s.graphics().beginFill(0x000000);
+             s.graphics().drawEllipse(nan, 0, 20, 20);
+         }},
+        {"scale 1e200",
+         [](Shape& s) {
+             s.graphics().beginFill(0x000000);
+             s.graphics().drawCircle(1, 1, 1);
+             s.setScale(1e200);
+         }},
+        {"position -inf",
+         [](Shape& s) {
+             s.graphics().beginFill(0x000000);
+             s.graphics().drawCircle(1, 1, 1);
+             s.setX(-inf);
+         }},
+        {"curve to 4e15",
+         [](Shape& s) {
+             s.graphics().beginFill(0x000000);
+             s.graphics().moveTo(0, 0);
+             s.graphics().curveTo(4e15, 4e15, 10, 10);
+         }},
+        {"glow blur 1e9, strength inf",
+         [](Shape& s) {
+             s.graphics().beginFill(0x000000);
+             s.graphics().drawRect(5, 5, 10, 10);
+             s.setFilters({GlowFilter{0xFF0000, 1, 1e9, 1e9, inf, 3, false, false}});
+         }},
+        {"shadow NaN",
+         [](Shape& s) {
+             s.graphics().beginFill(0x000000);
+             s.graphics().drawRect(5, 5, 10, 10);
+             s.setFilters(
+                 {DropShadowFilter{nan, nan, 0, nan, nan, -inf, nan, 3, false, false, false}});
+         }},
+        {"blur inf on a huge child",
+         [](Shape& s) {
+             s.graphics().lineStyle(1e12, 0x000000, 1);
+             s.graphics().drawRect(0, 0, 1e12, 1e12);
+             s.setFilters({BlurFilter{inf, nan, 2}});
+         }},
+    };
+    for (const auto& c : cases) {
+        auto scene = std::make_shared<Sprite>();
+        auto bad = std::make_shared<Shape>();
+        c.make(*bad);
+        scene->addChild(bad);
+        scene->addChild(box(40, 30, 10, 10, 0x0000FF));  // drawn after the bad one
+        const Image img = render(scene);
+        EXPECT_EQ(img.at(45, 35), 0xFF0000FFu) << c.name;
+        // Into a bitmap too, where the touched area comes back in whole pixels.
+        auto target = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kW, kH);
+        const auto r = Renderer::drawIntoBitmap(*scene, Matrix(), target);
+        cairo_surface_flush(target);
+        const auto* px =
+            reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(target));
+        EXPECT_EQ(px[35 * (cairo_image_surface_get_stride(target) / 4) + 45], 0xFF0000FFu)
+            << c.name;
+        EXPECT_LE(r.x1 - r.x0, kW + 4) << c.name;
+        cairo_surface_destroy(target);
+    }
 }
 
 // Whatever lies outside the target is skipped, so check what reaches in from just outside:
