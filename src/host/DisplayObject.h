@@ -120,6 +120,9 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
     virtual Graphics* graphicsIfAny() { return nullptr; }
     virtual const Graphics* graphicsIfAny() const { return nullptr; }
 
+    // Added to the x a timeline key gives this object (an auto-sized text keeps its anchor).
+    virtual double timelineXOffset() const { return 0; }
+
     // Cheap kind checks for the tree walks.
     virtual DisplayObjectContainer* asContainer() { return nullptr; }
     virtual const DisplayObjectContainer* asContainer() const { return nullptr; }

@@ -5,7 +5,6 @@
 #include "host/HostInternal.h"
 #include "host/Release.h"
 #include "host/Shape.h"
-#include "host/TextField.h"
 
 namespace host {
 
@@ -402,9 +401,7 @@ void MovieClip::applyKeyframe(const Placement& p, PlacedChild& pc, bool force) {
         o.setRotation(rot);
         o.setAlpha(alpha);
         // An auto-sized text keeps its anchor where the art put the box.
-        if (const auto* tf = dynamic_cast<const TextField*>(&o))
-            x += tf->anchorOffset();
-        o.setPosition(x, y);
+        o.setPosition(x + o.timelineXOffset(), y);
     }
     if (newKey && !o.visibilitySetByCode()) {
         // Entering the span takes the visibility last stated at or before this key.

@@ -108,6 +108,7 @@ class TextField : public InteractiveObject {
     // setWidth would have it (negative: left). A timeline key adds it, so the centre (Center) or
     // the right edge (Right) of an art text stays where the art put it.
     double anchorOffset() const;
+    double timelineXOffset() const override { return anchorOffset(); }
 
     bool multiline() const { return multiline_; }
     void setMultiline(bool v);
