@@ -11,6 +11,7 @@
 #include "host/Runtime.h"
 #include "host/Script.h"
 #include "host/Stage.h"
+#include "support/ScratchDir.h"
 #include "tacoGame/core/GameModule.h"
 #include "tacoGame/data/UserData.h"
 #include "tacoGame/events/GameControls.h"
@@ -21,7 +22,7 @@ namespace {
 class PlayerRun : public ::testing::Test {
   protected:
     void SetUp() override {
-        saves = std::filesystem::path(::testing::TempDir()) / "player_run_saves";
+        saves = gametest::scratchDir() / "player_run_saves";
         std::filesystem::remove_all(saves);
         {  // a career that has finished its first day
             host::Runtime setup(config());

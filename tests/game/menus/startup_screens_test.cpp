@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "../support/ScratchDir.h"
 #include "host/HeadlessRunner.h"
 #include "host/MovieClip.h"
 #include "host/Runtime.h"
@@ -31,7 +32,7 @@ class StartupScreensTest : public ::testing::Test {
   protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        saves = std::filesystem::path(::testing::TempDir()) /
+        saves = gametest::scratchDir() /
                 (std::string("startup_") + info->test_suite_name() + "_" + info->name());
         std::filesystem::remove_all(saves);
         makeGame();

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "ScratchDir.h"
 #include "host/DisplayObjectContainer.h"
 #include "host/Event.h"
 #include "host/MovieClip.h"
@@ -26,7 +27,7 @@ class StageFixture : public ::testing::Test {
   protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        saves = std::filesystem::path(::testing::TempDir()) /
+        saves = gametest::scratchDir() /
                 (std::string("game_") + info->test_suite_name() + "_" + info->name());
         std::filesystem::remove_all(saves);
         host::RuntimeConfig config;
