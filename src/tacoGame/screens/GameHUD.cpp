@@ -22,8 +22,8 @@ namespace {
 // Every named part of "hudMC" the HUD works with; broken art stops the HUD's creation.
 // The stations' tabs and rings come from the station table.
 constexpr const char* requiredParts[] = {
-    "pause_btn",  "menu_btn",     "mute_btn",  "unmute_btn", "transition", "doorchime_alert",
-    "blue_timer", "yellow_timer", "red_timer", "pausedBG",   "fps_txt",    "ticket_holder",
+    "pause_btn",  "menu_btn",     "mute_btn",  "unmute_btn", "transition",    "doorchime_alert",
+    "blue_timer", "yellow_timer", "red_timer", "pausedBG",   "ticket_holder",
 };
 
 void noMouse(host::DisplayObject& obj) {

@@ -19,6 +19,8 @@
 #include "quendral/api/QuendralAPI.h"
 #include "quendral/api/assets/Scoreboard.h"
 #include "tacoGame/core/GameModule.h"
+#include "tacoGame/data/UserData.h"
+#include "tacoGame/screens/GameHUD.h"
 #include "tacoGame/screens/IntroScreen.h"
 #include "tacoGame/screens/LoadingScreen.h"
 #include "tacoGame/screens/QuendralLogoScreen.h"
@@ -130,6 +132,30 @@ TEST_F(StartupArtFaults, ScorePanelWithoutItsBackgroundLabelIsAnErrorAndLeavesNo
     // The small panel still opens.
     api.showScoreboard("t", nullptr);
     EXPECT_TRUE(api.scoreboardIsOpen());
+}
+
+TEST_F(StartupArtFaults, HudWithoutAPartItNeedsIsAnErrorAndLeavesNothing) {
+    // A station's ring, checked through the station table, and one of the HUD's own parts.
+    for (const char* part : {"build_ring", "fps_txt"}) {
+        SCOPED_TRACE(part);
+        boot(brokenArt("hud.json", [part](host::Value& s) { dropChild(s["hudMC"], part); }));
+        stage->addChild(game);
+        stage->tick();  // initGame
+        game->removeLoadingScreen();
+        game->initializeModule();
+        game->removeLicenseLogoScreen();
+        game->userData->createNewSlot(1, "Tester");
+        const int before = game->gameOverlay->numChildren();
+        try {
+            game->setupGame();
+            ADD_FAILURE() << "no error";
+        } catch (const host::MissingArt& e) {
+            EXPECT_EQ(e.name(), "hudMC");
+            EXPECT_NE(std::string(e.what()).find(part), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(game->gameOverlay->numChildren(), before);
+        TearDown();
+    }
 }
 
 }  // namespace
