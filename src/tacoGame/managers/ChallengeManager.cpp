@@ -1,7 +1,10 @@
 #include "tacoGame/managers/ChallengeManager.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <optional>
+#include <utility>
 
 #include "quendral/api/utils/Tracer.h"
 #include "tacoGame/core/GameModule.h"
@@ -34,6 +37,26 @@ Value with(std::string_view key, Value value) {
 
 Value score(std::string_view scoreType) {
     return Value{{"customer", "any"}, {"score", 100}, {"scoreType", std::string(scoreType)}};
+}
+
+// The serve's numbers a score badge can count, by the name its "scoreType" gives.
+enum class Grade { Waiting, Grilling, Building, Overall, Points };
+
+constexpr std::array<std::pair<std::string_view, Grade>, 5> kGrades = {{
+    {"Waiting", Grade::Waiting},
+    {"Grilling", Grade::Grilling},
+    {"Building", Grade::Building},
+    {"Overall", Grade::Overall},
+    {"Points", Grade::Points},
+}};
+
+std::optional<Grade> gradeNamed(std::string_view name) {
+    for (const auto& [text, grade] : kGrades) {
+        if (text == name) {
+            return grade;
+        }
+    }
+    return std::nullopt;
 }
 
 bool listed(const Value& list, std::string_view name) {
@@ -293,19 +316,27 @@ void ChallengeManager::recordServeTaco(std::string_view customerName, double wai
             if (b.customer != "any" && b.customer != customerName) {
                 continue;
             }
-            double compared = 0;
-            if (b.scoreType == "Waiting") {
-                compared = waiting;
-            } else if (b.scoreType == "Grilling") {
-                compared = grilling;
-            } else if (b.scoreType == "Building") {
-                compared = building;
-            } else if (b.scoreType == "Overall") {
-                compared = overall;
-            } else if (b.scoreType == "Points") {
-                compared = points;
-            } else {
+            const auto kind = gradeNamed(b.scoreType);
+            if (!kind) {
                 continue;
+            }
+            double compared = 0;
+            switch (*kind) {
+                case Grade::Waiting:
+                    compared = waiting;
+                    break;
+                case Grade::Grilling:
+                    compared = grilling;
+                    break;
+                case Grade::Building:
+                    compared = building;
+                    break;
+                case Grade::Overall:
+                    compared = overall;
+                    break;
+                case Grade::Points:
+                    compared = points;
+                    break;
             }
             if (compared >= b.score) {
                 awardIfReached(id, b.addToTally());
