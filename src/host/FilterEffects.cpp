@@ -137,46 +137,50 @@ void blurPlane(Plane& p, int w, int h, double bx, double by, int quality, Sample
 }
 
 // Samples a plane at (x - dx, y - dy) bilinearly (weights in 1/65536); `outside` beyond its edges.
-// Writes into `out` (of the plane's size).
+// Writes into `out` (of the plane's size). Two passes of 32-bit arithmetic (weights in 1/256):
+// along the rows into a row buffer, then between the two source rows each output row reads.
 void shifted(const Plane& p, Plane& out, int w, int h, double dx, double dy, Sample outside) {
     out.resize(p.size());
     const auto W = static_cast<std::size_t>(w);
-    const std::vector<Sample> outsideRow(W, outside);
-    auto row = [&](int y) {
-        return (y < 0 || y >= h) ? outsideRow.data() : p.data() + static_cast<std::size_t>(y) * W;
-    };
     const double fx = std::floor(dx), fy = std::floor(dy);
-    const std::uint64_t wx = static_cast<std::uint64_t>(std::lround((dx - fx) * 65536));
-    const std::uint64_t wy = static_cast<std::uint64_t>(std::lround((dy - fy) * 65536));
+    const auto wx = static_cast<std::uint32_t>(std::lround((dx - fx) * 256));
+    const auto wy = static_cast<std::uint32_t>(std::lround((dy - fy) * 256));
     const int ix = static_cast<int>(fx), iy = static_cast<int>(fy);
-    // Source point x - dx lies between x - ix - 1 and x - ix: both inside the row for x in
-    // [ix + 1, ix + w - 1].
+    // Row y of the plane moved along x: sample x reads source x - dx, between x - ix - 1 and
+    // x - ix. Rows outside the plane are all `outside`.
+    thread_local std::vector<Sample> moved;
+    moved.resize(W * static_cast<std::size_t>(h));
+    auto at = [&](const Sample* r, int sx) -> std::uint32_t {
+        return (sx < 0 || sx >= w) ? outside : r[sx];
+    };
     const int inner0 = std::clamp(ix + 1, 0, w), inner1 = std::clamp(ix + w, 0, w);
     for (int y = 0; y < h; ++y) {
-        const Sample* ra = row(y - iy);
-        const Sample* rc = row(y - iy - 1);
-        Sample* o = out.data() + static_cast<std::size_t>(y) * W;
-        auto at = [&](const Sample* r, int sx) -> std::uint64_t {
-            return (sx < 0 || sx >= w) ? outside : r[sx];
-        };
-        auto one = [&](std::uint64_t a, std::uint64_t b, std::uint64_t c, std::uint64_t d) {
-            const std::uint64_t top = c * (65536 - wx) + d * wx;
-            const std::uint64_t bottom = a * (65536 - wx) + b * wx;
-            return static_cast<Sample>(
-                (bottom * (65536 - wy) + top * wy + (std::uint64_t{1} << 31)) >> 32);
-        };
+        const Sample* r = p.data() + static_cast<std::size_t>(y) * W;
+        Sample* o = moved.data() + static_cast<std::size_t>(y) * W;
         auto edge = [&](int x) {
             const int sx = x - ix;
-            o[x] = one(at(ra, sx), at(ra, sx - 1), at(rc, sx), at(rc, sx - 1));
+            o[x] = (at(r, sx) * (256 - wx) + at(r, sx - 1) * wx + 128) >> 8;
         };
         for (int x = 0; x < inner0; ++x)
             edge(x);
         for (int x = inner0; x < inner1; ++x) {
             const int sx = x - ix;
-            o[x] = one(ra[sx], ra[sx - 1], rc[sx], rc[sx - 1]);
+            o[x] = (r[sx] * (256 - wx) + r[sx - 1] * wx + 128) >> 8;
         }
         for (int x = std::max(inner0, inner1); x < w; ++x)
             edge(x);
+    }
+    const std::vector<Sample> outsideRow(W, outside);
+    auto row = [&](int y) {
+        return (y < 0 || y >= h) ? outsideRow.data()
+                                 : moved.data() + static_cast<std::size_t>(y) * W;
+    };
+    for (int y = 0; y < h; ++y) {
+        const Sample* a = row(y - iy);
+        const Sample* c = row(y - iy - 1);
+        Sample* o = out.data() + static_cast<std::size_t>(y) * W;
+        for (std::size_t x = 0; x < W; ++x)
+            o[x] = (a[x] * (256 - wy) + c[x] * wy + 128) >> 8;
     }
 }
 
