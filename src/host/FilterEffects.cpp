@@ -111,7 +111,10 @@ void boxColumns(Plane& p, int w, int h, double width, Sample outside) {
         for (std::size_t x = 0; x < W; ++x)
             sums[x] += r[x];
     }
-    Plane out(p.size());
+    // Buffers are kept per thread: a fresh plane per pass costs more in page faults than the
+    // pass itself.
+    thread_local Plane out;
+    out.resize(p.size());
     for (int y = 0; y < h; ++y) {
         const Sample* before = row(y - box.n - 1);
         const Sample* after = row(y + box.n + 1);
@@ -134,39 +137,59 @@ void blurPlane(Plane& p, int w, int h, double bx, double by, int quality, Sample
 }
 
 // Samples a plane at (x - dx, y - dy) bilinearly (weights in 1/65536); `outside` beyond its edges.
-Plane shifted(const Plane& p, int w, int h, double dx, double dy, Sample outside) {
-    if (dx == 0 && dy == 0)
-        return p;
-    Plane out(p.size());
-    auto get = [&](int x, int y) -> std::uint64_t {
-        if (x < 0 || y < 0 || x >= w || y >= h)
-            return outside;
-        return p[static_cast<std::size_t>(y * w + x)];
-    };
+// Writes into `out` (of the plane's size). Two passes of 32-bit arithmetic (weights in 1/256):
+// along the rows into a row buffer, then between the two source rows each output row reads.
+void shifted(const Plane& p, Plane& out, int w, int h, double dx, double dy, Sample outside) {
+    out.resize(p.size());
+    const auto W = static_cast<std::size_t>(w);
     const double fx = std::floor(dx), fy = std::floor(dy);
-    const auto wx = static_cast<std::uint32_t>(std::lround((dx - fx) * 65536));
-    const auto wy = static_cast<std::uint32_t>(std::lround((dy - fy) * 65536));
+    const auto wx = static_cast<std::uint32_t>(std::lround((dx - fx) * 256));
+    const auto wy = static_cast<std::uint32_t>(std::lround((dy - fy) * 256));
     const int ix = static_cast<int>(fx), iy = static_cast<int>(fy);
+    // Row y of the plane moved along x: sample x reads source x - dx, between x - ix - 1 and
+    // x - ix. Rows outside the plane are all `outside`.
+    thread_local std::vector<Sample> moved;
+    moved.resize(W * static_cast<std::size_t>(h));
+    auto at = [&](const Sample* r, int sx) -> std::uint32_t {
+        return (sx < 0 || sx >= w) ? outside : r[sx];
+    };
+    const int inner0 = std::clamp(ix + 1, 0, w), inner1 = std::clamp(ix + w, 0, w);
     for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            // Source point x - dx lies between x - ix - 1 and x - ix.
-            const int sx = x - ix, sy = y - iy;
-            const std::uint64_t a = get(sx, sy), b = get(sx - 1, sy), c = get(sx, sy - 1),
-                                d = get(sx - 1, sy - 1);
-            const std::uint64_t top = c * (65536 - wx) + d * wx;
-            const std::uint64_t bottom = a * (65536 - wx) + b * wx;
-            out[static_cast<std::size_t>(y * w + x)] = static_cast<Sample>(
-                (bottom * (65536 - wy) + top * wy + (std::uint64_t{1} << 31)) >> 32);
+        const Sample* r = p.data() + static_cast<std::size_t>(y) * W;
+        Sample* o = moved.data() + static_cast<std::size_t>(y) * W;
+        auto edge = [&](int x) {
+            const int sx = x - ix;
+            o[x] = (at(r, sx) * (256 - wx) + at(r, sx - 1) * wx + 128) >> 8;
+        };
+        for (int x = 0; x < inner0; ++x)
+            edge(x);
+        for (int x = inner0; x < inner1; ++x) {
+            const int sx = x - ix;
+            o[x] = (r[sx] * (256 - wx) + r[sx - 1] * wx + 128) >> 8;
         }
+        for (int x = std::max(inner0, inner1); x < w; ++x)
+            edge(x);
     }
-    return out;
+    const std::vector<Sample> outsideRow(W, outside);
+    auto row = [&](int y) {
+        return (y < 0 || y >= h) ? outsideRow.data()
+                                 : moved.data() + static_cast<std::size_t>(y) * W;
+    };
+    for (int y = 0; y < h; ++y) {
+        const Sample* a = row(y - iy);
+        const Sample* c = row(y - iy - 1);
+        Sample* o = out.data() + static_cast<std::size_t>(y) * W;
+        for (std::size_t x = 0; x < W; ++x)
+            o[x] = (a[x] * (256 - wy) + c[x] * wy + 128) >> 8;
+    }
 }
 
 // Glow and drop shadow share one path: an effect alpha from the (shifted) blurred alpha.
 void glowLike(Image& img, std::uint32_t color, double alpha, double bx, double by, double strength,
               int quality, bool inner, bool knockout, bool hideObject, double dx, double dy) {
     const int w = img.width, h = img.height;
-    Plane a(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    thread_local Plane a;
+    a.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
             const Sample v = from8(img.at(x, y) >> 24);
@@ -175,8 +198,11 @@ void glowLike(Image& img, std::uint32_t color, double alpha, double bx, double b
     }
     const Sample outside = inner ? static_cast<Sample>(kOne) : 0;
     blurPlane(a, w, h, bx, by, quality, outside);
-    if (dx != 0 || dy != 0)
-        a = shifted(a, w, h, dx, dy, outside);
+    if (dx != 0 || dy != 0) {
+        thread_local Plane moved;
+        shifted(a, moved, w, h, dx, dy, outside);
+        a.swap(moved);
+    }
     const std::uint64_t CR = (color >> 16) & 0xFF, CG = (color >> 8) & 0xFF, CB = color & 0xFF;
     const auto K = static_cast<std::uint64_t>(std::lround(strength * 256));
     const auto EA = static_cast<std::uint64_t>(std::lround(std::clamp(alpha, 0.0, 1.0) * 65536));

@@ -685,7 +685,9 @@ struct Renderer::Impl {
         const int y0 = static_cast<int>(std::floor(ld.y0)) - 2;
         const int w = static_cast<int>(std::ceil(ld.x1)) + 2 - x0;
         const int h = static_cast<int>(std::ceil(ld.y1)) + 2 - y0;
-        if (w > ctx.view.x1 - ctx.view.x0 || h > ctx.view.y1 - ctx.view.y0)
+        // (The image's margin aside: a backdrop the size of the view is cached.)
+        constexpr int kMargin = 6;
+        if (w > ctx.view.x1 - ctx.view.x0 + kMargin || h > ctx.view.y1 - ctx.view.y0 + kMargin)
             return false;
         const Matrix toImage = local * Matrix(1, 0, 0, 1, -x0, -y0);
         const ShapeKey key{content, m.a, m.b, m.c, m.d, 0, 0};
