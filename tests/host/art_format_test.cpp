@@ -217,7 +217,7 @@ INSTANTIATE_TEST_SUITE_P(
             "family error names the row",
             R"({"families": [{"name": "p_{m}", "values": {"m": ["x", "y"]}, "symbol": {"frames": "{m}"}}]})",
             "symbol \"p_x\" (family \"p_{m}\", m=x): frames: expected a whole number"},
-        BadCase{"deep nesting", kDeep.c_str(), "expected an object"}),
+        BadCase{"deep nesting", kDeep.c_str(), "nested deeper than 64 levels"}),
     [](const testing::TestParamInfo<BadCase>& param) {
         // "unknown top key" -> UnknownTopKey
         std::string name;
