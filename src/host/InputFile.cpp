@@ -46,7 +46,7 @@ InputFile readInputFile(const std::filesystem::path& file, std::size_t maxBytes,
     const Fd fd(::open(file.c_str(), flags));
     if (fd.get() < 0) {
         const int err = errno;
-        if (err == ENOENT) {
+        if (err == ENOENT || err == ENOTDIR) {
             return fail(InputFile::Status::Missing, "not found");
         }
         if (err == ELOOP && noFollow) {
