@@ -282,10 +282,17 @@ bool SharedObject::flush() {
     }
     bool ok = true;
     int err = 0;
-    auto step = [&](SaveStep s, bool done) {
-        if (ok && (!done || failed(s))) {
+    // Runs one step unless an earlier one failed; a step a test makes fail is not run.
+    auto step = [&](SaveStep s, auto&& run) {
+        if (!ok) {
+            return;
+        }
+        if (failed(s)) {
             ok = false;
-            err = done ? EIO : errno;
+            err = EIO;
+        } else if (!run()) {
+            ok = false;
+            err = errno;
         }
     };
     if (failed(SaveStep::Write)) {
@@ -294,15 +301,14 @@ bool SharedObject::flush() {
         ok = false;
         err = ENOSPC;
     } else {
-        step(SaveStep::Write, writeAll(fd, bytes));
+        step(SaveStep::Write, [&] { return writeAll(fd, bytes); });
     }
-    if (ok) {
-        // Saves were created 0644 before; mkostemp makes 0600.
-        ::fchmod(fd, 0644);
-    }
-    step(SaveStep::Sync, !ok || ::fsync(fd) == 0);
-    step(SaveStep::Close, ::close(fd) == 0);
-    step(SaveStep::Rename, !ok || ::rename(temp.c_str(), file_.c_str()) == 0);
+    // Saves were created 0644 before; mkostemp makes 0600.
+    step(SaveStep::Write, [&] { return ::fchmod(fd, 0644) == 0; });
+    step(SaveStep::Sync, [&] { return ::fsync(fd) == 0; });
+    const bool closed = ::close(fd) == 0;
+    step(SaveStep::Close, [&] { return closed; });
+    step(SaveStep::Rename, [&] { return ::rename(temp.c_str(), file_.c_str()) == 0; });
     if (!ok) {
         ::unlink(temp.c_str());
         debug_.line(where + errnoText(err));
