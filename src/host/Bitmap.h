@@ -31,7 +31,8 @@ class Bitmap : public DisplayObject {
 };
 
 // The art library's bitmap images: a new Bitmap showing the PNG file's pixels. Each file is
-// read once and its pixels shared by every instance. Null when the file cannot be read.
+// read once and its pixels shared by every instance. Throws MissingArt naming the reason when
+// the file cannot be read.
 std::shared_ptr<DisplayObject> makeLibraryBitmap(const std::string& name,
                                                  const std::filesystem::path& file);
 

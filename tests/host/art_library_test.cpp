@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -325,6 +326,24 @@ TEST(ArtLibraryLoad, OnlyRegularFilesWithinTheSizeAreRead) {
     std::filesystem::remove(dir / "big.json");
     ArtLibrary lib;
     EXPECT_NO_THROW(lib.loadDirectory(dir));
+    std::filesystem::remove_all(dir);
+}
+
+TEST(ArtLibraryLoad, ABitmapThatCannotBeReadSaysWhy) {
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("art_bitmap_test_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "fake.png") << "GIF89a, not a PNG";
+    ArtLibrary lib;
+    lib.loadText(R"({"symbols": {"pic": {"kind": "bitmap", "file": "fake.png"}}})", "pic.json",
+                 dir);
+    try {
+        lib.create("pic");
+        ADD_FAILURE() << "no error";
+    } catch (const MissingArt& e) {
+        EXPECT_NE(std::string(e.what()).find("fake.png: not a PNG file"), std::string::npos)
+            << e.what();
+    }
     std::filesystem::remove_all(dir);
 }
 

@@ -161,4 +161,19 @@ TEST(DebugOutputFile, WritesEachLineAndReportsUnopenableFiles) {
     EXPECT_FALSE(error.empty());
 }
 
+TEST(DebugOutputFile, AFileThatCannotBeWrittenIsReportedOnce) {
+    if (!std::filesystem::exists("/dev/full")) {
+        GTEST_SKIP() << "no /dev/full";
+    }
+    auto out = host::DebugOutput::toFile("/dev/full");
+    ASSERT_TRUE(out.has_value());
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < 5; ++i) {
+        out->line(std::string(10000, 'x'));
+    }
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("cannot write the trace file /dev/full"), std::string::npos) << said;
+    EXPECT_EQ(said.find("trace file"), said.rfind("trace file")) << "once: " << said;
+}
+
 }  // namespace
