@@ -266,9 +266,11 @@ std::vector<Hostile> hostileFiles() {
          "not valid JSON: number overflow"},
         {"negative number beyond a double", R"({"symbols": {"a": {"frames": -1e400}}})",
          "not valid JSON: number overflow"},
-        {"deep span", R"({"symbols": {"a": {"children": [{"symbol": "a", "span": )" + deep + "}]}}}",
+        {"deep span",
+         R"({"symbols": {"a": {"children": [{"symbol": "a", "span": )" + deep + "}]}}}",
          "nested deeper than 64 levels"},
-        {"deep text box", R"({"symbols": {"a": {"children": [{"text": "t", "box": )" + deep + "}]}}}",
+        {"deep text box",
+         R"({"symbols": {"a": {"children": [{"text": "t", "box": )" + deep + "}]}}}",
          "nested deeper than 64 levels"},
         {"deep family symbol",
          R"({"families": [{"name": "f_{v}", "values": {"v": [1]}, "symbol": {"x": )" + deep +
@@ -279,15 +281,20 @@ std::vector<Hostile> hostileFiles() {
         {"nested span shown short",
          R"({"symbols": {"a": {"children": [{"symbol": "a", "span": )" + nested(50) + "}]}}}",
          "span: expected [first, last] or a single frame, got [[[[[[[[[[[["},
-        {"family of a billion", R"({"families": [{"name": "f_{a}{b}{c}{d}{e}", "values": {)" +
-                                    manyVars + R"(}, "symbol": {}}]})",
+        {"family of a billion",
+         R"({"families": [{"name": "f_{a}{b}{c}{d}{e}", "values": {)" + manyVars +
+             R"(}, "symbol": {}}]})",
          "expands to more than 10000 symbols"},
-        {"family table too long", R"({"families": [{"name": "f_{a}", "table": [)" + [] {
-             std::string rows;
-             for (std::size_t i = 0; i <= kMaxFamilySymbols; ++i)
-                 rows += (i == 0 ? "" : ", ") + std::string(R"({"a": )") + std::to_string(i) + "}";
-             return rows;
-         }() + R"(], "symbol": {}}]})",
+        {"family table too long",
+         R"({"families": [{"name": "f_{a}", "table": [)" +
+             [] {
+                 std::string rows;
+                 for (std::size_t i = 0; i <= kMaxFamilySymbols; ++i)
+                     rows +=
+                         (i == 0 ? "" : ", ") + std::string(R"({"a": )") + std::to_string(i) + "}";
+                 return rows;
+             }() +
+             R"(], "symbol": {}}]})",
          "table: more than 10000 rows"},
         {"family of too many values",
          R"({"families": [{"name": "f_{a}{b}", "values": {"a": [0,1,2,3,4,5,6,7,8,9], "b": [)" +

@@ -243,8 +243,8 @@ std::string chain(int n, bool cycle = false, const std::string& prefix = "s") {
         const bool last = i == n - 1;
         text += (i == 0 ? "\"" : ", \"") + prefix + std::to_string(i) + "\": {";
         if (!last || cycle) {
-            text += R"("children": [{"symbol": ")" + prefix + std::to_string(last ? 0 : i + 1) +
-                    "\"}]";
+            text +=
+                R"("children": [{"symbol": ")" + prefix + std::to_string(last ? 0 : i + 1) + "\"}]";
         }
         text += "}";
     }
@@ -297,9 +297,7 @@ TEST(ArtLibraryLoad, OnlyRegularFilesWithinTheSizeAreRead) {
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir / "folder.json");
     ASSERT_EQ(::mkfifo((dir / "fifo.json").c_str(), 0600), 0);
-    {
-        std::ofstream big(dir / "big.json");
-    }
+    { std::ofstream big(dir / "big.json"); }
     std::filesystem::resize_file(dir / "big.json", art::kMaxArtFileBytes + 1);
     struct Case {
         std::filesystem::path file;
@@ -330,8 +328,8 @@ TEST(ArtLibraryLoad, OnlyRegularFilesWithinTheSizeAreRead) {
 }
 
 TEST(ArtLibraryLoad, ABitmapThatCannotBeReadSaysWhy) {
-    const auto dir = std::filesystem::temp_directory_path() /
-                     ("art_bitmap_test_" + std::to_string(::getpid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("art_bitmap_test_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     std::ofstream(dir / "fake.png") << "GIF89a, not a PNG";
     ArtLibrary lib;

@@ -308,7 +308,7 @@ TEST_F(StorageTest, AFileThatCannotBeOpenedIsNeitherMovedNorOverwritten) {
     const std::string good = R"({"rank":3})";
     struct Case {
         const char* label;
-        std::function<void()> make;     // puts the thing at dir/slot.json
+        std::function<void()> make;  // puts the thing at dir/slot.json
         std::function<void(const std::function<void()>&)> around;  // how the run sees it
     };
     auto plain = [](const std::function<void()>& fn) { fn(); };
@@ -317,10 +317,12 @@ TEST_F(StorageTest, AFileThatCannotBeOpenedIsNeitherMovedNorOverwritten) {
          [](const std::function<void()>& fn) { withNoFreeFileDescriptors(fn); }},
         {"a folder", [&] { fs::create_directories(dir / "slot.json" / "inside"); }, plain},
         {"a fifo", [&] { ASSERT_EQ(::mkfifo((dir / "slot.json").c_str(), 0600), 0); }, plain},
-        {"a symbolic link", [&] {
+        {"a symbolic link",
+         [&] {
              writeFile(dir / "elsewhere.json", good);
              fs::create_symlink(dir / "elsewhere.json", dir / "slot.json");
-         }, plain},
+         },
+         plain},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
