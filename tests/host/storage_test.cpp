@@ -333,6 +333,9 @@ TEST_F(StorageTest, AFileThatCannotBeOpenedIsNeitherMovedNorOverwritten) {
         lines.clear();
         {
             host::Storage storage(dir, debug);
+            // The same calls once with descriptors to spare: UBSan checks a type the first time
+            // through a pipe, which it could not open below.
+            storage.getLocal("warm");
             std::shared_ptr<host::SharedObject> so;
             c.around([&] { so = storage.getLocal("slot"); });
             ASSERT_NE(so, nullptr);
@@ -354,7 +357,11 @@ TEST_F(StorageTest, AFileThatCannotBeOpenedIsNeitherMovedNorOverwritten) {
     fs::remove_all(dir);
     fs::create_directories(dir);
     writeFile(dir / "slot.json", good);
-    withNoFreeFileDescriptors([&] { reopen().getLocal("slot"); });
+    {
+        auto storage = reopen();
+        storage.getLocal("warm");
+        withNoFreeFileDescriptors([&] { storage.getLocal("slot"); });
+    }
     EXPECT_EQ(readFile(dir / "slot.json"), good);
     EXPECT_EQ(reopen().getLocal("slot")->data()["rank"], 3);
 }
