@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <system_error>
@@ -129,6 +130,7 @@ bool writeAll(int fd, std::string_view bytes) {
 }
 
 constexpr std::string_view kTempMark = ".json.tmp-";
+constexpr std::chrono::seconds kStaleTempAge{60};
 
 // A temporary file a save makes next to its file: <name>.json.tmp-XXXXXX.
 bool isTempName(const std::string& name) {
@@ -350,8 +352,15 @@ Storage::Storage(fs::path directory, DebugOutput& debug)
             continue;
         }
         std::error_code fileEc;
-        if (it->is_regular_file(fileEc) && !it->is_symlink(fileEc) &&
-            isTempName(it->path().filename().string()) && fs::remove(it->path(), fileEc)) {
+        if (!it->is_regular_file(fileEc) || it->is_symlink(fileEc) ||
+            !isTempName(it->path().filename().string())) {
+            continue;
+        }
+        // A save lasts milliseconds: an older temporary file belongs to no save still running
+        // (another game on the same folder may be saving right now).
+        const auto written = fs::last_write_time(it->path(), fileEc);
+        if (!fileEc && fs::file_time_type::clock::now() - written > kStaleTempAge &&
+            fs::remove(it->path(), fileEc)) {
             ++removed;
         }
     }

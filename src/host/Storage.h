@@ -69,7 +69,8 @@ class SharedObject {
 
 class Storage {
   public:
-    // Removes the temporary files (<name>.json.tmp-*) a save killed part way left behind.
+    // Removes the temporary files (<name>.json.tmp-*, over a minute old) a save killed part
+    // way left behind.
     Storage(std::filesystem::path directory, DebugOutput& debug);
 
     // The object stored under (name, path); the same object for the same pair. Returns nullptr

@@ -1,6 +1,7 @@
 // A player's run through the headless runner on a slot saved at day 2: the pre-day panel, the
 // day's start, pause and resume through the HUD, and QUIT from the pause menu to the title.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -21,7 +22,9 @@ namespace {
 class PlayerRun : public ::testing::Test {
   protected:
     void SetUp() override {
-        saves = std::filesystem::path(::testing::TempDir()) / "player_run_saves";
+        // Unique: other runs of this test (other builds, other checkouts) may be going on.
+        saves = std::filesystem::path(::testing::TempDir()) /
+                ("player_run_saves_" + std::to_string(::getpid()));
         std::filesystem::remove_all(saves);
         {  // a career that has finished its first day
             host::Runtime setup(config());

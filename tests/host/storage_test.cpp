@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -394,11 +395,18 @@ TEST_F(StorageTest, StaleTemporaryFilesGoAtStartUpAndNamesNeverCollide) {
     writeFile(dir / "slot.json.tmp-123-0", "left by a killed save");
     writeFile(dir / "sub" / "other.json.tmp-Ab12Cd", "left too");
     writeFile(dir / "notes.tmp-1", "not a save's");
+    writeFile(dir / "fresh.json.tmp-Zz9Yy8", "another game's save, being written now");
+    const auto anHourAgo = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    for (const auto& old : {dir / "slot.json.tmp-123-0", dir / "sub" / "other.json.tmp-Ab12Cd",
+                            dir / "notes.tmp-1"}) {
+        fs::last_write_time(old, anHourAgo);
+    }
     lines.clear();
     host::Storage storage(dir, debug);
     EXPECT_FALSE(fs::exists(dir / "slot.json.tmp-123-0"));
     EXPECT_FALSE(fs::exists(dir / "sub" / "other.json.tmp-Ab12Cd"));
     EXPECT_TRUE(fs::exists(dir / "notes.tmp-1"));
+    EXPECT_TRUE(fs::exists(dir / "fresh.json.tmp-Zz9Yy8"));
     EXPECT_TRUE(fs::exists(dir / "slot.json"));
     ASSERT_EQ(lines.size(), 1u);
     // Leftovers under any name a save once used, this process's id included, are in no
