@@ -292,8 +292,7 @@ TEST(ArtLibraryLoad, SymbolNestingIsBoundedAndCheckedWithoutDeepRecursion) {
 
 TEST(ArtLibraryLoad, OnlyRegularFilesWithinTheSizeAreRead) {
     const auto dir =
-        std::filesystem::temp_directory_path() /
-        ("art_input_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+        std::filesystem::temp_directory_path() / ("art_input_test_" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir / "folder.json");
     ASSERT_EQ(::mkfifo((dir / "fifo.json").c_str(), 0600), 0);
