@@ -18,7 +18,11 @@ using Json = nlohmann::json;
 std::string shown(const Json& j) {
     std::string out = j.dump(-1, ' ', false, Json::error_handler_t::replace);
     if (out.size() > 60) {
-        out.resize(57);
+        std::size_t cut = 57;
+        while (cut > 0 && (static_cast<unsigned char>(out[cut]) & 0xC0) == 0x80) {
+            --cut;  // not inside a UTF-8 sequence
+        }
+        out.resize(cut);
         out += "...";
     }
     return out;

@@ -14,7 +14,7 @@ constexpr int kMaxCount = 10'000'000;
 std::string printable(std::string text) {
     for (char& ch : text) {
         const auto c = static_cast<unsigned char>(ch);
-        if ((c < 0x20 && c != '\n') || c == 0x7F) {
+        if ((c < 0x20 && c != '\n' && c != '\t') || c == 0x7F) {
             ch = '?';
         }
     }
