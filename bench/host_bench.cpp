@@ -1,4 +1,5 @@
-// Host layer costs per frame: the tick, the pointer hit test, and creating a screen from art.
+// Host layer costs per frame: the tick, the pointer hit test, and creating a screen from art;
+// and loading an art file of many symbols (linear in the file's size).
 // Run in Release: build/<dir>/host_bench --benchmark_repetitions=9
 //   --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
@@ -182,5 +183,27 @@ void BM_CreateScreen200NoTick(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_CreateScreen200NoTick)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+namespace {
+
+// N small symbols in one object: the time per symbol must not grow with N.
+void BM_LoadManySymbols(benchmark::State& state) {
+    const auto n = static_cast<int>(state.range(0));
+    std::string text = R"({"symbols": {)";
+    for (int i = 0; i < n; ++i) {
+        text += (i == 0 ? "\"s" : ", \"s") + std::to_string(i) +
+                R"(": {"draw": [{"rect": [0, 0, 1, 1]}]})";
+    }
+    text += "}}";
+    for (auto _ : state) {
+        host::ArtLibrary lib;
+        lib.loadText(text, "many.json");
+        benchmark::DoNotOptimize(lib.has("s0"));
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_LoadManySymbols)->Arg(10000)->Arg(80000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

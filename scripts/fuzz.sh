@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds the save-file reader's fuzz target with clang (libFuzzer + ASan + UBSan) in its own
-# build folder and runs it briefly over the seed corpus. Exits non-zero when it finds a crash.
-# FUZZ_SECONDS changes the run time (default 20).
+# Builds the fuzz targets with clang (libFuzzer + ASan + UBSan) in their own build folder and
+# runs each briefly over its seed corpus: the save-file reader, the art file reader and the
+# headless script reader. Exits non-zero when one finds a crash.
+# FUZZ_SECONDS changes each target's run time (default 12, so about 36 s in all).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if ! command -v clang++ >/dev/null 2>&1; then
@@ -9,12 +10,23 @@ if ! command -v clang++ >/dev/null 2>&1; then
     exit 0
 fi
 OUT=build/fuzz
-mkdir -p "$OUT/corpus" "$OUT/artifacts"
-clang++ -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
-    -Isrc tests/fuzz/storage_fuzz.cpp src/host/Storage.cpp src/host/DebugOutput.cpp src/host/Utf8.cpp \
-    -o "$OUT/storage_fuzz"
-# New inputs go to the build folder's corpus; the checked-in seeds are only read.
-"$OUT/storage_fuzz" -max_total_time="${FUZZ_SECONDS:-20}" -timeout=10 -max_len=16384 \
-    -print_final_stats=1 -artifact_prefix="$OUT/artifacts/" \
-    "$OUT/corpus" tests/fuzz/corpus
-echo "fuzz: storage reader ok"
+FLAGS=(-std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined -Isrc)
+
+# target, seed corpus, longest input, sources
+run() {
+    local name=$1 seeds=$2 maxlen=$3
+    shift 3
+    mkdir -p "$OUT/$name/corpus" "$OUT/$name/artifacts"
+    clang++ "${FLAGS[@]}" "$@" -o "$OUT/$name/fuzz"
+    # New inputs go to the build folder's corpus; the checked-in seeds are only read.
+    "$OUT/$name/fuzz" -max_total_time="${FUZZ_SECONDS:-12}" -timeout=10 -max_len="$maxlen" \
+        -print_final_stats=1 -artifact_prefix="$OUT/$name/artifacts/" \
+        "$OUT/$name/corpus" "$seeds"
+    echo "fuzz: $name ok"
+}
+
+run storage tests/fuzz/corpus 16384 \
+    tests/fuzz/storage_fuzz.cpp src/host/Storage.cpp src/host/InputFile.cpp \
+    src/host/DebugOutput.cpp src/host/Utf8.cpp
+run art tests/fuzz/corpus_art 16384 tests/fuzz/art_fuzz.cpp src/host/ArtFormat.cpp
+run script tests/fuzz/corpus_script 4096 tests/fuzz/script_fuzz.cpp src/host/Script.cpp

@@ -1,8 +1,6 @@
 #include "host/Application.h"
 
-#include <fstream>
 #include <iostream>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +9,7 @@
 #include "host/CommandLine.h"
 #include "host/DisplayObject.h"
 #include "host/Png.h"
+#include "host/InputFile.h"
 #include "host/Runtime.h"
 #include "host/Script.h"
 #include "host/Stage.h"
@@ -74,14 +73,6 @@ void resetSaves(const std::filesystem::path& dir) {
     }
 }
 
-std::string readFile(const std::filesystem::path& file, bool& ok) {
-    std::ifstream in(file, std::ios::binary);
-    ok = static_cast<bool>(in);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
 }  // namespace
 
 int runHeadless(AppContext& app) {
@@ -94,15 +85,16 @@ int runHeadless(AppContext& app) {
     const LaunchOptions& o = app.options;
     try {
         if (o.script) {
-            bool ok = false;
-            const std::string text = readFile(*o.script, ok);
-            if (!ok) {
-                app.err << o.script->string() << ": script not found or not readable\n";
+            const InputFile in = readInputFile(*o.script, kMaxScriptBytes);
+            if (!in.ok()) {
+                app.err << o.script->string() << ": "
+                        << (in.status == InputFile::Status::Missing ? "script not found" : in.why)
+                        << "\n";
                 return 1;
             }
             Script script;
             try {
-                script = Script::parse(text);
+                script = Script::parse(in.bytes);
             } catch (const ScriptError& e) {
                 app.out << e.what() << "\n";
                 return 1;
@@ -113,6 +105,7 @@ int runHeadless(AppContext& app) {
             }
         }
         if (o.frames && runner.frames() < *o.frames) {
+            // Both are within int: the option is range-checked, the runner counts in int.
             runner.runFrames(static_cast<int>(*o.frames - runner.frames()));
         }
     } catch (const std::exception& e) {

@@ -14,6 +14,20 @@ namespace {
 
 using Json = nlohmann::json;
 
+// A value as shown in a message: short, whatever the file holds.
+std::string shown(const Json& j) {
+    std::string out = j.dump(-1, ' ', false, Json::error_handler_t::replace);
+    if (out.size() > 60) {
+        std::size_t cut = 57;
+        while (cut > 0 && (static_cast<unsigned char>(out[cut]) & 0xC0) == 0x80) {
+            --cut;  // not inside a UTF-8 sequence
+        }
+        out.resize(cut);
+        out += "...";
+    }
+    return out;
+}
+
 std::string describe(const Json& j) {
     switch (j.type()) {
         case Json::value_t::null:
@@ -65,6 +79,13 @@ struct Scope {
     Ctx& ctx;
 };
 
+// "[json.exception.parse_error.101] parse error at line 1, ...": the part after "] ".
+std::string jsonFault(const std::exception& e) {
+    const std::string what = e.what();
+    const auto pos = what.find("] ");
+    return pos == std::string::npos ? what : what.substr(pos + 2);
+}
+
 bool isComment(std::string_view key) {
     return key.substr(0, 2) == "//";
 }
@@ -104,11 +125,13 @@ double number(const Json& j, std::string_view key, const Ctx& ctx) {
 int integer(const Json& j, std::string_view key, const Ctx& ctx) {
     if (!j.is_number_integer()) {
         ctx.fail(std::string(key) + ": expected a whole number, got " +
-                 (j.is_number() ? j.dump() : describe(j)));
+                 (j.is_number() ? shown(j) : describe(j)));
     }
-    const auto v = j.get<std::int64_t>();
-    if (v < -1'000'000 || v > 1'000'000) {
-        ctx.fail(std::string(key) + ": " + std::to_string(v) + " is out of range");
+    // Unsigned values past the signed range would wrap in get<int64_t>.
+    const bool huge = j.is_number_unsigned() && j.get<std::uint64_t>() > 1'000'000;
+    const auto v = huge ? std::int64_t{0} : j.get<std::int64_t>();
+    if (huge || v < -1'000'000 || v > 1'000'000) {
+        ctx.fail(std::string(key) + ": " + shown(j) + " is out of range");
     }
     return static_cast<int>(v);
 }
@@ -141,7 +164,7 @@ std::uint32_t color(const Json& j, std::string_view key, const Ctx& ctx) {
 double unitInterval(const Json& j, std::string_view key, const Ctx& ctx) {
     const double v = number(j, key, ctx);
     if (v < 0 || v > 1) {
-        ctx.fail(std::string(key) + ": " + j.dump() + " is outside 0 to 1");
+        ctx.fail(std::string(key) + ": " + shown(j) + " is outside 0 to 1");
     }
     return v;
 }
@@ -454,10 +477,10 @@ std::pair<int, int> parseSpan(const Json& j, const Ctx& ctx) {
         first = integer(j[0], "span", ctx);
         last = integer(j[1], "span", ctx);
     } else {
-        ctx.fail("span: expected [first, last] or a single frame, got " + j.dump());
+        ctx.fail("span: expected [first, last] or a single frame, got " + shown(j));
     }
     if (first < 1 || last < first) {
-        ctx.fail("span " + j.dump() + ": frames count from 1 and the last is not before the first");
+        ctx.fail("span " + shown(j) + ": frames count from 1 and the last is not before the first");
     }
     return {first, last};
 }
@@ -468,7 +491,7 @@ TextSpec parseText(const Json& j, const Ctx& ctx) {
     if (j.contains("box")) {
         const Json& b = j["box"];
         if (!b.is_array() || b.size() != 4) {
-            ctx.fail("box: expected [x, y, width, height], got " + b.dump());
+            ctx.fail("box: expected [x, y, width, height], got " + shown(b));
         }
         t.x = number(b[0], "box", ctx);
         t.y = number(b[1], "box", ctx);
@@ -589,7 +612,7 @@ Placement parsePlacement(const Json& j, std::optional<int> frames, Ctx& ctx) {
         p.last = 0;
     }
     if (frames && p.last > *frames) {
-        ctx.fail("span " + j["span"].dump() + " runs past the clip's last frame " +
+        ctx.fail("span " + shown(j["span"]) + " runs past the clip's last frame " +
                  std::to_string(*frames));
     }
     Key first;
@@ -897,6 +920,16 @@ Json substitute(const Json& j, const Vars& vars, const Ctx& ctx) {
     return j;
 }
 
+// Values in a document (its depth is bounded, so the recursion is too).
+std::size_t countValues(const Json& j) {
+    std::size_t n = 1;
+    if (j.is_structured()) {
+        for (const auto& e : j)
+            n += countValues(e);
+    }
+    return n;
+}
+
 void expandFamily(const Json& fam, const std::string& fileLabel,
                   const std::filesystem::path& folder, Ctx& ctx, std::vector<Symbol>& out) {
     requireObject(fam, ctx);
@@ -926,6 +959,9 @@ void expandFamily(const Json& fam, const std::string& fileLabel,
             rows.push_back(std::move(v));
         }
     }
+    if (rows.size() > kMaxFamilySymbols) {
+        ctx.fail("table: more than " + std::to_string(kMaxFamilySymbols) + " rows");
+    }
     if (fam.contains("values")) {
         const Json& values = fam["values"];
         if (!values.is_object())
@@ -933,6 +969,10 @@ void expandFamily(const Json& fam, const std::string& fileLabel,
         for (const auto& [var, list] : values.items()) {
             if (!list.is_array() || list.empty()) {
                 ctx.fail("values." + var + ": expected a non-empty list");
+            }
+            // Checked before the rows are made: a small file can ask for billions.
+            if (list.size() > kMaxFamilySymbols / rows.size()) {
+                ctx.fail("expands to more than " + std::to_string(kMaxFamilySymbols) + " symbols");
             }
             std::vector<Vars> next;
             for (const auto& row : rows) {
@@ -950,6 +990,14 @@ void expandFamily(const Json& fam, const std::string& fileLabel,
             rows = std::move(next);
         }
     }
+    if (countValues(fam["symbol"]) > kMaxFamilyValues / rows.size()) {
+        ctx.fail("expands to more than " + std::to_string(kMaxFamilyValues) +
+                 " JSON values in all");
+    }
+    if (out.size() + rows.size() > kMaxSymbolsPerFile) {
+        ctx.fail("the file would hold more than " + std::to_string(kMaxSymbolsPerFile) +
+                 " symbols");
+    }
     for (const auto& vars : rows) {
         const Json nameJson = substitute(Json(pattern), vars, ctx);
         const std::string name = varText(nameJson);
@@ -963,49 +1011,111 @@ void expandFamily(const Json& fam, const std::string& fileLabel,
     ctx.setSymbol("");
 }
 
-// Rejects duplicate keys in any object (nlohmann would keep the last one silently).
-Json parseStrict(const std::string& textIn, Ctx& ctx) {
-    std::vector<std::set<std::string>> seen;
-    std::string duplicate;
-    auto cb = [&](int, Json::parse_event_t ev, Json& parsed) {
-        switch (ev) {
-            case Json::parse_event_t::object_start:
-                seen.emplace_back();
-                break;
-            case Json::parse_event_t::object_end:
-                if (!seen.empty())
-                    seen.pop_back();
-                break;
-            case Json::parse_event_t::key: {
-                const auto& key = parsed.get_ref<const std::string&>();
-                if (!seen.empty() && !isComment(key) && !seen.back().insert(key).second &&
-                    duplicate.empty()) {
-                    duplicate = key;
-                }
-                break;
-            }
-            default:
-                break;
+// Builds the document while it is read, without recursion: rejects nesting past the limit
+// before going deeper, and a key given twice in one object (the library would silently keep
+// the last) by looking it up in the object being built, so loading stays linear.
+class StrictBuilder : public nlohmann::json_sax<Json> {
+  public:
+    Json root;
+    std::string fault;
+
+    bool null() override { return put(Json(nullptr)); }
+    bool boolean(bool v) override { return put(Json(v)); }
+    bool number_integer(number_integer_t v) override { return put(Json(v)); }
+    bool number_unsigned(number_unsigned_t v) override { return put(Json(v)); }
+    bool number_float(number_float_t v, const string_t&) override { return put(Json(v)); }
+    bool string(string_t& v) override { return put(Json(std::move(v))); }
+    bool binary(binary_t&) override { return refuse("binary values are not JSON"); }
+    bool start_object(std::size_t) override { return open(Json::object()); }
+    bool start_array(std::size_t) override { return open(Json::array()); }
+    bool end_object() override { return close(); }
+    bool end_array() override { return close(); }
+    bool key(string_t& k) override {
+        Json& object = *stack_.back();
+        if (!isComment(k) && object.contains(k)) {
+            return refuse("key \"" + k + "\" appears twice in one object");
         }
+        key_ = std::move(k);
         return true;
-    };
-    Json j;
+    }
+    bool parse_error(std::size_t, const std::string&,
+                     const nlohmann::detail::exception& e) override {
+        return refuse("not valid JSON: " + jsonFault(e));
+    }
+
+  private:
+    bool refuse(std::string why) {
+        if (fault.empty()) {
+            fault = std::move(why);
+        }
+        return false;
+    }
+    Json* place(Json v) {
+        if (stack_.empty()) {
+            root = std::move(v);
+            return &root;
+        }
+        Json& parent = *stack_.back();
+        if (parent.is_array()) {
+            parent.push_back(std::move(v));
+            return &parent.back();
+        }
+        Json& slot = parent[key_];
+        slot = std::move(v);
+        return &slot;
+    }
+    bool put(Json v) {
+        place(std::move(v));
+        return true;
+    }
+    bool open(Json v) {
+        if (stack_.size() >= static_cast<std::size_t>(kMaxArtDepth)) {
+            return refuse("nested deeper than " + std::to_string(kMaxArtDepth) + " levels");
+        }
+        stack_.push_back(place(std::move(v)));
+        return true;
+    }
+    bool close() {
+        stack_.pop_back();
+        return true;
+    }
+
+    std::vector<Json*> stack_;
+    std::string key_;
+};
+
+Json parseStrict(const std::string& textIn, Ctx& ctx) {
+    StrictBuilder builder;
+    bool ok = false;
     try {
-        j = Json::parse(textIn, cb);
-    } catch (const Json::parse_error& e) {
-        std::string what = e.what();
-        const auto pos = what.find("] ");
-        ctx.fail("not valid JSON: " + (pos == std::string::npos ? what : what.substr(pos + 2)));
+        ok = Json::sax_parse(textIn, &builder);
+    } catch (const Json::exception& e) {
+        builder.parse_error(0, "", e);
     }
-    if (!duplicate.empty()) {
-        ctx.fail("key \"" + duplicate + "\" appears twice in one object");
+    if (!ok) {
+        ctx.fail(builder.fault.empty() ? std::string("not valid JSON") : builder.fault);
     }
-    return j;
+    return std::move(builder.root);
 }
+
+std::vector<Symbol> parseChecked(const std::string& textIn, const std::string& fileLabel,
+                                 const std::filesystem::path& folder);
 
 }  // namespace
 
 std::vector<Symbol> parseArtFile(const std::string& textIn, const std::string& fileLabel,
+                                 const std::filesystem::path& folder) {
+    // Every fault of the JSON library is one message too, wherever in the walk it comes from.
+    try {
+        return parseChecked(textIn, fileLabel, folder);
+    } catch (const Json::exception& e) {
+        throw ArtError(fileLabel + ": " + jsonFault(e));
+    }
+}
+
+namespace {
+
+std::vector<Symbol> parseChecked(const std::string& textIn, const std::string& fileLabel,
                                  const std::filesystem::path& folder) {
     Ctx ctx(fileLabel);
     const Json root = parseStrict(textIn, ctx);
@@ -1016,6 +1126,9 @@ std::vector<Symbol> parseArtFile(const std::string& textIn, const std::string& f
         const Json& symbols = root["symbols"];
         if (!symbols.is_object())
             ctx.fail("symbols: expected an object of name: symbol");
+        if (symbols.size() > kMaxSymbolsPerFile) {
+            ctx.fail("symbols: more than " + std::to_string(kMaxSymbolsPerFile) + " symbols");
+        }
         for (const auto& [name, body] : symbols.items()) {
             if (isComment(name))
                 continue;
@@ -1041,6 +1154,8 @@ std::vector<Symbol> parseArtFile(const std::string& textIn, const std::string& f
     }
     return out;
 }
+
+}  // namespace
 
 std::vector<std::string> referencedSymbols(const Symbol& symbol) {
     std::vector<std::string> refs;

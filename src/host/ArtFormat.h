@@ -14,6 +14,14 @@
 
 namespace host::art {
 
+// Limits on what one art file may ask for; past them loading fails with a message.
+inline constexpr std::size_t kMaxArtFileBytes = 16 * 1024 * 1024;
+inline constexpr int kMaxArtDepth = 64;                     // nesting of [ and {
+inline constexpr std::size_t kMaxSymbolsPerFile = 100'000;  // families expanded
+inline constexpr std::size_t kMaxFamilySymbols = 10'000;    // symbols one family makes
+inline constexpr std::size_t kMaxFamilyValues = 2'000'000;  // JSON values one family makes
+inline constexpr int kMaxSymbolNesting = 100;  // symbols inside symbols, the library's check
+
 // A load failure: names the file, the symbol and the fault.
 class ArtError : public std::runtime_error {
   public:

@@ -1,12 +1,11 @@
 #include "host/ArtLibrary.h"
 
 #include <algorithm>
-#include <fstream>
 #include <set>
-#include <sstream>
 
 #include "host/Bitmap.h"
 #include "host/Graphics.h"
+#include "host/InputFile.h"
 #include "host/MovieClip.h"
 #include "host/Shape.h"
 #include "host/SimpleButton.h"
@@ -28,6 +27,7 @@ struct ArtLibrary::Entry {
     Factory up, over, down, hit;                 // buttons
     ClassFactory boundClass;
     std::weak_ptr<const State> library;
+    int nesting = 1;  // levels of symbols, itself included
 };
 
 struct ArtLibrary::State {
@@ -158,6 +158,16 @@ void applyLooks(DisplayObject& o, const art::Looks& looks) {
             s->setButtonMode(*looks.buttonMode);
 }
 
+std::string readArtFile(const std::filesystem::path& file) {
+    InputFile in = readInputFile(file, art::kMaxArtFileBytes);
+    if (!in.ok()) {
+        throw ArtLoadError(
+            file.string() + ": " +
+            (in.status == InputFile::Status::Missing ? "art file not found" : in.why));
+    }
+    return std::move(in.bytes);
+}
+
 std::string kindName(ArtKind k) {
     switch (k) {
         case ArtKind::Clip:
@@ -232,26 +242,14 @@ void ArtLibrary::loadDirectory(const std::filesystem::path& folder) {
     std::sort(files.begin(), files.end());
     std::vector<art::Symbol> batch;
     for (const auto& f : files) {
-        std::ifstream in(f, std::ios::binary);
-        if (!in) {
-            throw ArtLoadError(f.string() + ": cannot be read");
-        }
-        std::stringstream ss;
-        ss << in.rdbuf();
-        auto syms = art::parseArtFile(ss.str(), f.string(), f.parent_path());
+        auto syms = art::parseArtFile(readArtFile(f), f.string(), f.parent_path());
         std::move(syms.begin(), syms.end(), std::back_inserter(batch));
     }
     addBatch(std::move(batch));
 }
 
 void ArtLibrary::loadFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        throw ArtLoadError(file.string() + ": art file not found or not readable");
-    }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    addBatch(art::parseArtFile(ss.str(), file.string(), file.parent_path()));
+    addBatch(art::parseArtFile(readArtFile(file), file.string(), file.parent_path()));
 }
 
 void ArtLibrary::loadText(const std::string& text, const std::string& label,
@@ -303,33 +301,62 @@ void ArtLibrary::addBatch(std::vector<art::Symbol> symbols) {
             }
         }
     }
-    // No symbol may contain itself: creating it would never end.
+    // No symbol may contain itself (creating it would never end), and nesting is bounded so
+    // creating art never runs deep. Walked with a stack of its own: the depth is the file's.
+    std::map<std::string, int, std::less<>> height;  // symbols of the batch done: nesting below
     {
-        std::map<std::string, int, std::less<>> mark;  // 1 on the path, 2 done
-        std::vector<std::string> path;
-        std::function<void(const art::Symbol&)> visit = [&](const art::Symbol& s) {
-            mark[s.name] = 1;
-            path.push_back(s.name);
-            for (const auto& ref : art::referencedSymbols(s)) {
-                const int m = mark.count(ref) ? mark[ref] : 0;
-                if (m == 1) {
-                    std::string chain;
-                    auto start = std::find(path.begin(), path.end(), ref);
-                    for (auto it = start; it != path.end(); ++it)
-                        chain += *it + " > ";
-                    const art::Symbol* first = lookup(ref);
-                    throw ArtLoadError(first->file + ": symbol \"" + ref +
-                                       "\" contains itself: " + chain + ref);
-                }
-                if (m == 0)
-                    visit(*lookup(ref));
-            }
-            path.pop_back();
-            mark[s.name] = 2;
+        struct Step {
+            const art::Symbol* symbol;
+            std::vector<std::string> refs;
+            std::size_t next = 0;
+            int height = 1;
         };
-        for (const auto& s : symbols) {
-            if (!mark.count(s.name))
-                visit(s);
+        std::set<std::string, std::less<>> onPath;
+        std::vector<Step> stack;
+        auto enter = [&](const art::Symbol& s) {
+            onPath.insert(s.name);
+            stack.push_back(Step{&s, art::referencedSymbols(s)});
+        };
+        for (const auto& root : symbols) {
+            if (height.count(root.name))
+                continue;
+            enter(root);
+            while (!stack.empty()) {
+                Step& top = stack.back();
+                if (top.next == top.refs.size()) {
+                    const std::string name = top.symbol->name;
+                    const int h = top.height;
+                    if (h > art::kMaxSymbolNesting) {
+                        throw ArtLoadError(top.symbol->file + ": symbol \"" + name +
+                                           "\" holds symbols nested more than " +
+                                           std::to_string(art::kMaxSymbolNesting) + " deep");
+                    }
+                    height.emplace(name, h);
+                    onPath.erase(name);
+                    stack.pop_back();
+                    if (!stack.empty())
+                        stack.back().height = std::max(stack.back().height, h + 1);
+                    continue;
+                }
+                const std::string ref = top.refs[top.next++];
+                if (!fresh.count(ref)) {
+                    const int below = entries.find(ref)->second->nesting;
+                    top.height = std::max(top.height, below + 1);
+                } else if (auto done = height.find(ref); done != height.end()) {
+                    top.height = std::max(top.height, done->second + 1);
+                } else if (onPath.count(ref)) {
+                    std::string chain;
+                    auto start = std::find_if(stack.begin(), stack.end(), [&](const Step& st) {
+                        return st.symbol->name == ref;
+                    });
+                    for (auto it = start; it != stack.end(); ++it)
+                        chain += it->symbol->name + " > ";
+                    throw ArtLoadError(lookup(ref)->file + ": symbol \"" + ref +
+                                       "\" contains itself: " + chain + ref);
+                } else {
+                    enter(*lookup(ref));
+                }
+            }
         }
     }
 
@@ -340,6 +367,7 @@ void ArtLibrary::addBatch(std::vector<art::Symbol> symbols) {
         auto e = std::make_shared<Entry>();
         e->source = std::move(s);
         e->library = state_;
+        e->nesting = height.at(e->source.name);
         if (auto it = state_->bindings.find(e->source.name); it != state_->bindings.end()) {
             e->boundClass = it->second;
         }

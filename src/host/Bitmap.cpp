@@ -4,6 +4,7 @@
 #include <mutex>
 #include <stdexcept>
 
+#include "host/ArtLibrary.h"
 #include "host/Png.h"
 
 namespace host {
@@ -28,7 +29,7 @@ bool Bitmap::hitTestLocal(Point p, bool visibleOnly) const {
     return data_ && data_->rect().contains(p);
 }
 
-std::shared_ptr<DisplayObject> makeLibraryBitmap(const std::string& /*name*/,
+std::shared_ptr<DisplayObject> makeLibraryBitmap(const std::string& name,
                                                  const std::filesystem::path& file) {
     static std::mutex lock;
     static std::map<std::filesystem::path, std::shared_ptr<BitmapData>> loaded;
@@ -39,9 +40,10 @@ std::shared_ptr<DisplayObject> makeLibraryBitmap(const std::string& /*name*/,
         if (!slot) {
             try {
                 slot = readPng(file);
-            } catch (const std::runtime_error&) {
+            } catch (const std::exception& e) {
                 loaded.erase(file);
-                return nullptr;
+                throw MissingArt(name,
+                                 "bitmap art \"" + name + "\" could not be made: " + e.what());
             }
         }
         data = slot;

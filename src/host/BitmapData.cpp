@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
+#include <string>
 
 #include "host/Renderer.h"
 
@@ -62,11 +63,15 @@ std::uint32_t unpremultiply(std::uint32_t p) {
 BitmapData::BitmapData(int width, int height, bool transparent, std::uint32_t fillColor)
     : width_(std::max(0, width)), height_(std::max(0, height)), transparent_(transparent) {
     if (width_ > 16384 || height_ > 16384)
-        throw std::invalid_argument("bitmap too large");
+        throw std::invalid_argument("bitmap too large: " + std::to_string(width_) + " x " +
+                                    std::to_string(height_) + " pixels, at most 16384 x 16384");
     surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width_, height_);
-    if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) {
+    if (const cairo_status_t status = cairo_surface_status(surface_);
+        status != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(surface_);
-        throw std::runtime_error("cannot create bitmap surface");
+        throw std::runtime_error(std::string("cannot create a bitmap surface of ") +
+                                 std::to_string(width_) + " x " + std::to_string(height_) +
+                                 " pixels: " + cairo_status_to_string(status));
     }
     pixels_ = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(surface_));
     stridePixels_ = cairo_image_surface_get_stride(surface_) / 4;

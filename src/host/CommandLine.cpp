@@ -54,9 +54,10 @@ const std::vector<OptionSpec>& optionTable() {
          }},
         {"--frames", true,
          [](LaunchOptions& o, std::string_view v) {
-             const auto n = parseNumber<long>(v);
-             if (!n || *n < 0) {
-                 return std::string("needs a whole number of frames, 0 or more");
+             // Read as 64 bits and range-checked: a larger count is an error, never cut short.
+             const auto n = parseNumber<std::int64_t>(v);
+             if (!n || *n < 0 || *n > kMaxFrames) {
+                 return "needs a whole number of frames from 0 to " + std::to_string(kMaxFrames);
              }
              o.frames = *n;
              return std::string();

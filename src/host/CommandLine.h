@@ -14,8 +14,8 @@ namespace host {
 
 struct LaunchOptions {
     bool headless = false;
-    std::optional<long> frames;         // stop after this many frames
-    std::optional<std::uint64_t> seed;  // none: a random seed
+    std::optional<std::int64_t> frames;  // stop after this many frames, up to kMaxFrames
+    std::optional<std::uint64_t> seed;   // none: a random seed
     std::optional<std::filesystem::path> script;
     std::optional<std::filesystem::path> saveDir;
     bool resetSaves = false;  // delete the save folder's *.json before running (tests)
@@ -30,6 +30,9 @@ struct CommandLineResult {
     std::string error;  // empty when the command line was understood
     bool ok() const { return error.empty(); }
 };
+
+// The most frames one run may be asked for (the runner counts them in an int).
+inline constexpr std::int64_t kMaxFrames = 2'147'483'647;
 
 // The exit code for a command line that was not understood.
 inline constexpr int kUsageExitCode = 2;

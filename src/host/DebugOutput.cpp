@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <system_error>
 
 namespace host {
@@ -32,10 +33,21 @@ std::optional<DebugOutput> DebugOutput::toFile(const std::filesystem::path& file
         return std::nullopt;
     }
     std::shared_ptr<std::FILE> out(raw, [](std::FILE* f) { std::fclose(f); });
-    return DebugOutput([out](std::string_view text) {
-        std::fwrite(text.data(), 1, text.size(), out.get());
-        std::fputc('\n', out.get());
-        std::fflush(out.get());
+    // A full disk or a lost device: said once on stderr, not for every line after.
+    auto reported = std::make_shared<bool>(false);
+    return DebugOutput([out, reported, name = file.string()](std::string_view text) {
+        errno = 0;
+        const bool ok = std::fwrite(text.data(), 1, text.size(), out.get()) == text.size() &&
+                        std::fputc('\n', out.get()) != EOF && std::fflush(out.get()) == 0;
+        if (!ok && !*reported) {
+            *reported = true;
+            const int err = errno;
+            std::clearerr(out.get());
+            const std::string why =
+                err != 0 ? std::error_code(err, std::generic_category()).message() : "write error";
+            std::fprintf(stderr, "taqueria: cannot write the trace file %s: %s\n", name.c_str(),
+                         why.c_str());
+        }
     });
 }
 

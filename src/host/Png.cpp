@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <fstream>
 #include <stdexcept>
 #include <string>
 
@@ -59,6 +60,21 @@ std::uint32_t stagePixel(const Stage& stage, double x, double y) {
 }
 
 std::shared_ptr<BitmapData> readPng(const std::filesystem::path& path) {
+    // cairo names a file that is not a PNG "out of memory"; say what it is.
+    {
+        static constexpr unsigned char kSignature[8] = {0x89, 'P',  'N',  'G',
+                                                        '\r', '\n', 0x1A, '\n'};
+        std::ifstream in(path, std::ios::binary);
+        if (!in) {
+            throw std::runtime_error("cannot read " + path.string() +
+                                     ": not found or not readable");
+        }
+        char head[8] = {};
+        in.read(head, 8);
+        if (in.gcount() != 8 || std::memcmp(head, kSignature, 8) != 0) {
+            throw std::runtime_error("cannot read " + path.string() + ": not a PNG file");
+        }
+    }
     cairo_surface_t* image = cairo_image_surface_create_from_png(path.c_str());
     if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS) {
         const std::string reason = cairo_status_to_string(cairo_surface_status(image));

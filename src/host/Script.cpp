@@ -8,6 +8,19 @@
 namespace host {
 namespace {
 
+constexpr int kMaxCount = 10'000'000;
+
+// A message as it can be printed: a NUL or other control character would cut or garble it.
+std::string printable(std::string text) {
+    for (char& ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if ((c < 0x20 && c != '\n' && c != '\t') || c == 0x7F) {
+            ch = '?';
+        }
+    }
+    return text;
+}
+
 std::string lower(std::string_view s) {
     std::string out(s);
     std::transform(out.begin(), out.end(), out.begin(),
@@ -20,8 +33,8 @@ class LineParser {
     LineParser(std::string_view text, int line) : text_(text), line_(line) {}
 
     [[noreturn]] void fail(const std::string& msg) const {
-        throw ScriptError("script:" + std::to_string(line_) + ": " + msg + "\n  " +
-                          std::string(text_));
+        throw ScriptError(printable("script:" + std::to_string(line_) + ": " + msg + "\n  " +
+                                    std::string(text_)));
     }
 
     bool atEnd() {
@@ -78,12 +91,27 @@ class LineParser {
         return *v;
     }
 
+    // Decimal digits only: "1e3", "0x10" or "2.0" are not counts.
     int count(const char* what, int min) {
-        const double v = number(what);
-        if (v != std::floor(v) || v < min || v > 10'000'000) {
-            fail(std::string(what) + " must be a whole number of at least " + std::to_string(min));
+        const std::string t = token(what);
+        const bool digits =
+            !t.empty() && t.size() <= 9 &&
+            std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
+        const int v = digits ? std::stoi(t) : -1;
+        if (!digits || v < min || v > kMaxCount) {
+            fail(std::string(what) + " must be a whole number from " + std::to_string(min) +
+                 " to " + std::to_string(kMaxCount) + ", not \"" + t + "\"");
         }
-        return static_cast<int>(v);
+        return v;
+    }
+
+    // A path named by a step; "" names nothing.
+    std::string path(const char* what) {
+        std::string p = token(what);
+        if (p.empty()) {
+            fail(std::string(what) + " cannot be empty");
+        }
+        return p;
     }
 
     void end() {
@@ -134,7 +162,7 @@ void parsePathOrPoint(LineParser& p, ScriptStep& s) {
         s.x = p.number("x");
         s.y = p.number("y");
     } else {
-        s.path = p.token("path or x y");
+        s.path = p.path("path or x y");
     }
 }
 
@@ -157,7 +185,7 @@ ScriptStep parseStep(std::string_view verbText, LineParser& p) {
         s.op = Op::Release;
     } else if (verb == "drag") {
         s.op = Op::Drag;
-        s.path = p.token("path");
+        s.path = p.path("path");
         s.x = p.number("x");
         s.y = p.number("y");
         s.count = p.atEnd() ? 5 : p.count("frames", 1);
@@ -178,7 +206,7 @@ ScriptStep parseStep(std::string_view verbText, LineParser& p) {
             p.fail("type needs the text to type");
     } else if (verb == "expect") {
         s.op = Op::Expect;
-        s.path = p.token("path");
+        s.path = p.path("path");
         // "pixel" and "sound" begin checks of their own (a child of that name: "./pixel").
         if (s.path == "pixel") {
             s.check = Check::Pixel;
@@ -249,10 +277,10 @@ ScriptStep parseStep(std::string_view verbText, LineParser& p) {
     } else if (verb == "dump") {
         s.op = Op::Dump;
         if (!p.atEnd())
-            s.path = p.token("path");
+            s.path = p.path("path");
     } else if (verb == "shot") {
         s.op = Op::Shot;
-        s.text = p.token("file");
+        s.text = p.path("file");
     } else {
         p.fail("unknown step \"" + verb +
                "\" (steps: wait, move, press, release, click, drag, key, type, expect, dump, "
@@ -298,6 +326,10 @@ std::optional<KeySpec> keyByName(std::string_view name) {
 }
 
 Script Script::parse(std::string_view text) {
+    // A byte-order mark, as some editors write, is not part of the first step.
+    if (text.starts_with("\xEF\xBB\xBF")) {
+        text.remove_prefix(3);
+    }
     Script script;
     int lineNo = 0;
     std::size_t start = 0;
@@ -320,7 +352,7 @@ Script Script::parse(std::string_view text) {
         const std::string verb = p.token("step");
         ScriptStep step = parseStep(verb, p);
         step.line = lineNo;
-        step.source = std::string(line.substr(first));
+        step.source = printable(std::string(line.substr(first)));
         script.steps.push_back(std::move(step));
         if (end == text.size())
             break;

@@ -2,6 +2,7 @@
 // Headless test scripts: one step a line, "#" comments. Parsing checks every line before the
 // run starts, so a typo on line 90 fails at once instead of after a long run.
 #include <cstdint>
+#include <cstddef>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -9,6 +10,9 @@
 #include <vector>
 
 namespace host {
+
+// The largest script file the runner reads.
+inline constexpr std::size_t kMaxScriptBytes = 1024 * 1024;
 
 // A script that cannot be read; the message starts with "script:LINE: ".
 class ScriptError : public std::runtime_error {

@@ -4,16 +4,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <system_error>
 #include <vector>
 
 #include "host/DebugOutput.h"
 #include "host/HostInternal.h"
+#include "host/InputFile.h"
 
 namespace host {
 
@@ -98,7 +98,8 @@ bool nestingWithin(std::string_view bytes, int limit) {
     return true;
 }
 
-// Depth of a value the game built, counted without unbounded recursion (stops past the limit).
+// Depth of a value the game built, counted as the reader counts it (a structured value is one
+// level), without unbounded recursion (stops past the limit).
 bool valueDepthWithin(const Value& v, int limit) {
     if (!v.is_structured()) {
         return true;
@@ -128,7 +129,14 @@ bool writeAll(int fd, std::string_view bytes) {
     return true;
 }
 
-std::atomic<unsigned> tempCounter{0};
+constexpr std::string_view kTempMark = ".json.tmp-";
+constexpr std::chrono::seconds kStaleTempAge{60};
+
+// A temporary file a save makes next to its file: <name>.json.tmp-XXXXXX.
+bool isTempName(const std::string& name) {
+    const auto at = name.find(kTempMark);
+    return at != std::string::npos && at > 0;
+}
 
 }  // namespace
 
@@ -158,39 +166,46 @@ std::optional<Value> parseStoredObject(std::string_view bytes, std::string* why)
     return value;
 }
 
-SharedObject::SharedObject(fs::path file, DebugOutput& debug)
-    : file_(std::move(file)), debug_(debug) {
+SharedObject::SharedObject(fs::path file, DebugOutput& debug,
+                           std::shared_ptr<const SaveFault> fault)
+    : file_(std::move(file)), debug_(debug), fault_(std::move(fault)) {
     load();
 }
 
 void SharedObject::load() {
-    std::error_code ec;
-    const auto status = fs::symlink_status(file_, ec);
-    if (ec || status.type() == fs::file_type::not_found) {
-        return;  // nothing saved yet
-    }
-    std::string why;
-    if (status.type() != fs::file_type::regular) {
-        why = "not a regular file";
-    } else if (const auto size = fs::file_size(file_, ec); ec) {
-        why = ec.message();
-    } else if (size > kMaxStoredBytes) {
-        why = "larger than " + std::to_string(kMaxStoredBytes) + " bytes";
-    } else {
-        // Read at most one byte past the measured size: the file may have grown since.
-        std::ifstream in(file_, std::ios::binary);
-        std::string bytes(static_cast<std::size_t>(size) + 1, '\0');
-        in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        bytes.resize(static_cast<std::size_t>(in.gcount()));
-        if (in.bad()) {
-            why = "read error";
-        } else if (auto value = parseStoredObject(bytes, &why)) {
-            data_ = std::move(*value);
+    InputFile in = readInputFile(file_, kMaxStoredBytes, /*noFollow=*/true);
+    std::string why = in.why;
+    switch (in.status) {
+        case InputFile::Status::Missing:
+            return;  // nothing saved yet
+        case InputFile::Status::Ok:
+            if (auto value = parseStoredObject(in.bytes, &why)) {
+                data_ = std::move(*value);
+                return;
+            }
+            break;  // read whole and not a save: moved aside below
+        case InputFile::Status::TooLarge:
+            break;  // larger than any save that was written: not a save either
+        case InputFile::Status::CannotOpen:
+        case InputFile::Status::ReadError:
+        case InputFile::Status::Directory:
+        case InputFile::Status::NotRegular:
+            // Perhaps a good save that cannot be read just now: never moved or replaced.
+            unreadable_ = true;
+            debug_.line("Storage: cannot read " + file_.string() + " (" + why +
+                        "); left as it is, and saves to it are refused for this run");
             return;
-        }
     }
+    if (!moveAside(why)) {
+        unreadable_ = true;
+        debug_.line("Storage: cannot read " + file_.string() + " (" + why +
+                    ") and cannot move it aside; starting empty, saves to it are refused");
+    }
+}
 
-    // Unreadable: keep the file for whoever wants to recover it, and start empty.
+// Keeps the file for whoever wants to recover it: <file>.corrupt-<n>, the first free n.
+bool SharedObject::moveAside(const std::string& why) {
+    std::error_code ec;
     for (int n = 1; n < 1000; ++n) {
         fs::path aside = file_;
         aside += ".corrupt-" + std::to_string(n);
@@ -200,22 +215,36 @@ void SharedObject::load() {
         // link + unlink never replaces an existing file, unlike rename.
         if (::link(file_.c_str(), aside.c_str()) == 0) {
             ::unlink(file_.c_str());
-            debug_.line("Storage: cannot read " + file_.string() + " (" + why + "); kept as " +
+            debug_.line("Storage: cannot use " + file_.string() + " (" + why + "); kept as " +
                         aside.string() + ", starting empty");
-            return;
+            return true;
         }
         if (errno != EEXIST) {
             break;
         }
     }
-    unreadableInPlace_ = true;
-    debug_.line("Storage: cannot read " + file_.string() + " (" + why +
-                ") and cannot move it aside; starting empty, saves to it are refused");
+    return false;
+}
+
+bool SharedObject::keepAside(std::string_view why) {
+    if (unreadable_) {
+        return false;
+    }
+    std::error_code ec;
+    if (fs::symlink_status(file_, ec).type() == fs::file_type::not_found) {
+        return true;
+    }
+    if (!moveAside(std::string(why))) {
+        debug_.line("Storage: cannot move " + file_.string() + " aside (" + std::string(why) +
+                    "); it is left as it is");
+        return false;
+    }
+    return true;
 }
 
 bool SharedObject::flush() {
     const std::string where = "Storage: cannot save " + file_.string() + ": ";
-    if (unreadableInPlace_) {
+    if (unreadable_) {
         debug_.line(where + "an unreadable earlier file is in the way");
         return false;
     }
@@ -223,7 +252,7 @@ bool SharedObject::flush() {
         debug_.line(where + "the data is not an object");
         return false;
     }
-    if (!valueDepthWithin(data_, kMaxStoredDepth - 1)) {
+    if (!valueDepthWithin(data_, kMaxStoredDepth)) {
         debug_.line(where + "nested deeper than " + std::to_string(kMaxStoredDepth) + " levels");
         return false;
     }
@@ -237,27 +266,51 @@ bool SharedObject::flush() {
     const fs::path dir = file_.parent_path();
     std::error_code ec;
     fs::create_directories(dir, ec);
+    if (!ec && failed(SaveStep::CreateFolder)) {
+        ec = std::make_error_code(std::errc::io_error);
+    }
     if (ec) {
         debug_.line(where + ec.message());
         return false;
     }
-    fs::path temp = file_;
-    temp += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(tempCounter++);
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    // mkostemp picks a name no other file has, so neither an earlier run's leftover nor a
+    // reused process id can make the save fail.
+    std::string temp = file_.string() + ".tmp-XXXXXX";
+    const int fd =
+        failed(SaveStep::CreateTemp) ? (errno = EIO, -1) : ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) {
-        debug_.line(where + errnoText(errno));
+        debug_.line(where + "cannot create a temporary file: " + errnoText(errno));
         return false;
     }
-    bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
-    int err = ok ? 0 : errno;
-    if (::close(fd) != 0 && ok) {
+    bool ok = true;
+    int err = 0;
+    // Runs one step unless an earlier one failed; a step a test makes fail is not run.
+    auto step = [&](SaveStep s, auto&& run) {
+        if (!ok) {
+            return;
+        }
+        if (failed(s)) {
+            ok = false;
+            err = EIO;
+        } else if (!run()) {
+            ok = false;
+            err = errno;
+        }
+    };
+    if (failed(SaveStep::Write)) {
+        // Half the bytes reach the disk, then the write fails, as on a full disk.
+        writeAll(fd, std::string_view(bytes).substr(0, bytes.size() / 2));
         ok = false;
-        err = errno;
+        err = ENOSPC;
+    } else {
+        step(SaveStep::Write, [&] { return writeAll(fd, bytes); });
     }
-    if (ok && ::rename(temp.c_str(), file_.c_str()) != 0) {
-        ok = false;
-        err = errno;
-    }
+    // Saves were created 0644 before; mkostemp makes 0600.
+    step(SaveStep::Write, [&] { return ::fchmod(fd, 0644) == 0; });
+    step(SaveStep::Sync, [&] { return ::fsync(fd) == 0; });
+    const bool closed = ::close(fd) == 0;
+    step(SaveStep::Close, [&] { return closed; });
+    step(SaveStep::Rename, [&] { return ::rename(temp.c_str(), file_.c_str()) == 0; });
     if (!ok) {
         ::unlink(temp.c_str());
         debug_.line(where + errnoText(err));
@@ -274,7 +327,7 @@ bool SharedObject::flush() {
 
 void SharedObject::clear() {
     data_ = Value::object();
-    if (unreadableInPlace_) {
+    if (unreadable_) {
         return;  // the unreadable file is kept for recovery, never deleted here
     }
     std::error_code ec;
@@ -285,7 +338,37 @@ void SharedObject::clear() {
 }
 
 Storage::Storage(fs::path directory, DebugOutput& debug)
-    : directory_(std::move(directory)), debug_(debug) {}
+    : directory_(std::move(directory)), debug_(debug) {
+    // Temporary files of saves killed part way: the save they belonged to never happened.
+    std::error_code ec;
+    if (!fs::is_directory(directory_, ec)) {
+        return;
+    }
+    std::size_t removed = 0;
+    for (fs::recursive_directory_iterator it(directory_, ec), end; !ec && it != end;
+         it.increment(ec)) {
+        if (it.depth() > static_cast<int>(kMaxPathSegments)) {
+            it.disable_recursion_pending();
+            continue;
+        }
+        std::error_code fileEc;
+        if (!it->is_regular_file(fileEc) || it->is_symlink(fileEc) ||
+            !isTempName(it->path().filename().string())) {
+            continue;
+        }
+        // A save lasts milliseconds: an older temporary file belongs to no save still running
+        // (another game on the same folder may be saving right now).
+        const auto written = fs::last_write_time(it->path(), fileEc);
+        if (!fileEc && fs::file_time_type::clock::now() - written > kStaleTempAge &&
+            fs::remove(it->path(), fileEc)) {
+            ++removed;
+        }
+    }
+    if (removed > 0) {
+        debug_.line("Storage: removed " + std::to_string(removed) +
+                    " temporary file(s) left by an interrupted save");
+    }
+}
 
 std::shared_ptr<SharedObject> Storage::getLocal(std::string_view name, std::string_view path) {
     const auto segments = splitStoragePath(path);
@@ -310,7 +393,7 @@ std::shared_ptr<SharedObject> Storage::getLocal(std::string_view name, std::stri
         return it->second;
     }
     file /= std::string(name) + ".json";
-    auto object = std::make_shared<SharedObject>(std::move(file), debug_);
+    auto object = std::make_shared<SharedObject>(std::move(file), debug_, fault_);
     open_.emplace(std::move(key), object);
     return object;
 }

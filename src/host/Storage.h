@@ -1,6 +1,7 @@
 #pragma once
 // Local key-value storage: one JSON file per shared object under a save directory.
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -14,9 +15,15 @@ namespace host {
 class DebugOutput;
 
 // Limits on what a save may hold. A file beyond them is treated as unreadable, and flush refuses
-// to write data beyond them, so whatever is written can be read back.
+// to write data beyond them, so whatever is written can be read back. The depth counts levels
+// of [ and { (the top object is 1), the same for reading and writing.
 inline constexpr std::size_t kMaxStoredBytes = 4 * 1024 * 1024;
 inline constexpr int kMaxStoredDepth = 64;
+
+// The steps of a save, for tests that make one of them fail.
+enum class SaveStep { CreateFolder, CreateTemp, Write, Sync, Close, Rename };
+// Returns true to make that step fail (as with an I/O error).
+using SaveFault = std::function<bool(SaveStep)>;
 
 // Reads a stored object: the bytes of one save file. Returns nullopt (and, when `why` is given,
 // the reason) for anything but a JSON object within the limits above. Never throws.
@@ -26,10 +33,11 @@ std::optional<Value> parseStoredObject(std::string_view bytes, std::string* why 
 // calls `flush()` to save. Nothing is written until `flush()`.
 class SharedObject {
   public:
-    SharedObject(std::filesystem::path file, DebugOutput& debug);
-
     Value& data() { return data_; }
     const Value& data() const { return data_; }
+
+    SharedObject(std::filesystem::path file, DebugOutput& debug,
+                 std::shared_ptr<const SaveFault> fault);
 
     // Writes atomically (temporary file, fsync, rename). Returns false, with a line on the
     // debug output, when the write fails; the previous file is then left as it was.
@@ -38,20 +46,31 @@ class SharedObject {
     // Empties the object and deletes its file.
     void clear();
 
+    // A file is there but could not be read this run (no permission, too many open files, a
+    // folder or device in its place). It is left exactly as it is: flush and clear refuse.
+    bool unreadable() const { return unreadable_; }
+    // Moves the file on disk aside (<file>.corrupt-<n>) before data the caller cannot use is
+    // written over: true when there is no file left in the way.
+    bool keepAside(std::string_view why);
+
     const std::filesystem::path& file() const { return file_; }
 
   private:
     void load();
+    bool moveAside(const std::string& why);
+    bool failed(SaveStep step) const { return fault_ && *fault_ && (*fault_)(step); }
 
     std::filesystem::path file_;
     DebugOutput& debug_;
+    std::shared_ptr<const SaveFault> fault_;
     Value data_ = Value::object();
-    // An unreadable file that could not be moved aside: flush must not replace it.
-    bool unreadableInPlace_ = false;
+    bool unreadable_ = false;
 };
 
 class Storage {
   public:
+    // Removes the temporary files (<name>.json.tmp-*, over a minute old) a save killed part
+    // way left behind.
     Storage(std::filesystem::path directory, DebugOutput& debug);
 
     // The object stored under (name, path); the same object for the same pair. Returns nullptr
@@ -70,9 +89,13 @@ class Storage {
     // start from nothing. Returns the number removed.
     static std::size_t removeSaves(const std::filesystem::path& directory, DebugOutput& debug);
 
+    // Tests: makes the chosen steps of every later save fail.
+    void setSaveFault(SaveFault fault) { *fault_ = std::move(fault); }
+
   private:
     std::filesystem::path directory_;
     DebugOutput& debug_;
+    std::shared_ptr<SaveFault> fault_ = std::make_shared<SaveFault>();
     std::map<std::string, std::shared_ptr<SharedObject>> open_;
 };
 

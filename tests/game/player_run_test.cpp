@@ -1,6 +1,7 @@
 // A player's run through the headless runner on a slot saved at day 2: the pre-day panel, the
 // day's start, pause and resume through the HUD, and QUIT from the pause menu to the title.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <memory>

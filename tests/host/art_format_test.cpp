@@ -4,6 +4,7 @@
 #include <cctype>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "host/ArtFormat.h"
 
@@ -220,7 +221,7 @@ INSTANTIATE_TEST_SUITE_P(
             "family error names the row",
             R"({"families": [{"name": "p_{m}", "values": {"m": ["x", "y"]}, "symbol": {"frames": "{m}"}}]})",
             "symbol \"p_x\" (family \"p_{m}\", m=x): frames: expected a whole number"},
-        BadCase{"deep nesting", kDeep.c_str(), "expected an object"}),
+        BadCase{"deep nesting", kDeep.c_str(), "nested deeper than 64 levels"}),
     [](const testing::TestParamInfo<BadCase>& param) {
         // "unknown top key" -> UnknownTopKey
         std::string name;
@@ -235,6 +236,112 @@ INSTANTIATE_TEST_SUITE_P(
         }
         return name;
     });
+
+// Hostile files that once crashed, hung or ate the memory: each is refused with one message.
+struct Hostile {
+    std::string what;
+    std::string json;
+    std::string message;
+};
+
+std::string nested(int depth, const std::string& inner = "1") {
+    return std::string(static_cast<std::size_t>(depth), '[') + inner +
+           std::string(static_cast<std::size_t>(depth), ']');
+}
+
+std::vector<Hostile> hostileFiles() {
+    std::string manyVars;  // 5 variables of 10 values: 100,000 symbols from a few hundred bytes
+    for (const char* var : {"a", "b", "c", "d", "e"}) {
+        manyVars += std::string(manyVars.empty() ? "" : ", ") + "\"" + var +
+                    "\": [0, 1, 2, 3, 4, 5, 6, 7, 8, 9]";
+    }
+    std::string bigBody = "[";  // 300 values, 10,000 times
+    for (int i = 0; i < 299; ++i)
+        bigBody += std::string(i == 0 ? "" : ", ") + "0";
+    bigBody += "]";
+    std::string manySymbols = R"({"symbols": {)";
+    for (std::size_t i = 0; i <= kMaxSymbolsPerFile; ++i)
+        manySymbols += (i == 0 ? "\"s" : ", \"s") + std::to_string(i) + "\": 0";
+    manySymbols += "}}";
+    const std::string deep = nested(100000);
+    return {
+        {"number beyond a double", R"({"symbols": {"a": {"draw": [{"rect": [0, 0, 1e400, 1]}]}}})",
+         "not valid JSON: number overflow"},
+        {"negative number beyond a double", R"({"symbols": {"a": {"frames": -1e400}}})",
+         "not valid JSON: number overflow"},
+        {"deep span",
+         R"({"symbols": {"a": {"children": [{"symbol": "a", "span": )" + deep + "}]}}}",
+         "nested deeper than 64 levels"},
+        {"deep text box",
+         R"({"symbols": {"a": {"children": [{"text": "t", "box": )" + deep + "}]}}}",
+         "nested deeper than 64 levels"},
+        {"deep family symbol",
+         R"({"families": [{"name": "f_{v}", "values": {"v": [1]}, "symbol": {"x": )" + deep +
+             "}}]}",
+         "nested deeper than 64 levels"},
+        {"deep at the limit plus one", nested(kMaxArtDepth + 1), "nested deeper than 64 levels"},
+        // Within the limit, the message shows a short form of the value.
+        {"nested span shown short",
+         R"({"symbols": {"a": {"children": [{"symbol": "a", "span": )" + nested(50) + "}]}}}",
+         "span: expected [first, last] or a single frame, got [[[[[[[[[[[["},
+        {"family of a billion",
+         R"({"families": [{"name": "f_{a}{b}{c}{d}{e}", "values": {)" + manyVars +
+             R"(}, "symbol": {}}]})",
+         "expands to more than 10000 symbols"},
+        {"family table too long",
+         R"({"families": [{"name": "f_{a}", "table": [)" +
+             [] {
+                 std::string rows;
+                 for (std::size_t i = 0; i <= kMaxFamilySymbols; ++i)
+                     rows +=
+                         (i == 0 ? "" : ", ") + std::string(R"({"a": )") + std::to_string(i) + "}";
+                 return rows;
+             }() +
+             R"(], "symbol": {}}]})",
+         "table: more than 10000 rows"},
+        {"family of too many values",
+         R"({"families": [{"name": "f_{a}{b}", "values": {"a": [0,1,2,3,4,5,6,7,8,9], "b": [)" +
+             [] {
+                 std::string v;
+                 for (int i = 0; i < 1000; ++i)
+                     v += (i == 0 ? "" : ",") + std::to_string(i);
+                 return v;
+             }() +
+             R"(]}, "symbol": {"//": )" + bigBody + "}}]}",
+         "expands to more than 2000000 JSON values"},
+        {"too many symbols", manySymbols, "more than 100000 symbols"},
+        {"unsigned beyond 64-bit signed", R"({"symbols": {"a": {"frames": 18446744073709551615}}})",
+         "frames: 18446744073709551615 is out of range"},
+    };
+}
+
+TEST(ArtFormatHostile, RefusedWithOneMessage) {
+    for (const Hostile& c : hostileFiles()) {
+        SCOPED_TRACE(c.what);
+        try {
+            parse(c.json);
+            ADD_FAILURE() << "no error";
+        } catch (const ArtError& e) {
+            const std::string msg = e.what();
+            EXPECT_EQ(msg.rfind("test.json: ", 0), 0u) << msg;
+            EXPECT_NE(msg.find(c.message), std::string::npos) << msg;
+            EXPECT_LT(msg.size(), 400u) << "a short message";
+        }
+    }
+}
+
+TEST(ArtFormatHostile, WithinEveryLimitStillLoads) {
+    // Nested exactly to the limit (a comment may hold anything).
+    EXPECT_NO_THROW(parse(R"({"//": )" + nested(kMaxArtDepth - 1) + "}"));
+    // A family of exactly the limit.
+    const auto syms = parse(R"({"families": [{"name": "f_{a}{b}{c}{d}", "values": {
+        "a": [0,1,2,3,4,5,6,7,8,9], "b": [0,1,2,3,4,5,6,7,8,9], "c": [0,1,2,3,4,5,6,7,8,9],
+        "d": [0,1,2,3,4,5,6,7,8,9]}, "symbol": {}}]})");
+    EXPECT_EQ(syms.size(), kMaxFamilySymbols);
+    // Comment keys may repeat; other keys may not.
+    EXPECT_NO_THROW(parse(R"({"//": 1, "//": 2})"));
+    EXPECT_THROW(parse(R"({"symbols": {"a": {}, "a": {}}})"), ArtError);
+}
 
 }  // namespace
 }  // namespace host::art

@@ -3,6 +3,9 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -19,6 +22,8 @@
 
 namespace host {
 namespace {
+
+constexpr int kNesting = art::kMaxSymbolNesting;
 
 const char* kArt = R"({
   "symbols": {
@@ -231,6 +236,114 @@ TEST(ArtLibraryLoad, DirectoryLoadsEveryJsonFileAndNamesBothFilesOfADuplicate) {
     EXPECT_TRUE(again.names().empty());
     EXPECT_THROW(again.loadDirectory(dir / "nothere"), ArtLoadError);
     EXPECT_THROW(again.loadFile(dir / "nothere.json"), ArtLoadError);
+    std::filesystem::remove_all(dir);
+}
+
+// s0 holds s1 holds s2 ... holds s(n-1); with `cycle`, the last holds s0 again.
+std::string chain(int n, bool cycle = false, const std::string& prefix = "s") {
+    std::string text = R"({"symbols": {)";
+    for (int i = 0; i < n; ++i) {
+        const bool last = i == n - 1;
+        text += (i == 0 ? "\"" : ", \"") + prefix + std::to_string(i) + "\": {";
+        if (!last || cycle) {
+            text +=
+                R"("children": [{"symbol": ")" + prefix + std::to_string(last ? 0 : i + 1) + "\"}]";
+        }
+        text += "}";
+    }
+    return text + "}}";
+}
+
+TEST(ArtLibraryLoad, SymbolNestingIsBoundedAndCheckedWithoutDeepRecursion) {
+    struct Case {
+        std::string what;
+        std::string json;
+        std::string message;  // empty: loads
+    };
+    const Case cases[] = {
+        {"a chain at the limit", chain(kNesting), ""},
+        {"one past the limit", chain(kNesting + 1),
+         "symbol \"s0\" holds symbols nested more than 100 deep"},
+        {"a chain of 20,000", chain(20000), "holds symbols nested more than 100 deep"},
+        {"a cycle of 20,000", chain(20000, true), "symbol \"s0\" contains itself: s0 > s1 > s2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ArtLibrary lib;
+        if (c.message.empty()) {
+            lib.loadText(c.json, "chain.json");
+            EXPECT_NE(lib.create("s0"), nullptr);
+            continue;
+        }
+        try {
+            lib.loadText(c.json, "chain.json");
+            ADD_FAILURE() << "no error";
+        } catch (const ArtLoadError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        }
+        EXPECT_TRUE(lib.names().empty());
+    }
+    // Nesting counts across files: a second file's symbols stand on the first file's.
+    ArtLibrary lib;
+    lib.loadText(chain(60), "base.json");
+    std::string more = chain(41, false, "t");
+    more.replace(more.rfind("\"t40\": {}"), 9, R"("t40": {"children": [{"symbol": "s0"}]})");
+    EXPECT_THROW(lib.loadText(more, "more.json"), ArtLoadError);
+    lib.loadText(chain(40, false, "u"), "ok.json");
+    EXPECT_TRUE(lib.has("u0"));
+}
+
+TEST(ArtLibraryLoad, OnlyRegularFilesWithinTheSizeAreRead) {
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("art_input_test_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir / "folder.json");
+    ASSERT_EQ(::mkfifo((dir / "fifo.json").c_str(), 0600), 0);
+    { std::ofstream big(dir / "big.json"); }
+    std::filesystem::resize_file(dir / "big.json", art::kMaxArtFileBytes + 1);
+    struct Case {
+        std::filesystem::path file;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"/dev/zero", "/dev/zero: is not a regular file"},
+        {dir / "fifo.json", "fifo.json: is not a regular file"},  // and does not wait for a writer
+        {dir / "folder.json", "folder.json: is a directory, not a file"},
+        {dir / "big.json", "big.json: is larger than 16777216 bytes"},
+        {dir / "nothere.json", "nothere.json: art file not found"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file.string());
+        ArtLibrary lib;
+        try {
+            lib.loadFile(c.file);
+            ADD_FAILURE() << "no error";
+        } catch (const ArtLoadError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        }
+    }
+    // In a folder, such entries are not art files at all except the one too large.
+    std::filesystem::remove(dir / "big.json");
+    ArtLibrary lib;
+    EXPECT_NO_THROW(lib.loadDirectory(dir));
+    std::filesystem::remove_all(dir);
+}
+
+TEST(ArtLibraryLoad, ABitmapThatCannotBeReadSaysWhy) {
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("art_bitmap_test_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "fake.png") << "GIF89a, not a PNG";
+    ArtLibrary lib;
+    lib.loadText(R"({"symbols": {"pic": {"kind": "bitmap", "file": "fake.png"}}})", "pic.json",
+                 dir);
+    try {
+        lib.create("pic");
+        ADD_FAILURE() << "no error";
+    } catch (const MissingArt& e) {
+        EXPECT_NE(std::string(e.what()).find("fake.png: not a PNG file"), std::string::npos)
+            << e.what();
+    }
     std::filesystem::remove_all(dir);
 }
 

@@ -92,10 +92,13 @@ TEST(CommandLine, RefusedLinesGiveOneClearMessage) {
         {{"game.bin"}, "unexpected argument 'game.bin'"},
         {{"--frames"}, "--frames needs a value"},
         {{"--frames", "ten"}, "'ten'"},
-        {{"--frames", "-1"}, "0 or more"},
+        {{"--frames", "-1"}, "from 0 to 2147483647"},
         {{"--frames", "10x"}, "'10x'"},
         {{"--frames", "+10"}, "'+10'"},
         {{"--frames", "99999999999999999999999"}, "--frames"},
+        // Past an int: an error, never a count cut to its low bits.
+        {{"--frames", "2147483648"}, "from 0 to 2147483647"},
+        {{"--frames", "4294967296"}, "from 0 to 2147483647"},
         {{"--seed", "-1"}, "--seed"},
         {{"--seed", "18446744073709551616"}, "--seed"},
         {{"--seed", ""}, "--seed"},
@@ -160,6 +163,21 @@ TEST(DebugOutputFile, WritesEachLineAndReportsUnopenableFiles) {
     std::string error;
     EXPECT_FALSE(host::DebugOutput::toFile("/nonexistent-dir/x.log", &error).has_value());
     EXPECT_FALSE(error.empty());
+}
+
+TEST(DebugOutputFile, AFileThatCannotBeWrittenIsReportedOnce) {
+    if (!std::filesystem::exists("/dev/full")) {
+        GTEST_SKIP() << "no /dev/full";
+    }
+    auto out = host::DebugOutput::toFile("/dev/full");
+    ASSERT_TRUE(out.has_value());
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < 5; ++i) {
+        out->line(std::string(10000, 'x'));
+    }
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("cannot write the trace file /dev/full"), std::string::npos) << said;
+    EXPECT_EQ(said.find("trace file"), said.rfind("trace file")) << "once: " << said;
 }
 
 }  // namespace

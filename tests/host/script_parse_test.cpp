@@ -112,8 +112,41 @@ INSTANTIATE_TEST_SUITE_P(
                     Bad{"TextNotQuoted", "expect a text hello", "needs a \"quoted text\""},
                     Bad{"QuoteNotClosed", "expect a text \"open", "not closed"},
                     Bad{"TypeNothing", "type", "needs the text"},
-                    Bad{"DragZeroFrames", "drag a 1 2 0", "at least 1"}),
+                    Bad{"DragZeroFrames", "drag a 1 2 0", "from 1 to"},
+                    // Counts are decimal digits only.
+                    Bad{"WaitExponent", "wait 1e3", "must be a whole number"},
+                    Bad{"WaitHex", "wait 0x10", "must be a whole number"},
+                    Bad{"WaitPointZero", "wait 2.0", "must be a whole number"},
+                    Bad{"WaitPlus", "wait +5", "must be a whole number"},
+                    Bad{"WaitHuge", "wait 99999999999", "must be a whole number"},
+                    Bad{"ExpectFrameExponent", "expect a frame 1e1", "must be a whole number"},
+                    // An empty path names nothing.
+                    Bad{"ClickEmpty", "click \"\"", "cannot be empty"},
+                    Bad{"PressEmpty", "press \"\"", "cannot be empty"},
+                    Bad{"DragEmpty", "drag \"\" 1 2", "cannot be empty"},
+                    Bad{"ExpectEmpty", "expect \"\" exists", "cannot be empty"},
+                    Bad{"ShotEmpty", "shot \"\"", "cannot be empty"}),
     [](const testing::TestParamInfo<Bad>& param) { return std::string(param.param.name); });
+
+TEST(ScriptParse, ByteOrderMarkIsNotPartOfTheFirstStep) {
+    const Script s = Script::parse("\xEF\xBB\xBFwait 2\nwait 3\n");
+    ASSERT_EQ(s.steps.size(), 2u);
+    EXPECT_EQ(s.steps[0].count, 2);
+    // Only at the very start.
+    EXPECT_THROW(Script::parse("wait 1\n\xEF\xBB\xBFwait 2\n"), ScriptError);
+}
+
+TEST(ScriptParse, NulInALineDoesNotCutTheMessage) {
+    const std::string text("wait 1 \0 tail", 14);
+    try {
+        Script::parse(text);
+        FAIL() << "no error";
+    } catch (const ScriptError& e) {
+        const std::string what = e.what();
+        EXPECT_NE(what.find("tail"), std::string::npos) << what;
+        EXPECT_NE(what.find("wait 1 ? tail"), std::string::npos) << what;
+    }
+}
 
 }  // namespace
 }  // namespace host

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <sstream>
@@ -255,6 +258,182 @@ TEST_F(StorageTest, FailedFlushReportsAndKeepsThePreviousSave) {
     // The same object saves again once there is room.
     EXPECT_TRUE(so->flush());
     EXPECT_EQ(reopen().getLocal("slot")->data()["coins"], 99);
+}
+
+// A save that fails at any one step leaves the previous file exactly as it was, says so once
+// on the debug output, and leaves no temporary file; the next save works again.
+TEST_F(StorageTest, AFaultAtEachStepOfASaveKeepsTheOldFile) {
+    using host::SaveStep;
+    for (const SaveStep failing : {SaveStep::CreateFolder, SaveStep::CreateTemp, SaveStep::Write,
+                                   SaveStep::Sync, SaveStep::Close, SaveStep::Rename}) {
+        SCOPED_TRACE(static_cast<int>(failing));
+        fs::remove_all(dir);
+        host::Storage storage(dir, debug);
+        auto so = storage.getLocal("slot");
+        so->data()["coins"] = 10;
+        ASSERT_TRUE(so->flush());
+        const std::string before = readFile(so->file());
+
+        storage.setSaveFault([failing](SaveStep s) { return s == failing; });
+        so->data()["coins"] = 99;
+        lines.clear();
+        EXPECT_FALSE(so->flush());
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find("cannot save"), std::string::npos) << lines[0];
+        EXPECT_EQ(readFile(so->file()), before);
+        std::vector<fs::path> entries(fs::directory_iterator(dir), fs::directory_iterator{});
+        EXPECT_EQ(entries.size(), 1u) << "no temporary file left behind";
+
+        storage.setSaveFault({});
+        EXPECT_TRUE(so->flush());
+        EXPECT_EQ(reopen().getLocal("slot")->data()["coins"], 99);
+    }
+}
+
+// Runs `fn` while no file descriptor can be opened, as when the process has too many open.
+template <class Fn>
+void withNoFreeFileDescriptors(Fn fn) {
+    rlimit old{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &old), 0);
+    const int lowest = ::dup(0);
+    ASSERT_GE(lowest, 0);
+    ::close(lowest);
+    rlimit limited = old;
+    limited.rlim_cur = static_cast<rlim_t>(lowest);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &limited), 0);
+    fn();
+    ::setrlimit(RLIMIT_NOFILE, &old);
+}
+
+TEST_F(StorageTest, AFileThatCannotBeOpenedIsNeitherMovedNorOverwritten) {
+    const std::string good = R"({"rank":3})";
+    struct Case {
+        const char* label;
+        std::function<void()> make;  // puts the thing at dir/slot.json
+        std::function<void(const std::function<void()>&)> around;  // how the run sees it
+    };
+    auto plain = [](const std::function<void()>& fn) { fn(); };
+    const Case cases[] = {
+        {"too many open files", [&] { writeFile(dir / "slot.json", good); },
+         [](const std::function<void()>& fn) { withNoFreeFileDescriptors(fn); }},
+        {"a folder", [&] { fs::create_directories(dir / "slot.json" / "inside"); }, plain},
+        {"a fifo", [&] { ASSERT_EQ(::mkfifo((dir / "slot.json").c_str(), 0600), 0); }, plain},
+        {"a symbolic link",
+         [&] {
+             writeFile(dir / "elsewhere.json", good);
+             fs::create_symlink(dir / "elsewhere.json", dir / "slot.json");
+         },
+         plain},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        c.make();
+        const auto type = fs::symlink_status(dir / "slot.json").type();
+        lines.clear();
+        {
+            host::Storage storage(dir, debug);
+            // The same calls once with descriptors to spare: UBSan checks a type the first time
+            // through a pipe, which it could not open below.
+            storage.getLocal("warm");
+            std::shared_ptr<host::SharedObject> so;
+            c.around([&] { so = storage.getLocal("slot"); });
+            ASSERT_NE(so, nullptr);
+            EXPECT_TRUE(so->unreadable());
+            EXPECT_EQ(so->data(), host::Value::object());
+            ASSERT_EQ(lines.size(), 1u);
+            EXPECT_NE(lines[0].find("left as it is"), std::string::npos) << lines[0];
+            // Asked again in the same run: the same unreadable object, not a retry.
+            EXPECT_EQ(storage.getLocal("slot"), so);
+            so->data()["rank"] = 1;
+            EXPECT_FALSE(so->flush());
+            so->clear();
+            EXPECT_FALSE(so->keepAside("test"));
+        }
+        EXPECT_EQ(fs::symlink_status(dir / "slot.json").type(), type);
+        EXPECT_FALSE(fs::exists(dir / "slot.json.corrupt-1"));
+    }
+    // The good save, once it can be opened, reads as it was.
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    writeFile(dir / "slot.json", good);
+    {
+        auto storage = reopen();
+        storage.getLocal("warm");
+        withNoFreeFileDescriptors([&] { storage.getLocal("slot"); });
+    }
+    EXPECT_EQ(readFile(dir / "slot.json"), good);
+    EXPECT_EQ(reopen().getLocal("slot")->data()["rank"], 3);
+}
+
+TEST_F(StorageTest, ReadingAndWritingShareOneDepthLimit) {
+    auto nestedTo = [](int depth) {  // an object holding arrays: `depth` levels in all
+        host::Value v = 1;
+        for (int i = 1; i < depth; ++i)
+            v = host::Value::array({v});
+        return host::Value{{"deep", v}};
+    };
+    const host::Value atLimit = nestedTo(host::kMaxStoredDepth);
+    ASSERT_TRUE(host::parseStoredObject(atLimit.dump()));
+    EXPECT_FALSE(host::parseStoredObject(nestedTo(host::kMaxStoredDepth + 1).dump()));
+    writeFile(dir / "slot.json", atLimit.dump());
+    {
+        auto storage = reopen();
+        auto so = storage.getLocal("slot");
+        ASSERT_EQ(so->data(), atLimit);
+        so->data()["more"] = 1;
+        EXPECT_TRUE(so->flush()) << "what was read can be written again";
+        so->data() = nestedTo(host::kMaxStoredDepth + 1);
+        EXPECT_FALSE(so->flush());
+    }
+    EXPECT_EQ(reopen().getLocal("slot")->data()["more"], 1);
+}
+
+TEST_F(StorageTest, StaleTemporaryFilesGoAtStartUpAndNamesNeverCollide) {
+    writeFile(dir / "slot.json", R"({"a":1})");
+    writeFile(dir / "slot.json.tmp-123-0", "left by a killed save");
+    writeFile(dir / "sub" / "other.json.tmp-Ab12Cd", "left too");
+    writeFile(dir / "notes.tmp-1", "not a save's");
+    writeFile(dir / "fresh.json.tmp-Zz9Yy8", "another game's save, being written now");
+    const auto anHourAgo = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    for (const auto& old : {dir / "slot.json.tmp-123-0", dir / "sub" / "other.json.tmp-Ab12Cd",
+                            dir / "notes.tmp-1"}) {
+        fs::last_write_time(old, anHourAgo);
+    }
+    lines.clear();
+    host::Storage storage(dir, debug);
+    EXPECT_FALSE(fs::exists(dir / "slot.json.tmp-123-0"));
+    EXPECT_FALSE(fs::exists(dir / "sub" / "other.json.tmp-Ab12Cd"));
+    EXPECT_TRUE(fs::exists(dir / "notes.tmp-1"));
+    EXPECT_TRUE(fs::exists(dir / "fresh.json.tmp-Zz9Yy8"));
+    EXPECT_TRUE(fs::exists(dir / "slot.json"));
+    ASSERT_EQ(lines.size(), 1u);
+    // Leftovers under any name a save once used, this process's id included, are in no
+    // save's way.
+    for (int n = 0; n < 4; ++n) {
+        writeFile(dir / ("slot.json.tmp-" + std::to_string(::getpid()) + "-" + std::to_string(n)),
+                  "x");
+    }
+    auto so = storage.getLocal("slot");
+    so->data()["a"] = 2;
+    EXPECT_TRUE(so->flush());
+    EXPECT_TRUE(so->flush());
+    EXPECT_EQ(reopen().getLocal("slot")->data()["a"], 2);
+}
+
+TEST_F(StorageTest, KeepAsideMovesTheFileBeforeItIsWrittenOver) {
+    writeFile(dir / "slot.json", R"({"rank":"7","coins":5})");
+    auto storage = reopen();
+    auto so = storage.getLocal("slot");
+    EXPECT_TRUE(so->keepAside("the caller cannot use it"));
+    EXPECT_FALSE(fs::exists(dir / "slot.json"));
+    EXPECT_EQ(readFile(dir / "slot.json.corrupt-1"), R"({"rank":"7","coins":5})");
+    so->data() = {{"rank", 1}};
+    EXPECT_TRUE(so->flush());
+    EXPECT_TRUE(so->keepAside("again"));
+    EXPECT_EQ(readFile(dir / "slot.json.corrupt-2"), R"({"rank":1})");
+    EXPECT_TRUE(reopen().getLocal("absent")->keepAside("nothing there"));
 }
 
 TEST_F(StorageTest, FlushIntoABlockedFolderFails) {

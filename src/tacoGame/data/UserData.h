@@ -55,6 +55,8 @@ class UserData {
     void saveData();
     void eraseSlot(int slot);
     std::optional<SlotLabels> loadLabelsForSlot(int slot);
+    // The slot's file is there but could not be read this run; it is left untouched.
+    bool isSlotUnreadable(int slot);
     void setupDefaultCustomerData();
     void clearScoresForToday();
 

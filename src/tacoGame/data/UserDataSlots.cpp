@@ -11,6 +11,7 @@
 #include "tacoGame/data/GameData.h"
 #include "tacoGame/data/UserDataEntries.h"
 #include "tacoGame/managers/ChallengeManager.h"
+#include "tacoGame/utils/SaveNotice.h"
 
 namespace tacoGame {
 
@@ -81,6 +82,7 @@ void UserData::loadData(int slot) {
         setupDefaultToppingData();
         if (!storage || !storage->flush()) {
             Tracer::error("Error Saving Data to Slot.");
+            SaveNotice::show(gameObj, SaveNotice::slotNotCreated);
         }
     }
     if (gameObj.challengeManager) {
@@ -104,11 +106,17 @@ void UserData::createNewSlot(int slot, std::string name, std::string worker) {
     auto storage = gameObj.runtime().storage().getLocal(slotName(slot), saveSlotPath);
     hasTrainedChicken = hasTrainedCut = hasTrainedCloser = hasTrainedCritic = hasTrainedRibbon =
         false;
+    // A file whose keys read as no career (a rank stored as text, say) is kept, not replaced.
+    if (storage && !storage->data().empty() &&
+        !storage->keepAside("its keys hold no career the game can read")) {
+        storage.reset();
+    }
     if (storage) {
         save::write(*this, save::Records::Creation, storage->data());
     }
     if (!storage || !storage->flush()) {
         Tracer::error("Error saving new slot.");
+        SaveNotice::show(gameObj, SaveNotice::slotNotCreated);
     }
     clearScoresForToday();
 }
@@ -120,7 +128,13 @@ void UserData::saveData() {
     }
     if (!storage || !storage->flush()) {
         Tracer::error("Error Saving Data.");
+        SaveNotice::show(gameObj, SaveNotice::saveFailed);
     }
+}
+
+bool UserData::isSlotUnreadable(int slot) {
+    auto storage = gameObj.runtime().storage().getLocal(slotName(slot), saveSlotPath);
+    return storage && storage->unreadable();
 }
 
 void UserData::eraseSlot(int slot) {

@@ -14,6 +14,7 @@
 #include "tacoGame/data/UserData.h"
 #include "tacoGame/managers/SoundManager.h"
 #include "tacoGame/utils/APIHelper.h"
+#include "tacoGame/utils/SaveNotice.h"
 
 namespace tacoGame {
 
@@ -182,6 +183,14 @@ void SlotSelectScreen::getSlotData() {
                 .setText(std::to_string(labels->rank));
             host::requirePart<host::TextField>(textclip, "rank_title").setText(labels->title);
             textclip.setVisible(true);
+        } else if (gameObj.userData->isSlotUnreadable(n)) {
+            // Nothing may replace, move or delete it: no button at all.
+            name.setText(SaveNotice::unreadableSlot);
+            textclip.setVisible(false);
+            for (const char* button : {"new_btn", "select_btn", "delete_btn"}) {
+                find<host::MovieClip>(slot, button).setVisible(false);
+            }
+            continue;
         } else {
             name.setText("Empty Slot");
             textclip.setVisible(false);

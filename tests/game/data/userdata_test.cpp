@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <set>
 
 #include "../support/GameFixture.h"
+#include "host/Sprite.h"
+#include "host/TextField.h"
+#include "tacoGame/utils/SaveNotice.h"
 
 namespace tacoGame::testing {
 namespace {
@@ -435,6 +440,77 @@ TEST_F(SaveSlotTest, RankZeroOrNegativeIsAnEmptySlot) {
         EXPECT_TRUE(logged("No Existing Slot, Create New")) << rank.dump();
         EXPECT_EQ(user().myName, "Anonymous");
     }
+}
+
+// What the player sees: the notice's text, or "" when none is shown.
+std::string noticeShown(GameModule& game) {
+    auto* notice = game.getChildByName("saveNotice");
+    if (notice == nullptr || !notice->visible()) {
+        return "";
+    }
+    auto* text = game.findAs<host::TextField>("saveNotice/message_txt");
+    return text ? text->text() : "?";
+}
+
+std::string fileBytes(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A save that fails at any step: the old file survives, the player is told on screen, the log
+// says why, and the next save works.
+TEST_F(SaveSlotTest, AFaultAtEachSaveStepTellsThePlayerAndKeepsTheOldSave) {
+    using host::SaveStep;
+    user().createNewSlot(1, "Tess");
+    user().totalScore = 100;
+    user().saveData();
+    const auto file = saveDir / "zanbostaqueria_1.json";
+    for (const SaveStep failing : {SaveStep::CreateFolder, SaveStep::CreateTemp, SaveStep::Write,
+                                   SaveStep::Sync, SaveStep::Close, SaveStep::Rename}) {
+        SCOPED_TRACE(static_cast<int>(failing));
+        const std::string before = fileBytes(file);
+        runtime->storage().setSaveFault([failing](SaveStep s) { return s == failing; });
+        user().totalScore += 50;
+        lines.clear();
+        ASSERT_NO_THROW(user().saveData());
+        EXPECT_EQ(fileBytes(file), before);
+        EXPECT_EQ(noticeShown(*game), SaveNotice::saveFailed);
+        EXPECT_TRUE(logged("Error Saving Data."));
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
+            return l.find("Storage: cannot save") != std::string::npos;
+        }));
+        runtime->storage().setSaveFault({});
+        game->findAs<host::Sprite>("saveNotice")->setVisible(false);
+        user().saveData();
+        EXPECT_EQ(noticeShown(*game), "");
+    }
+    // A slot that cannot be created says so.
+    runtime->storage().setSaveFault([](SaveStep s) { return s == SaveStep::CreateTemp; });
+    user().createNewSlot(2, "Ana");
+    EXPECT_EQ(noticeShown(*game), SaveNotice::slotNotCreated);
+    EXPECT_FALSE(std::filesystem::exists(saveDir / "zanbostaqueria_2.json"));
+}
+
+TEST_F(SaveSlotTest, NewKeepsAsideAFileWhoseKeysReadAsNoCareer) {
+    const std::string old = R"({"rank":"12","playername":"Old","score":900})";
+    std::ofstream(saveDir / "zanbostaqueria_1.json") << old;
+    ASSERT_FALSE(user().loadLabelsForSlot(1));
+    user().createNewSlot(1, "Tess");
+    EXPECT_EQ(fileBytes(saveDir / "zanbostaqueria_1.json.corrupt-1"), old);
+    EXPECT_EQ(user().loadLabelsForSlot(1)->name, "Tess");
+    EXPECT_EQ(noticeShown(*game), "");
+}
+
+TEST_F(SaveSlotTest, ASlotThatCannotBeReadIsNeverWrittenOver) {
+    std::filesystem::create_directories(saveDir / "zanbostaqueria_2.json" / "inside");
+    EXPECT_TRUE(user().isSlotUnreadable(2));
+    EXPECT_FALSE(user().isSlotUnreadable(1));
+    EXPECT_FALSE(user().loadLabelsForSlot(2));
+    user().createNewSlot(2, "Ana");
+    EXPECT_EQ(noticeShown(*game), SaveNotice::slotNotCreated);
+    EXPECT_TRUE(std::filesystem::is_directory(saveDir / "zanbostaqueria_2.json" / "inside"));
+    user().eraseSlot(2);
+    EXPECT_TRUE(std::filesystem::is_directory(saveDir / "zanbostaqueria_2.json" / "inside"));
 }
 
 TEST_F(SaveSlotTest, FailedWritesAreLogged) {

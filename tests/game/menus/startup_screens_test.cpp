@@ -150,6 +150,24 @@ expect **/slot3MC/textclip/points_txt text "0 POINTS"
 )");
 }
 
+TEST_F(StartupScreensTest, AnUnreadableSlotIsShownAsSuchAndOffersNothing) {
+    // A folder where slot 2's file goes: it cannot be read, so it must not look empty.
+    std::filesystem::create_directories(saves / "zanbostaqueria_2.json" / "keep");
+    toTitle();
+    game->userData->createNewSlot(1, "One");
+    steps("click \"**/Start Game!\"\nwait 61");
+    steps(R"(
+expect **/slot2MC/name_txt text "Unreadable Slot"
+expect **/slot2MC/new_btn hidden
+expect **/slot2MC/select_btn hidden
+expect **/slot2MC/delete_btn hidden
+expect **/slot2MC/textclip hidden
+expect **/slot1MC/name_txt text "One"
+expect **/slot3MC/name_txt text "Empty Slot"
+)");
+    EXPECT_TRUE(std::filesystem::is_directory(saves / "zanbostaqueria_2.json" / "keep"));
+}
+
 TEST_F(StartupScreensTest, DeleteAsksFirstAndErasesOnlyThatSlot) {
     toTitle();
     game->userData->createNewSlot(1, "One");
