@@ -65,16 +65,15 @@ BitmapData::BitmapData(int width, int height, bool transparent, std::uint32_t fi
     if (width_ > 16384 || height_ > 16384)
         throw std::invalid_argument("bitmap too large: " + std::to_string(width_) + " x " +
                                     std::to_string(height_) + " pixels, at most 16384 x 16384");
-    surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width_, height_);
-    if (const cairo_status_t status = cairo_surface_status(surface_);
+    surface_ = cairo::imageSurface(CAIRO_FORMAT_ARGB32, width_, height_);
+    if (const cairo_status_t status = cairo_surface_status(surface_.get());
         status != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(surface_);
         throw std::runtime_error(std::string("cannot create a bitmap surface of ") +
                                  std::to_string(width_) + " x " + std::to_string(height_) +
                                  " pixels: " + cairo_status_to_string(status));
     }
-    pixels_ = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(surface_));
-    stridePixels_ = cairo_image_surface_get_stride(surface_) / 4;
+    pixels_ = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(surface_.get()));
+    stridePixels_ = cairo_image_surface_get_stride(surface_.get()) / 4;
     // cairo hands out zeroed memory: only a non-zero fill needs writing.
     used_ = {};
     if (fillColor != 0 || !transparent_)
@@ -86,9 +85,7 @@ BitmapData::~BitmapData() {
 }
 
 void BitmapData::dispose() {
-    if (surface_ != nullptr)
-        cairo_surface_destroy(surface_);
-    surface_ = nullptr;
+    surface_.reset();
     pixels_ = nullptr;
     width_ = height_ = stridePixels_ = 0;
     used_ = {};
@@ -115,7 +112,7 @@ void BitmapData::unite(Area a) {
 void BitmapData::markChanged(Area area) {
     if (surface_ == nullptr)
         return;
-    cairo_surface_mark_dirty(surface_);
+    cairo_surface_mark_dirty(surface_.get());
     unite(area);
     ++version_;
 }
@@ -123,7 +120,7 @@ void BitmapData::markChanged(Area area) {
 std::uint32_t BitmapData::getPixel32(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_)
         return 0;
-    cairo_surface_flush(surface_);
+    cairo_surface_flush(surface_.get());
     return unpremultiply(pixels_[y * stridePixels_ + x]);
 }
 
@@ -132,7 +129,7 @@ void BitmapData::setPixel32(int x, int y, std::uint32_t argb) {
         return;
     if (!transparent_)
         argb |= 0xFF000000u;
-    cairo_surface_flush(surface_);
+    cairo_surface_flush(surface_.get());
     pixels_[y * stridePixels_ + x] = premultiply(argb);
     markChanged({x, y, x + 1, y + 1});
 }
@@ -147,7 +144,7 @@ void BitmapData::fillRect(const Rect& area, std::uint32_t argb) {
     if (!transparent_)
         argb |= 0xFF000000u;
     const std::uint32_t value = premultiply(argb);
-    cairo_surface_flush(surface_);
+    cairo_surface_flush(surface_.get());
     if (value == 0) {
         // Only the used part holds anything to clear.
         Area c{};
@@ -165,7 +162,7 @@ void BitmapData::fillRect(const Rect& area, std::uint32_t argb) {
             a.y1 >= used_.y1) {
             used_ = {};
         }
-        cairo_surface_mark_dirty(surface_);
+        cairo_surface_mark_dirty(surface_.get());
         ++version_;
         return;
     }
@@ -198,8 +195,8 @@ void BitmapData::copyPixels(const BitmapData& source, const Rect& sourceRect,
         return;
 
     const Area target{sx0 + dx, sy0 + dy, sx1 + dx, sy1 + dy};
-    cairo_surface_flush(source.surface_);
-    cairo_surface_flush(surface_);
+    cairo_surface_flush(source.surface_.get());
+    cairo_surface_flush(surface_.get());
     const bool overlap = &source == this;
     if (!mergeAlpha || overlap) {
         // Plain copy; memmove handles a copy within one bitmap. Merging a bitmap over itself
@@ -271,17 +268,17 @@ void BitmapData::copyPixels(const BitmapData& source, const Rect& sourceRect,
 void BitmapData::draw(const DisplayObject& source, const Matrix& matrix) {
     if (surface_ == nullptr)
         return;
-    cairo_surface_flush(surface_);
-    const Renderer::DrawResult r = Renderer::drawIntoBitmap(source, matrix, surface_);
+    cairo_surface_flush(surface_.get());
+    const Renderer::DrawResult r = Renderer::drawIntoBitmap(source, matrix, surface_.get());
     markChanged({r.x0, r.y0, r.x1, r.y1});
     if (!transparent_) {
-        cairo_surface_flush(surface_);
+        cairo_surface_flush(surface_.get());
         const Area a = clip({r.x0, r.y0, r.x1, r.y1});
         for (int y = a.y0; y < a.y1; ++y) {
             for (int x = a.x0; x < a.x1; ++x)
                 pixels_[y * stridePixels_ + x] |= 0xFF000000u;
         }
-        cairo_surface_mark_dirty(surface_);
+        cairo_surface_mark_dirty(surface_.get());
     }
 }
 

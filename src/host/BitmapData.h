@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "host/CairoHandles.h"
 #include "host/Geometry.h"
 
 namespace host {
@@ -98,7 +99,7 @@ class BitmapData {
 
     // The cairo surface holding the pixels (premultiplied ARGB32), for the renderer. Writing
     // through it must be followed by markChanged (or markAllChanged).
-    cairo_surface_t* surface() const { return surface_; }
+    cairo_surface_t* surface() const { return surface_.get(); }
     void markChanged(Area area);
     void markAllChanged() { markChanged({0, 0, width_, height_}); }
     // Bumped on every change; lets displays cache what they made of the pixels.
@@ -111,7 +112,7 @@ class BitmapData {
     int width_ = 0;
     int height_ = 0;
     bool transparent_ = true;
-    cairo_surface_t* surface_ = nullptr;
+    cairo::Surface surface_;
     std::uint32_t* pixels_ = nullptr;
     int stridePixels_ = 0;
     Area used_;

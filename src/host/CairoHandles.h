@@ -1,6 +1,8 @@
 #pragma once
-// Owning handles for cairo objects, and a scoped save/restore of a cairo context.
+// Owning handles for cairo, Pango and GLib objects, and a scoped save/restore of a cairo context.
 #include <cairo.h>
+#include <glib-object.h>
+#include <pango/pango.h>
 
 #include <memory>
 
@@ -15,10 +17,14 @@ struct ContextDeleter {
 struct PatternDeleter {
     void operator()(cairo_pattern_t* p) const { cairo_pattern_destroy(p); }
 };
+struct FontOptionsDeleter {
+    void operator()(cairo_font_options_t* o) const { cairo_font_options_destroy(o); }
+};
 
 using Surface = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
 using Context = std::unique_ptr<cairo_t, ContextDeleter>;
 using Pattern = std::unique_ptr<cairo_pattern_t, PatternDeleter>;
+using FontOptions = std::unique_ptr<cairo_font_options_t, FontOptionsDeleter>;
 
 inline Surface imageSurface(cairo_format_t format, int width, int height) {
     return Surface(cairo_image_surface_create(format, width, height));
@@ -40,3 +46,26 @@ class SavedState {
 };
 
 }  // namespace host::cairo
+
+namespace host::pango {
+
+// Drops one reference of any GObject (layouts, contexts, font maps).
+struct ObjectDeleter {
+    void operator()(gpointer object) const { g_object_unref(object); }
+};
+struct FontDescriptionDeleter {
+    void operator()(PangoFontDescription* d) const { pango_font_description_free(d); }
+};
+struct AttrListDeleter {
+    void operator()(PangoAttrList* a) const { pango_attr_list_unref(a); }
+};
+
+template <class T>
+using Object = std::unique_ptr<T, ObjectDeleter>;
+using Layout = Object<PangoLayout>;
+using Context = Object<PangoContext>;
+using FontMap = Object<PangoFontMap>;
+using FontDescription = std::unique_ptr<PangoFontDescription, FontDescriptionDeleter>;
+using AttrList = std::unique_ptr<PangoAttrList, AttrListDeleter>;
+
+}  // namespace host::pango

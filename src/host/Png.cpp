@@ -7,6 +7,7 @@
 #include <string>
 
 #include "host/BitmapData.h"
+#include "host/CairoHandles.h"
 #include "host/Renderer.h"
 #include "host/Stage.h"
 
@@ -29,15 +30,9 @@ void writeBitmapPng(const BitmapData& bitmap, const std::filesystem::path& path)
 
 void writeStagePng(const Stage& stage, const std::filesystem::path& path, int width, int height) {
     Renderer renderer;
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-    renderer.renderStage(stage, surface, width, height);
-    try {
-        writeSurfacePng(surface, path);
-    } catch (...) {
-        cairo_surface_destroy(surface);
-        throw;
-    }
-    cairo_surface_destroy(surface);
+    const cairo::Surface surface = cairo::imageSurface(CAIRO_FORMAT_ARGB32, width, height);
+    renderer.renderStage(stage, surface.get(), width, height);
+    writeSurfacePng(surface.get(), path);
 }
 
 std::uint32_t stagePixel(const Stage& stage, double x, double y) {
@@ -48,14 +43,14 @@ std::uint32_t stagePixel(const Stage& stage, double x, double y) {
     if (w <= 0 || h <= 0 || px < 0 || py < 0 || px >= w || py >= h)
         return 0xFFFFFF;
     Renderer renderer;
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-    renderer.renderStage(stage, surface, w, h);
-    cairo_surface_flush(surface);
-    const auto* row = cairo_image_surface_get_data(surface) +
-                      static_cast<std::ptrdiff_t>(py) * cairo_image_surface_get_stride(surface);
+    const cairo::Surface surface = cairo::imageSurface(CAIRO_FORMAT_ARGB32, w, h);
+    renderer.renderStage(stage, surface.get(), w, h);
+    cairo_surface_flush(surface.get());
+    const auto* row =
+        cairo_image_surface_get_data(surface.get()) +
+        static_cast<std::ptrdiff_t>(py) * cairo_image_surface_get_stride(surface.get());
     std::uint32_t argb = 0;
     std::memcpy(&argb, row + static_cast<std::ptrdiff_t>(px) * 4, 4);
-    cairo_surface_destroy(surface);
     return unpremultiply(argb) & 0xFFFFFFu;
 }
 
@@ -75,21 +70,20 @@ std::shared_ptr<BitmapData> readPng(const std::filesystem::path& path) {
             throw std::runtime_error("cannot read " + path.string() + ": not a PNG file");
         }
     }
-    cairo_surface_t* image = cairo_image_surface_create_from_png(path.c_str());
-    if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS) {
-        const std::string reason = cairo_status_to_string(cairo_surface_status(image));
-        cairo_surface_destroy(image);
-        throw std::runtime_error("cannot read " + path.string() + ": " + reason);
+    const cairo::Surface image(cairo_image_surface_create_from_png(path.c_str()));
+    if (cairo_surface_status(image.get()) != CAIRO_STATUS_SUCCESS) {
+        throw std::runtime_error("cannot read " + path.string() + ": " +
+                                 cairo_status_to_string(cairo_surface_status(image.get())));
     }
-    const int w = cairo_image_surface_get_width(image);
-    const int h = cairo_image_surface_get_height(image);
+    const int w = cairo_image_surface_get_width(image.get());
+    const int h = cairo_image_surface_get_height(image.get());
     auto bitmap = std::make_shared<BitmapData>(w, h, true, 0);
-    cairo_t* cr = cairo_create(bitmap->surface());
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_set_source_surface(cr, image, 0, 0);
-    cairo_paint(cr);
-    cairo_destroy(cr);
-    cairo_surface_destroy(image);
+    {
+        const cairo::Context cr = cairo::contextFor(bitmap->surface());
+        cairo_set_operator(cr.get(), CAIRO_OPERATOR_SOURCE);
+        cairo_set_source_surface(cr.get(), image.get(), 0, 0);
+        cairo_paint(cr.get());
+    }
     bitmap->markAllChanged();
     return bitmap;
 }

@@ -837,7 +837,7 @@ struct Renderer::Impl {
             setColor(cr, tf.getTextFormat().color, alpha);
         }
         cairo_move_to(cr, e.originX, e.originY);
-        pango_cairo_show_layout(cr, e.layout);
+        pango_cairo_show_layout(cr, e.layout.get());
         if (caret && !maskMode) {
             // The caret after the last character.
             cairo_rectangle(cr, e.caretX, e.caretY, 1, e.caretHeight);

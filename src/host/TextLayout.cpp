@@ -7,6 +7,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "host/CairoHandles.h"
 #include "host/PangoContext.h"
 #include "host/TextField.h"
 
@@ -35,17 +36,6 @@ std::string normalizedNewlines(const std::string& text) {
 struct TextLayoutCache::Impl {
     PangoContext* context = detail::textContext();
     std::unordered_map<std::string, Entry> entries;
-
-    Impl() = default;
-    ~Impl() { clear(); }
-    Impl(const Impl&) = delete;
-    Impl& operator=(const Impl&) = delete;
-
-    void clear() {
-        for (auto& [key, e] : entries)
-            g_object_unref(e.layout);
-        entries.clear();
-    }
 };
 
 TextLayoutCache::TextLayoutCache() : impl_(std::make_unique<Impl>()) {}
@@ -72,28 +62,26 @@ const TextLayoutCache::Entry& TextLayoutCache::layout(const TextField& field) {
     if (auto it = impl_->entries.find(key); it != impl_->entries.end())
         return it->second;
     if (impl_->entries.size() > 4096)
-        impl_->clear();
+        impl_->entries.clear();
 
-    PangoLayout* layout = pango_layout_new(impl_->context);
+    pango::Layout owned(pango_layout_new(impl_->context));
+    PangoLayout* layout = owned.get();
     const std::string text = normalizedNewlines(field.text());
     pango_layout_set_text(layout, text.c_str(), static_cast<int>(text.size()));
-    PangoFontDescription* fd = pango_font_description_from_string(desc.c_str());
-    pango_layout_set_font_description(layout, fd);
-    pango_font_description_free(fd);
-    PangoAttrList* attrs = pango_attr_list_new();
+    const pango::FontDescription fd(pango_font_description_from_string(desc.c_str()));
+    pango_layout_set_font_description(layout, fd.get());
+    const pango::AttrList attrs(pango_attr_list_new());
     if (f.letterSpacing != 0) {
-        pango_attr_list_insert(attrs, pango_attr_letter_spacing_new(static_cast<int>(
-                                          std::lround(f.letterSpacing * PANGO_SCALE))));
+        pango_attr_list_insert(attrs.get(),
+                               pango_attr_letter_spacing_new(detail::pangoUnits(f.letterSpacing)));
     }
     if (!f.kerning)
-        pango_attr_list_insert(attrs, pango_attr_font_features_new("kern 0"));
-    pango_layout_set_attributes(layout, attrs);
-    pango_attr_list_unref(attrs);
-    if (f.leading != 0) {
-        pango_layout_set_spacing(layout, static_cast<int>(std::lround(f.leading * PANGO_SCALE)));
-    }
+        pango_attr_list_insert(attrs.get(), pango_attr_font_features_new("kern 0"));
+    pango_layout_set_attributes(layout, attrs.get());
+    if (f.leading != 0)
+        pango_layout_set_spacing(layout, detail::pangoUnits(f.leading));
     if (wrap) {
-        pango_layout_set_width(layout, static_cast<int>(std::lround(avail * PANGO_SCALE)));
+        pango_layout_set_width(layout, detail::pangoUnits(avail));
         pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
     }
     const PangoAlignment align = f.align == TextAlign::Center  ? PANGO_ALIGN_CENTER
@@ -102,7 +90,7 @@ const TextLayoutCache::Entry& TextLayoutCache::layout(const TextField& field) {
     pango_layout_set_alignment(layout, align);
 
     Entry e;
-    e.layout = layout;
+    e.layout = std::move(owned);
     PangoRectangle logical{};
     pango_layout_get_extents(layout, nullptr, &logical);
     e.width = static_cast<double>(logical.width) / PANGO_SCALE;
@@ -124,7 +112,7 @@ const TextLayoutCache::Entry& TextLayoutCache::layout(const TextField& field) {
     e.caretHeight = static_cast<double>(caret.height) / PANGO_SCALE;
     if (e.caretHeight <= 0)
         e.caretHeight = f.size * 1.15;
-    return impl_->entries.emplace(std::move(key), e).first->second;
+    return impl_->entries.emplace(std::move(key), std::move(e)).first->second;
 }
 
 }  // namespace host

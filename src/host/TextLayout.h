@@ -7,6 +7,8 @@
 #include <string>
 #include <unordered_map>
 
+#include "host/CairoHandles.h"
+
 namespace host {
 
 class TextField;
@@ -14,7 +16,7 @@ class TextField;
 class TextLayoutCache {
   public:
     struct Entry {
-        PangoLayout* layout = nullptr;
+        pango::Layout layout;
         double originX = 0, originY = 0;  // where the layout's top-left goes in field space
         double caretX = 0, caretY = 0, caretHeight = 0;
         double width = 0, height = 0;  // the layout's logical size

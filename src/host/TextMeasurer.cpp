@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "host/CairoHandles.h"
 #include "host/HostInternal.h"
 #include "host/PangoContext.h"
 #include "host/TextField.h"
@@ -77,26 +78,19 @@ namespace detail {
 
 PangoContext* textContext() {
     struct Holder {
-        PangoFontMap* map = pango_cairo_font_map_new();
-        PangoContext* context = nullptr;
+        pango::FontMap map{pango_cairo_font_map_new()};
+        pango::Context context;
         Holder() {
-            pango_cairo_font_map_set_resolution(PANGO_CAIRO_FONT_MAP(map), 72.0);
-            context = pango_font_map_create_context(map);
-            cairo_font_options_t* opts = cairo_font_options_create();
-            cairo_font_options_set_hint_metrics(opts, CAIRO_HINT_METRICS_OFF);
-            cairo_font_options_set_hint_style(opts, CAIRO_HINT_STYLE_NONE);
-            pango_cairo_context_set_font_options(context, opts);
-            cairo_font_options_destroy(opts);
+            pango_cairo_font_map_set_resolution(PANGO_CAIRO_FONT_MAP(map.get()), 72.0);
+            context.reset(pango_font_map_create_context(map.get()));
+            const cairo::FontOptions opts(cairo_font_options_create());
+            cairo_font_options_set_hint_metrics(opts.get(), CAIRO_HINT_METRICS_OFF);
+            cairo_font_options_set_hint_style(opts.get(), CAIRO_HINT_STYLE_NONE);
+            pango_cairo_context_set_font_options(context.get(), opts.get());
         }
-        ~Holder() {
-            g_object_unref(context);
-            g_object_unref(map);
-        }
-        Holder(const Holder&) = delete;
-        Holder& operator=(const Holder&) = delete;
     };
-    thread_local Holder holder;
-    return holder.context;
+    thread_local const Holder holder;
+    return holder.context.get();
 }
 
 }  // namespace detail
@@ -129,7 +123,8 @@ std::string PangoMeasurer::fontDescription(const TextFormat& format) {
 
 TextMetrics PangoMeasurer::measure(std::string_view utf8, const TextFormat& format,
                                    std::optional<double> wrapWidth, bool) const {
-    PangoLayout* layout = pango_layout_new(impl_->context);
+    const pango::Layout owned(pango_layout_new(impl_->context));
+    PangoLayout* layout = owned.get();
     // Runtime-style "\r" and "\r\n" line ends become "\n".
     std::string clean;
     clean.reserve(utf8.size());
@@ -140,23 +135,20 @@ TextMetrics PangoMeasurer::measure(std::string_view utf8, const TextFormat& form
             clean.push_back('\n');
     }
     pango_layout_set_text(layout, clean.c_str(), static_cast<int>(clean.size()));
-    PangoFontDescription* desc =
-        pango_font_description_from_string(fontDescription(format).c_str());
-    pango_layout_set_font_description(layout, desc);
-    pango_font_description_free(desc);
-    PangoAttrList* attrs = pango_attr_list_new();
+    const pango::FontDescription desc(
+        pango_font_description_from_string(fontDescription(format).c_str()));
+    pango_layout_set_font_description(layout, desc.get());
+    const pango::AttrList attrs(pango_attr_list_new());
     if (format.letterSpacing != 0)
-        pango_attr_list_insert(attrs, pango_attr_letter_spacing_new(static_cast<int>(
-                                          std::lround(format.letterSpacing * PANGO_SCALE))));
+        pango_attr_list_insert(
+            attrs.get(), pango_attr_letter_spacing_new(detail::pangoUnits(format.letterSpacing)));
     if (!format.kerning)
-        pango_attr_list_insert(attrs, pango_attr_font_features_new("kern 0"));
-    pango_layout_set_attributes(layout, attrs);
-    pango_attr_list_unref(attrs);
+        pango_attr_list_insert(attrs.get(), pango_attr_font_features_new("kern 0"));
+    pango_layout_set_attributes(layout, attrs.get());
     if (format.leading != 0)
-        pango_layout_set_spacing(layout,
-                                 static_cast<int>(std::lround(format.leading * PANGO_SCALE)));
+        pango_layout_set_spacing(layout, detail::pangoUnits(format.leading));
     if (wrapWidth) {
-        pango_layout_set_width(layout, static_cast<int>(std::lround(*wrapWidth * PANGO_SCALE)));
+        pango_layout_set_width(layout, detail::pangoUnits(*wrapWidth));
         pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
     }
     PangoRectangle logical{};
@@ -167,7 +159,6 @@ TextMetrics PangoMeasurer::measure(std::string_view utf8, const TextFormat& form
     m.lines = pango_layout_get_line_count(layout);
     if (clean.empty())
         m.width = 0;
-    g_object_unref(layout);
     return m;
 }
 

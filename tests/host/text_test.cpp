@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "host/PangoContext.h"
 #include "host/Stage.h"
 #include "host/TextField.h"
 
@@ -201,6 +204,41 @@ TEST(PangoText, LiberationFontsMeasureLikeArial) {
     EXPECT_NEAR(pango.measure("abcd", spaced, std::nullopt, false).width -
                     pango.measure("abcd", arial, std::nullopt, false).width,
                 6, 0.5);  // between the four characters
+}
+
+// Spacing, leading and wrap width from an art file reach Pango as ints: values beyond the int
+// range clamp instead of wrapping around or converting out of range.
+TEST(PangoText, PixelsToPangoUnitsRoundAndClamp) {
+    constexpr int lo = std::numeric_limits<int>::min();
+    constexpr int hi = std::numeric_limits<int>::max();
+    const struct {
+        double px;
+        int units;
+    } cases[] = {
+        {0, 0},
+        {2, 2 * PANGO_SCALE},
+        {-0.5, -PANGO_SCALE / 2},
+        {1.0 / 2048, 1},  // half a unit rounds away from zero
+        {-1.0 / 2048, -1},
+        {2097151.99, 2147483638},  // just inside the range
+        {2097152.0, hi},
+        {1e300, hi},
+        {-1e300, lo},
+        {std::numeric_limits<double>::infinity(), hi},
+        {-std::numeric_limits<double>::infinity(), lo},
+        {std::numeric_limits<double>::quiet_NaN(), 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(host::detail::pangoUnits(c.px), c.units) << c.px;
+
+    // A measure with such values lays out without failing.
+    host::PangoMeasurer pango;
+    TextFormat wild;
+    wild.size = 20;
+    wild.letterSpacing = 1e300;
+    wild.leading = -1e300;
+    const auto m = pango.measure("ab\ncd", wild, 1e300, true);
+    EXPECT_EQ(m.lines, 2);
 }
 
 }  // namespace

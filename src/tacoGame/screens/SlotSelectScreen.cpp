@@ -188,7 +188,7 @@ void SlotSelectScreen::getSlotData() {
             name.setText(SaveNotice::unreadableSlot);
             textclip.setVisible(false);
             for (const char* button : {"new_btn", "select_btn", "delete_btn"}) {
-                find<host::MovieClip>(slot, button).setVisible(false);
+                host::requirePart<host::MovieClip>(slot, button).setVisible(false);
             }
             continue;
         } else {
