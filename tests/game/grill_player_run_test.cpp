@@ -1,0 +1,145 @@
+// A player's run at the grill through the headless runner, on the day-2 career the game itself
+// saved (tests/scripts/fixtures/saves_day2): a beef pan from the shelf onto a burner, flipped
+// when its bubble shows, poured into the hard shell when done. The queued taco's meat record is
+// what the cooking rules give for that input, which no script can read.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "host/HeadlessRunner.h"
+#include "host/Runtime.h"
+#include "host/Script.h"
+#include "host/Stage.h"
+#include "tacoGame/core/GameModule.h"
+#include "tacoGame/data/MeatData.h"
+#include "tacoGame/events/GameControls.h"
+#include "tacoGame/models/Pan.h"
+#include "tacoGame/models/Taco.h"
+#include "tacoGame/screens/BuildScreen.h"
+#include "tacoGame/screens/GameHUD.h"
+#include "tacoGame/screens/GrillScreen.h"
+
+namespace {
+
+using tacoGame::MeatAction;
+
+class GrillPlayerRun : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        saves = std::filesystem::path(::testing::TempDir()) / "grill_player_run_saves";
+        std::filesystem::remove_all(saves);
+        std::filesystem::create_directories(saves);
+        const auto fixture = std::filesystem::path(TAQUERIA_ASSETS_DIR).parent_path() /
+                             "tests/scripts/fixtures/saves_day2";
+        for (const auto& entry : std::filesystem::directory_iterator(fixture)) {
+            if (entry.path().extension() == ".json") {
+                std::filesystem::copy_file(entry.path(), saves / entry.path().filename());
+            }
+        }
+        host::RuntimeConfig c;
+        c.saveDirectory = saves;
+        c.seed = 5;
+        c.debug = host::DebugOutput([](std::string_view) {});
+        runtime = std::make_unique<host::Runtime>(std::move(c));
+        runtime->art().loadDirectory(std::string(TAQUERIA_ASSETS_DIR) + "/art");
+        stage = std::make_unique<host::Stage>(640, 480, 30);
+        game = std::make_shared<tacoGame::GameModule>(*runtime);
+        stage->addChild(game);
+        runner = std::make_unique<host::HeadlessRunner>(*stage, out);
+    }
+
+    void TearDown() override {
+        runner.reset();
+        stage->removeChildren();
+        game.reset();
+        std::filesystem::remove_all(saves);
+    }
+
+    bool run(const std::string& text) { return runner->run(host::Script::parse(text)); }
+    int clock() const { return game->controls->gameplayTimer; }
+
+    std::shared_ptr<tacoGame::Pan> grillingPan() const {
+        for (const auto& pan : game->grillScreen->pans) {
+            if (pan->isGrilling) {
+                return pan;
+            }
+        }
+        return nullptr;
+    }
+
+    std::filesystem::path saves;
+    std::ostringstream out;
+    std::unique_ptr<host::Runtime> runtime;
+    std::unique_ptr<host::Stage> stage;
+    std::shared_ptr<tacoGame::GameModule> game;
+    std::unique_ptr<host::HeadlessRunner> runner;
+};
+
+TEST_F(GrillPlayerRun, ABeefTacoFromTheShelfToTheShellCarriesItsRecord) {
+    // CONTINUE on the stored slot, the pre-day panel's Continue, the grill tab.
+    ASSERT_TRUE(run(R"(
+wait 300
+click 320 360
+wait 30
+click gameOverlay/**/slot1MC/select_btn
+wait 90
+click 320 445
+wait 120
+click gameOverlay/@hudMC/grill_btn
+wait 30
+expect gameStage/@grillScreenMC exists
+drag gameStage/**/backpansMC/@pan_beef 180 320
+)")) << out.str();
+    const auto pan = grillingPan();
+    ASSERT_TRUE(pan);
+    EXPECT_EQ(pan->totalGrillTime, 0);
+    const int dropped = clock();
+    const auto record = pan->meatData;
+
+    // Waits for the flip bubble, then the spatula onto the meat.
+    ASSERT_TRUE(run(R"(
+wait 910
+expect gameStage/**/frontburnersMC/@pan_beef/flipbubble visible
+drag gameStage/**/@spatulaMC 214 333
+)")) << out.str();
+    const int flipped = clock() - dropped;
+    ASSERT_EQ(record->getFlips(), 1);
+
+    // Done: carried onto the hard shell; the pour ends at the build station.
+    ASSERT_TRUE(run(R"(
+wait 900
+expect gameStage/**/frontburnersMC/@pan_beef/donebubble visible
+drag gameStage/**/frontburnersMC/@pan_beef 150 395
+)")) << out.str();
+    // A held pan does not cook: the drag holds it for its 5 frames before the release.
+    const int heldFrames = 5;
+    const int poured = clock() - dropped - heldFrames;
+    ASSERT_TRUE(run(R"(
+wait 50
+expect gameStage/@buildScreenMC exists
+)")) << out.str();
+
+    // One tick a frame on day 2 while on the burner: the flip was due at 900 and is logged at
+    // the tick it started, the removal at the pour's tick.
+    ASSERT_EQ(game->buildScreen->tacoQueue.size(), 1u);
+    const auto& taco = *game->buildScreen->tacoQueue.front();
+    EXPECT_EQ(taco.shellType, "hard");
+    ASSERT_EQ(taco.meatData, record);
+    EXPECT_GE(flipped, 900);
+    EXPECT_GE(poured, 1800);
+    EXPECT_EQ(taco.meatData->meatType, "beef");
+    EXPECT_EQ(taco.meatData->getFlips(), 1);
+    EXPECT_EQ(taco.meatData->getCuts(), 0);
+    EXPECT_EQ(taco.meatData->totalGrillTime, poured);
+    EXPECT_EQ(taco.meatData->actionLog,
+              (std::vector<MeatAction>{{flipped, "flip"}, {poured, "remove"}}));
+    // The pan that poured has slid off and left the day; its record lives on in the taco.
+    EXPECT_FALSE(pan->clip);
+    EXPECT_EQ(game->hud->currentStation, tacoGame::StationId::build);
+}
+
+}  // namespace
