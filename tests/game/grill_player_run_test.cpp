@@ -25,6 +25,7 @@
 
 namespace {
 
+using tacoGame::CookAction;
 using tacoGame::MeatAction;
 
 class GrillPlayerRun : public ::testing::Test {
@@ -136,7 +137,7 @@ expect gameStage/@buildScreenMC exists
     EXPECT_EQ(taco.meatData->getCuts(), 0);
     EXPECT_EQ(taco.meatData->totalGrillTime, poured);
     EXPECT_EQ(taco.meatData->actionLog,
-              (std::vector<MeatAction>{{flipped, "flip"}, {poured, "remove"}}));
+              (std::vector<MeatAction>{{flipped, CookAction::Flip}, {poured, CookAction::Remove}}));
     // The pan that poured has slid off and left the day; its record lives on in the taco.
     EXPECT_FALSE(pan->clip);
     EXPECT_EQ(game->hud->currentStation, tacoGame::StationId::build);

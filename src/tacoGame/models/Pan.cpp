@@ -38,6 +38,18 @@ constexpr const char* shellOrder[] = {"hard", "pita", "soft"};
 
 }  // namespace
 
+std::string_view meatAnimationName(MeatAnimation a) {
+    switch (a) {
+        case MeatAnimation::flip:
+            return "flip";
+        case MeatAnimation::cut:
+            return "cut";
+        case MeatAnimation::cook:
+            break;
+    }
+    return "cook";
+}
+
 Pan::Pan(GameModule& game, std::string meat, host::Sprite& layer)
     : gameObj(game), whichTopping(std::move(meat)), container(&layer) {
     clip = gameObj.runtime().art().createClip("pan_" + whichTopping);
@@ -124,7 +136,7 @@ void Pan::refillMeat() {
     }
     setSizzleVisible(false);
     totalGrillTime = 0;
-    meatClipAnimation = "cook";
+    meatClipAnimation = MeatAnimation::cook;
     meatData = std::make_shared<MeatData>(whichTopping);
     readyToFlip = false;
     readyToCut = false;
@@ -139,10 +151,11 @@ void Pan::refillMeat() {
 }
 
 // Swaps the meat art for "meat_<meat>_<kind><k>" at the doneness frame, k from the cuts so far.
-void Pan::replaceMeatClip(std::string_view kind) {
+void Pan::replaceMeatClip(MeatAnimation kind) {
     const MeatManager& meats = *gameObj.meatManager;
     const int k = meats.cutArtIndex(whichTopping, meatData->getCuts());
-    const std::string name = "meat_" + whichTopping + "_" + std::string(kind) + std::to_string(k);
+    const std::string name =
+        "meat_" + whichTopping + "_" + std::string(meatAnimationName(kind)) + std::to_string(k);
     if (meatClip) {
         meatClip->removeFromParent();
     }
@@ -170,7 +183,7 @@ void Pan::updatePan() {
     if (!clip) {
         return;
     }
-    if (meatClipAnimation == "flip" || meatClipAnimation == "cut") {
+    if (meatClipAnimation != MeatAnimation::cook) {
         stepAnimation();
     }
     if (isGrilling) {
@@ -190,9 +203,9 @@ void Pan::updatePan() {
     }
 }
 
-std::string_view Pan::currentAction() const {
+std::optional<CookAction> Pan::currentAction() const {
     if (actionTriggers == nullptr || whichAction >= actionTriggers->size()) {
-        return "";
+        return std::nullopt;
     }
     return (*actionTriggers)[whichAction].action;
 }
@@ -200,28 +213,29 @@ std::string_view Pan::currentAction() const {
 void Pan::cook() {
     const bool doubleSpeed = gameObj.training || gameObj.userData->currentDay == 1;
     totalGrillTime += doubleSpeed ? 2 : 1;
-    if (meatClip && meatClipAnimation == "cook") {
+    if (meatClip && meatClipAnimation == MeatAnimation::cook) {
         const int frame = gameObj.meatManager->donenessFrame(whichTopping, totalGrillTime);
         if (meatClip->currentFrame() != frame) {
             meatClip->gotoAndStop(frame);
         }
     }
     if (actionTriggers != nullptr && whichAction < actionTriggers->size() &&
-        totalGrillTime >= (*actionTriggers)[whichAction].tick && meatClipAnimation == "cook") {
+        totalGrillTime >= (*actionTriggers)[whichAction].tick &&
+        meatClipAnimation == MeatAnimation::cook) {
         comeDue();
     }
 }
 
 void Pan::comeDue() {
-    const std::string_view action = currentAction();
-    if (action == "flip" && !readyToFlip) {
+    const std::optional<CookAction> action = currentAction();
+    if (action == CookAction::Flip && !readyToFlip) {
         playBubble("flipbubble");
         readyToFlip = true;
         soundAlarm();
         if (gameObj.training && gameObj.trainingStep == 11) {
             gameObj.nextTrainingStep();
         }
-    } else if (action == "cut" && !readyToCut) {
+    } else if (action == CookAction::Cut && !readyToCut) {
         playBubble("cutbubble");
         readyToCut = true;
         soundAlarm();
@@ -235,7 +249,7 @@ void Pan::comeDue() {
                 grill().readyToTrainCutting = true;
             }
         }
-    } else if (action == "remove" && !readyToRemove) {
+    } else if (action == CookAction::Remove && !readyToRemove) {
         playBubble("donebubble");
         readyToRemove = true;
         soundAlarm();
@@ -248,8 +262,8 @@ void Pan::comeDue() {
 // --- Flips and cuts --------------------------------------------------------------------------
 
 bool Pan::canUseUtensil() const {
-    return isGrilling && meatClipAnimation == "cook" && !isPouring && !isDropping && !isReturning &&
-           !isRemoving && !isMovingToGrill && !isDragging;
+    return isGrilling && meatClipAnimation == MeatAnimation::cook && !isPouring && !isDropping &&
+           !isReturning && !isRemoving && !isMovingToGrill && !isDragging;
 }
 
 void Pan::markDialMarker() const {
@@ -274,16 +288,16 @@ void Pan::flipMeat(bool gold) {
     if (readyToFlip) {
         stopAlarm();
     }
-    replaceMeatClip("flip");
+    replaceMeatClip(MeatAnimation::flip);
     setToolFrame(*meatClip, "spatula", gold);
-    if (currentAction() == "flip") {
-        meatData->trackAction("flip", totalGrillTime);
+    if (currentAction() == CookAction::Flip) {
+        meatData->trackAction(CookAction::Flip, totalGrillTime);
         markDialMarker();
     }
     meatData->addFlip();
     isUsingGolden = gold;
     totalFlips = 0;
-    meatClipAnimation = "flip";
+    meatClipAnimation = MeatAnimation::flip;
     if (gameObj.training && gameObj.trainingStep == 12) {
         gameObj.nextTrainingStep();
     }
@@ -299,15 +313,15 @@ void Pan::cutMeat(bool gold) {
     }
     setChildVisible("cutbubble", false);
     setChildVisible("hilite", false);
-    replaceMeatClip("cut");
+    replaceMeatClip(MeatAnimation::cut);
     setToolFrame(*meatClip, "knife", gold);
-    if (currentAction() == "cut") {
-        meatData->trackAction("cut", totalGrillTime);
+    if (currentAction() == CookAction::Cut) {
+        meatData->trackAction(CookAction::Cut, totalGrillTime);
         markDialMarker();
     }
     meatData->addCut();
     isUsingGolden = gold;
-    meatClipAnimation = "cut";
+    meatClipAnimation = MeatAnimation::cut;
     if (gameObj.hud && gameObj.hud->whichContextTraining == "cut") {
         gameObj.hud->removeContextTraining();
     }
@@ -322,7 +336,7 @@ void Pan::stepAnimation() {
     if (inside == nullptr) {
         return;  // art without its animation never ends the action
     }
-    const bool flipping = meatClipAnimation == "flip";
+    const bool flipping = meatClipAnimation == MeatAnimation::flip;
     auto* tool = meatClip->child<host::MovieClip>(flipping ? "spatula" : "knife");
     const int last = inside->totalFrames();
     const int next = std::min(inside->currentFrame() + (isUsingGolden ? 2 : 1), last);
@@ -352,15 +366,15 @@ void Pan::stepAnimation() {
 }
 
 void Pan::endAction() {
-    const bool wasFlip = meatClipAnimation == "flip";
-    replaceMeatClip("cook");
-    meatClipAnimation = "cook";
+    const bool wasFlip = meatClipAnimation == MeatAnimation::flip;
+    replaceMeatClip(MeatAnimation::cook);
+    meatClipAnimation = MeatAnimation::cook;
     setSizzleVisible(isGrilling);
-    const std::string_view action = currentAction();
-    if (action == "flip" && wasFlip) {
+    const std::optional<CookAction> action = currentAction();
+    if (action == CookAction::Flip && wasFlip) {
         readyToFlip = false;
         ++whichAction;
-    } else if (action == "cut" && !wasFlip) {
+    } else if (action == CookAction::Cut && !wasFlip) {
         readyToCut = false;
         ++whichAction;
     }
@@ -479,9 +493,9 @@ void Pan::buildDial() {
     if (actionTriggers != nullptr && !actionTriggers->empty()) {
         for (std::size_t i = 0; i + 1 < actionTriggers->size(); ++i) {
             const MeatAction& entry = (*actionTriggers)[i];
-            const std::string symbol = entry.action == "flip"  ? "pan_timer_flipmarker"
-                                       : entry.action == "cut" ? "pan_timer_cutmarker"
-                                                               : "";
+            const std::string symbol = entry.action == CookAction::Flip  ? "pan_timer_flipmarker"
+                                       : entry.action == CookAction::Cut ? "pan_timer_cutmarker"
+                                                                         : "";
             auto marker = addMark(symbol, entry.tick / full * 360);
             marker->gotoAndStop(1);
         }
@@ -548,8 +562,8 @@ bool Pan::canClickDuringTraining() const {
 }
 
 void Pan::rolloverPan() {
-    if (isRemoving || isPouring || isDragging || isMovingToGrill || meatClipAnimation != "cook" ||
-        !canClickDuringTraining() || toolBusy()) {
+    if (isRemoving || isPouring || isDragging || isMovingToGrill ||
+        meatClipAnimation != MeatAnimation::cook || !canClickDuringTraining() || toolBusy()) {
         return;
     }
     setChildVisible("hilite", true);
@@ -569,7 +583,7 @@ void Pan::moveToLayer(host::Sprite& layer) {
 
 void Pan::clickPan() {
     if (!clip || isRemoving || isPouring || isDragging || isMovingToGrill ||
-        meatClipAnimation != "cook") {
+        meatClipAnimation != MeatAnimation::cook) {
         return;
     }
     if (!canClickDuringTraining()) {
@@ -794,7 +808,7 @@ void Pan::startPouring(bool intoShell, const std::string& shell) {
         targetX = sx + panPourNudgeX;
         targetY = sy + sh / 2 + panPourNudgeY;
         meatData->setTotalGrillTime(totalGrillTime);
-        meatData->trackAction("remove", totalGrillTime);
+        meatData->trackAction(CookAction::Remove, totalGrillTime);
         activeTaco = g.createTaco(shell, meatData, sx - BuildScreen::tacoX,
                                   sy + sh / 2 - BuildScreen::tacoY);
         if (slot != nullptr) {

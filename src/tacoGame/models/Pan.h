@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,12 @@ class GrillScreen;
 class MeatData;
 class Taco;
 struct MeatAction;
+enum class CookAction;
+
+// What the meat art shows: plain cooking, or a tool's action running. The texts are the middle
+// of the meat art's names ("meat_" + meat + "_cook" + k).
+enum class MeatAnimation { cook, flip, cut };
+std::string_view meatAnimationName(MeatAnimation a);
 
 class Pan {
   public:
@@ -65,7 +72,7 @@ class Pan {
     std::shared_ptr<host::MovieClip> clip;
     host::Sprite* container = nullptr;  // the grill layer holding the clip now
     std::shared_ptr<host::MovieClip> meatClip;
-    std::string meatClipAnimation = "cook";
+    MeatAnimation meatClipAnimation = MeatAnimation::cook;
     std::shared_ptr<MeatData> meatData;
 
     int totalGrillTime = 0;
@@ -134,15 +141,15 @@ class Pan {
     host::MovieClip* child(std::string_view name) const;
     void setChildVisible(std::string_view name, bool visible) const;
     void playBubble(std::string_view name) const;
-    void replaceMeatClip(std::string_view kind);
+    void replaceMeatClip(MeatAnimation kind);
     void setSizzleVisible(bool visible) const;
     void cook();
     void comeDue();
     void soundAlarm();
     void stepAnimation();
     void endAction();
-    // The action of the current schedule entry ("" past its end).
-    std::string_view currentAction() const;
+    // The action of the current schedule entry (none past its end).
+    std::optional<CookAction> currentAction() const;
     void markDialMarker() const;
     void buildDial();
     void redrawDial() const;

@@ -14,6 +14,7 @@
 namespace {
 
 using gametest::GrillFixture;
+using tacoGame::CookAction;
 using tacoGame::MeatAction;
 using tacoGame::Pan;
 using tacoGame::StationId;
@@ -229,7 +230,7 @@ TEST_F(GrillStation, RawMeatPouredIntoAShellMakesATacoWithAZeroRecord) {
     ASSERT_EQ(game->buildScreen->tacoQueue.size(), 1u);
     const auto& taco = game->buildScreen->tacoQueue.front();
     EXPECT_EQ(taco->meatData->totalGrillTime, 0);
-    EXPECT_EQ(taco->meatData->actionLog, (std::vector<MeatAction>{{0, "remove"}}));
+    EXPECT_EQ(taco->meatData->actionLog, (std::vector<MeatAction>{{0, CookAction::Remove}}));
     // The taco sits over the slot at the grill's scale, in the tacos' layer.
     host::MovieClip* slot = grill().shellSlot("hard");
     EXPECT_EQ(taco->holderClip->parent(), grill().tacoholderMC.get());

@@ -12,6 +12,7 @@
 namespace {
 
 using gametest::GrillFixture;
+using tacoGame::CookAction;
 using tacoGame::MeatAction;
 using tacoGame::Pan;
 using tacoGame::StationId;
@@ -115,11 +116,20 @@ TEST_P(PanSchedule, EachDueActionShowsItsBubbleOnceAndIsLoggedAtItsTick) {
 
 INSTANTIATE_TEST_SUITE_P(
     EveryMeat, PanSchedule,
-    ::testing::Values(ScheduleCase{"beef", {{900, "flip"}, {1800, "remove"}}, 1, 0},
-                      ScheduleCase{
-                          "chicken", {{800, "cut"}, {1600, "flip"}, {2400, "remove"}}, 1, 1},
-                      ScheduleCase{"pork", {{800, "flip"}, {1600, "cut"}, {2400, "remove"}}, 1, 1},
-                      ScheduleCase{"steak", {{900, "cut"}, {1800, "cut"}, {2700, "remove"}}, 0, 2}),
+    ::testing::Values(
+        ScheduleCase{"beef", {{900, CookAction::Flip}, {1800, CookAction::Remove}}, 1, 0},
+        ScheduleCase{"chicken",
+                     {{800, CookAction::Cut}, {1600, CookAction::Flip}, {2400, CookAction::Remove}},
+                     1,
+                     1},
+        ScheduleCase{"pork",
+                     {{800, CookAction::Flip}, {1600, CookAction::Cut}, {2400, CookAction::Remove}},
+                     1,
+                     1},
+        ScheduleCase{"steak",
+                     {{900, CookAction::Cut}, {1800, CookAction::Cut}, {2700, CookAction::Remove}},
+                     0,
+                     2}),
     [](const auto& p) { return std::string(p.param.meat); });
 
 TEST_F(PanCooking, AnActionDueAndNotDoneHoldsTheSchedule) {
@@ -136,7 +146,7 @@ TEST_F(PanCooking, AnActionDueAndNotDoneHoldsTheSchedule) {
     EXPECT_EQ(chicken->meatClip->currentFrame(), 7);
     // A flip while the cut is due counts, is not logged and leaves the cut waiting.
     flip(*chicken);
-    for (int i = 0; i < 40 && chicken->meatClipAnimation != "cook"; ++i) {
+    for (int i = 0; i < 40 && chicken->meatClipAnimation != tacoGame::MeatAnimation::cook; ++i) {
         ticks(1);
     }
     EXPECT_EQ(chicken->meatData->getFlips(), 1);
@@ -153,17 +163,17 @@ TEST_F(PanCooking, AnEarlyFlipCountsForItsEntryAndASecondOneIsOnlyCounted) {
     beef->totalGrillTime = 499;
     ticks(1);
     flip(*beef);  // at tick 500, before it is due
-    for (int i = 0; i < 40 && beef->meatClipAnimation != "cook"; ++i) {
+    for (int i = 0; i < 40 && beef->meatClipAnimation != tacoGame::MeatAnimation::cook; ++i) {
         ticks(1);
     }
     EXPECT_EQ(beef->whichAction, 1u);  // on to the removal
     EXPECT_EQ(beef->timerSymbols.at(2)->currentFrame(), 2);
     flip(*beef);
-    for (int i = 0; i < 40 && beef->meatClipAnimation != "cook"; ++i) {
+    for (int i = 0; i < 40 && beef->meatClipAnimation != tacoGame::MeatAnimation::cook; ++i) {
         ticks(1);
     }
     EXPECT_EQ(beef->meatData->getFlips(), 2);
-    EXPECT_EQ(beef->meatData->actionLog, (std::vector<MeatAction>{{500, "flip"}}));
+    EXPECT_EQ(beef->meatData->actionLog, (std::vector<MeatAction>{{500, CookAction::Flip}}));
     EXPECT_FALSE(beef->readyToFlip);  // its bubble never came
     EXPECT_EQ(beef->whichAction, 1u);
 }
@@ -216,7 +226,7 @@ TEST_F(PanCooking, ActionLengthsWithPlainAndGoldTools) {
             ++updates;
         }
         EXPECT_EQ(updates, c.updates);
-        EXPECT_EQ(pan->meatClipAnimation, "cook");
+        EXPECT_EQ(pan->meatClipAnimation, tacoGame::MeatAnimation::cook);
         EXPECT_TRUE(tool.clip->visible());
         EXPECT_TRUE(tool.isReturning);
     }
