@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "host/ArtLibrary.h"
+#include "host/ArtParts.h"
 #include "host/Event.h"
 #include "host/MovieClip.h"
 #include "host/Sprite.h"
@@ -27,6 +28,8 @@ const ToolRow& toolRow(ToolKind kind) {
 GrillTool::GrillTool(GameModule& game, host::Sprite& layer, ToolKind kind)
     : gameObj(game), row(toolRow(kind)), container(&layer), waitX(row.waitX), waitY(row.waitY) {
     clip = gameObj.runtime().art().createClip(row.art);
+    inside_ = &host::requirePart<host::MovieClip>(*clip, "inside");
+    hilite_ = &host::requirePart(*clip, "inside/hilite");
     container->addChild(clip);
     clip->setPosition(waitX, waitY);
     clip->setMouseChildren(false);
@@ -39,9 +42,7 @@ GrillTool::GrillTool(GameModule& game, host::Sprite& layer, ToolKind kind)
     checkForGold();
     setHighlight(false);
     if (row.clearHitclip) {
-        if (auto* hit = clip->findAs<host::DisplayObject>("inside/hitclip")) {
-            hit->setAlpha(0);
-        }
+        host::requirePart(*clip, "inside/hitclip").setAlpha(0);
     }
     if (row.hideOnDayOne && (gameObj.training || gameObj.userData->currentDay == 1)) {
         clip->setVisible(false);
@@ -55,17 +56,13 @@ GrillScreen& GrillTool::grill() const {
 }
 
 void GrillTool::setHighlight(bool visible) const {
-    if (auto* hilite = clip->findAs<host::DisplayObject>("inside/hilite")) {
-        hilite->setVisible(visible);
-    }
+    hilite_->setVisible(visible);
 }
 
 void GrillTool::checkForGold() {
     if (gameObj.userData->hasBonus(row.goldItem)) {
         isGold = true;
-        if (auto* inside = clip->child<host::MovieClip>("inside")) {
-            inside->gotoAndStop(2);
-        }
+        inside_->gotoAndStop(2);
     }
 }
 

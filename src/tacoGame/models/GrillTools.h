@@ -9,6 +9,7 @@
 #include "host/ScopedListener.h"
 
 namespace host {
+class DisplayObject;
 class MovieClip;
 class Sprite;
 }  // namespace host
@@ -106,6 +107,9 @@ class GrillTool {
     void startActing(Pan& pan);
     void moveToLayer(host::Sprite& layer);
 
+    // Parts of the clip, looked up once.
+    host::MovieClip* inside_ = nullptr;
+    host::DisplayObject* hilite_ = nullptr;
     host::ListenerGroup listeners_;
     host::ScopedListener release_;
     host::ScopedListener frame_;

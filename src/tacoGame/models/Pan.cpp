@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "host/ArtLibrary.h"
+#include "host/ArtParts.h"
 #include "host/Event.h"
 #include "host/MovieClip.h"
 #include "host/Sound.h"
@@ -53,6 +54,7 @@ std::string_view meatAnimationName(MeatAnimation a) {
 Pan::Pan(GameModule& game, std::string meat, host::Sprite& layer)
     : gameObj(game), whichTopping(std::move(meat)), container(&layer) {
     clip = gameObj.runtime().art().createClip("pan_" + whichTopping);
+    lookUpParts();
     clip->gotoAndStop("wait");
     refillMeat();
     for (const ShelfSpot& spot : shelfSpots) {
@@ -74,9 +76,9 @@ Pan::Pan(GameModule& game, std::string meat, host::Sprite& layer)
     clip->setTabEnabled(false);
 
     buildDial();
-    setChildVisible("alarm", false);
-    setChildVisible("hilite", false);
-    setChildVisible("flames", false);
+    parts_.alarm->setVisible(false);
+    parts_.hilite->setVisible(false);
+    parts_.flames->setVisible(false);
 
     listeners_.add(*clip, host::ev::mouseDown, [this](host::Event&) { clickPan(); });
     listeners_.add(*clip, host::ev::rollOver, [this](host::Event&) { rolloverPan(); });
@@ -89,21 +91,34 @@ GrillScreen& Pan::grill() const {
     return *gameObj.grillScreen;
 }
 
-host::MovieClip* Pan::child(std::string_view name) const {
-    return clip ? clip->child<host::MovieClip>(name) : nullptr;
+void Pan::lookUpParts() {
+    using host::requirePart;
+    const host::MovieClip& c = *clip;
+    parts_.meatholder = &requirePart<host::MovieClip>(c, "meatholder");
+    parts_.timer = &requirePart<host::MovieClip>(c, "timer");
+    parts_.dialInside = &requirePart<host::Sprite>(c, "timer/inside");
+    parts_.dialTarget = &requirePart<host::Sprite>(c, "timer/bginside");
+    parts_.dialMask = &requirePart(c, "timer/masker");
+    parts_.dialTargetMask = &requirePart(c, "timer/bgmasker");
+    parts_.dialSymbols = &requirePart<host::Sprite>(c, "timer/symbols");
+    parts_.alarm = &requirePart(c, "alarm");
+    parts_.bells = &requirePart<host::MovieClip>(c, "alarm/bells");
+    parts_.hilite = &requirePart(c, "hilite");
+    parts_.flames = &requirePart(c, "flames");
+    parts_.flipBubble = &requirePart<host::MovieClip>(c, "flipbubble");
+    parts_.cutBubble = &requirePart<host::MovieClip>(c, "cutbubble");
+    parts_.doneBubble = &requirePart<host::MovieClip>(c, "donebubble");
 }
 
-void Pan::setChildVisible(std::string_view name, bool visible) const {
-    if (host::DisplayObject* obj = clip ? clip->getChildByName(name) : nullptr) {
-        obj->setVisible(visible);
+void Pan::hideBubbles() const {
+    for (host::MovieClip* bubble : {parts_.flipBubble, parts_.cutBubble, parts_.doneBubble}) {
+        bubble->setVisible(false);
     }
 }
 
-void Pan::playBubble(std::string_view name) const {
-    if (host::MovieClip* bubble = child(name)) {
-        bubble->setVisible(true);
-        bubble->gotoAndPlay("show");
-    }
+void Pan::playBubble(host::MovieClip& bubble) {
+    bubble.setVisible(true);
+    bubble.gotoAndPlay("show");
 }
 
 void Pan::playSound(std::string_view name) const {
@@ -122,7 +137,6 @@ double Pan::centreY() const {
 // --- Filling and the meat art ----------------------------------------------------------------
 
 void Pan::refillMeat() {
-    host::MovieClip* holder = child("meatholder");
     if (meatClip) {
         meatClip->removeFromParent();
         meatClip.reset();
@@ -131,9 +145,7 @@ void Pan::refillMeat() {
     meatClip->gotoAndStop(1);
     meatClip->setMouseEnabled(false);
     meatClip->setMouseChildren(false);
-    if (holder != nullptr) {
-        holder->addChild(meatClip);
-    }
+    parts_.meatholder->addChild(meatClip);
     setSizzleVisible(false);
     totalGrillTime = 0;
     meatClipAnimation = MeatAnimation::cook;
@@ -142,12 +154,8 @@ void Pan::refillMeat() {
     readyToCut = false;
     readyToRemove = false;
     whichAction = 0;
-    for (const char* bubble : {"flipbubble", "cutbubble", "donebubble"}) {
-        setChildVisible(bubble, false);
-    }
-    if (auto* inside = clip->findAs<host::Sprite>("timer/inside")) {
-        inside->graphics().clear();
-    }
+    hideBubbles();
+    parts_.dialInside->graphics().clear();
 }
 
 // Swaps the meat art for "meat_<meat>_<kind><k>" at the doneness frame, k from the cuts so far.
@@ -163,9 +171,7 @@ void Pan::replaceMeatClip(MeatAnimation kind) {
     meatClip->gotoAndStop(meats.donenessFrame(whichTopping, totalGrillTime));
     meatClip->setMouseEnabled(false);
     meatClip->setMouseChildren(false);
-    if (host::MovieClip* holder = child("meatholder")) {
-        holder->addChild(meatClip);
-    }
+    parts_.meatholder->addChild(meatClip);
 }
 
 void Pan::setSizzleVisible(bool visible) const {
@@ -229,14 +235,14 @@ void Pan::cook() {
 void Pan::comeDue() {
     const std::optional<CookAction> action = currentAction();
     if (action == CookAction::Flip && !readyToFlip) {
-        playBubble("flipbubble");
+        playBubble(*parts_.flipBubble);
         readyToFlip = true;
         soundAlarm();
         if (gameObj.training && gameObj.trainingStep == 11) {
             gameObj.nextTrainingStep();
         }
     } else if (action == CookAction::Cut && !readyToCut) {
-        playBubble("cutbubble");
+        playBubble(*parts_.cutBubble);
         readyToCut = true;
         soundAlarm();
         if (whichTopping == "chicken") {
@@ -250,7 +256,7 @@ void Pan::comeDue() {
             }
         }
     } else if (action == CookAction::Remove && !readyToRemove) {
-        playBubble("donebubble");
+        playBubble(*parts_.doneBubble);
         readyToRemove = true;
         soundAlarm();
         if (gameObj.training && gameObj.trainingStep == 13) {
@@ -283,8 +289,8 @@ void Pan::flipMeat(bool gold) {
     if (container != nullptr) {
         container->addChild(clip);  // to the top of its layer
     }
-    setChildVisible("flipbubble", false);
-    setChildVisible("hilite", false);
+    parts_.flipBubble->setVisible(false);
+    parts_.hilite->setVisible(false);
     if (readyToFlip) {
         stopAlarm();
     }
@@ -311,8 +317,8 @@ void Pan::cutMeat(bool gold) {
     if (readyToCut) {
         stopAlarm();
     }
-    setChildVisible("cutbubble", false);
-    setChildVisible("hilite", false);
+    parts_.cutBubble->setVisible(false);
+    parts_.hilite->setVisible(false);
     replaceMeatClip(MeatAnimation::cut);
     setToolFrame(*meatClip, "knife", gold);
     if (currentAction() == CookAction::Cut) {
@@ -381,10 +387,10 @@ void Pan::endAction() {
 }
 
 void Pan::showRollover() {
-    setChildVisible("hilite", true);
+    parts_.hilite->setVisible(true);
 }
 void Pan::hideRollover() {
-    setChildVisible("hilite", false);
+    parts_.hilite->setVisible(false);
 }
 
 // --- Alarm -----------------------------------------------------------------------------------
@@ -396,16 +402,14 @@ void Pan::setupAlarm() {
             hasAlarm = true;
         }
     }
-    setChildVisible("alarm", hasAlarm);
+    parts_.alarm->setVisible(hasAlarm);
 }
 
 void Pan::soundAlarm() {
     if (!hasAlarm) {
         return;
     }
-    if (auto* bells = clip->findAs<host::MovieClip>("alarm/bells")) {
-        bells->gotoAndPlay("on");
-    }
+    parts_.bells->gotoAndPlay("on");
     if (gameObj.hud) {
         gameObj.hud->showTimerAlert(grillSpotX);
     }
@@ -418,8 +422,8 @@ void Pan::stopAlarm() {
     if (!hasAlarm) {
         return;
     }
-    if (auto* bells = clip ? clip->findAs<host::MovieClip>("alarm/bells") : nullptr) {
-        bells->gotoAndStop("off");
+    if (clip) {
+        parts_.bells->gotoAndStop("off");
     }
     if (alarmSound) {
         alarmSound->stop();
@@ -445,27 +449,12 @@ void Pan::drawDialWedge(host::Sprite& surface, double fraction, std::uint32_t co
 }
 
 void Pan::buildDial() {
-    auto* timer = clip->child<host::MovieClip>("timer");
-    if (timer == nullptr) {
-        return;
-    }
-    auto* inside = timer->child<host::Sprite>("inside");
-    auto* bginside = timer->child<host::Sprite>("bginside");
-    auto* masker = timer->getChildByName("masker");
-    auto* bgmasker = timer->getChildByName("bgmasker");
-    if (inside != nullptr && masker != nullptr) {
-        inside->setMask(masker->shared());
-    }
-    if (bginside != nullptr && bgmasker != nullptr) {
-        bginside->setMask(bgmasker->shared());
-    }
+    parts_.dialInside->setMask(parts_.dialMask->shared());
+    parts_.dialTarget->setMask(parts_.dialTargetMask->shared());
     const MeatManager& meats = *gameObj.meatManager;
     const double full = meats.getFullCookTime();
     const double f = meats.getTargetCookTime(whichTopping) / full;
-    if (bginside != nullptr) {
-        drawDialWedge(*bginside, f, dialTargetColour);
-    }
-    auto* symbols = timer->child<host::Sprite>("symbols");
+    drawDialWedge(*parts_.dialTarget, f, dialTargetColour);
     const host::ArtLibrary& art = gameObj.runtime().art();
     auto addMark = [&](const std::string& symbol, double degrees) {
         std::shared_ptr<host::MovieClip> mark;
@@ -475,9 +464,7 @@ void Pan::buildDial() {
             mark = art.createClip(symbol);
         }
         mark->setRotation(degrees);
-        if (symbols != nullptr) {
-            symbols->addChild(mark);
-        }
+        parts_.dialSymbols->addChild(mark);
         timerSymbols.push_back(mark);
         return mark;
     };
@@ -500,17 +487,14 @@ void Pan::buildDial() {
             marker->gotoAndStop(1);
         }
     }
-    timer->setVisible(false);
+    parts_.timer->setVisible(false);
 }
 
 void Pan::redrawDial() const {
-    auto* inside = clip->findAs<host::Sprite>("timer/inside");
-    if (inside != nullptr) {
-        const double g = std::min(
-            1.0, totalGrillTime / static_cast<double>(gameObj.meatManager->getFullCookTime()));
-        inside->graphics().clear();
-        drawDialWedge(*inside, g, dialElapsedColour);
-    }
+    const double g =
+        std::min(1.0, totalGrillTime / static_cast<double>(gameObj.meatManager->getFullCookTime()));
+    parts_.dialInside->graphics().clear();
+    drawDialWedge(*parts_.dialInside, g, dialElapsedColour);
     if (timerSymbols.size() > 1) {
         if (auto* in = timerSymbols[1]->child<host::MovieClip>("inside")) {
             if (in->currentFrame() == 2 &&
@@ -543,6 +527,7 @@ void Pan::destroy() {
         alarmSound.reset();
     }
     clip.reset();
+    parts_ = Parts{};
     container = nullptr;
 }
 
@@ -566,14 +551,14 @@ void Pan::rolloverPan() {
         meatClipAnimation != MeatAnimation::cook || !canClickDuringTraining() || toolBusy()) {
         return;
     }
-    setChildVisible("hilite", true);
+    parts_.hilite->setVisible(true);
 }
 
 void Pan::rolloutPan() {
     if (toolBusy() || isPouring) {
         return;
     }
-    setChildVisible("hilite", false);
+    parts_.hilite->setVisible(false);
 }
 
 void Pan::moveToLayer(host::Sprite& layer) {
@@ -605,7 +590,7 @@ void Pan::clickPan() {
     isGrilling = false;
     isDropping = false;
     isReturning = false;
-    setChildVisible("hilite", false);
+    parts_.hilite->setVisible(false);
     setSizzleVisible(false);
     playSound(gameObj.runtime().random().next() > 0.5 ? "grabpan_1.wav" : "grabpan_2.wav");
 }
@@ -660,9 +645,7 @@ void Pan::releasePan() {
             r = 1;
         }
         if (g.isBurnerFree(c, r, this)) {
-            if (auto* timer = clip->getChildByName("timer")) {
-                timer->setVisible(true);
-            }
+            parts_.timer->setVisible(true);
             setupAlarm();
             grillSpotX = c;
             grillSpotY = r;
@@ -792,12 +775,10 @@ void Pan::sendPanOffscreen(int direction) {
 void Pan::startPouring(bool intoShell, const std::string& shell) {
     isPouring = true;
     pouringToBin = intoShell;
-    setChildVisible("hilite", false);
+    parts_.hilite->setVisible(false);
     clip->gotoAndPlay("pour");
     pourStartFrame_ = clip->currentFrame();
-    for (const char* bubble : {"flipbubble", "cutbubble", "donebubble"}) {
-        setChildVisible(bubble, false);
-    }
+    hideBubbles();
     stopAlarm();
     GrillScreen& g = grill();
     if (intoShell) {

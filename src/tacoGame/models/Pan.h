@@ -137,10 +137,28 @@ class Pan {
     static void drawDialWedge(host::Sprite& surface, double fraction, std::uint32_t colour);
 
   private:
+    // The parts of the pan's art the code drives, looked up once when the pan is made.
+    struct Parts {
+        host::MovieClip* meatholder = nullptr;
+        host::MovieClip* timer = nullptr;
+        host::Sprite* dialInside = nullptr;
+        host::Sprite* dialTarget = nullptr;
+        host::DisplayObject* dialMask = nullptr;
+        host::DisplayObject* dialTargetMask = nullptr;
+        host::Sprite* dialSymbols = nullptr;
+        host::DisplayObject* alarm = nullptr;
+        host::MovieClip* bells = nullptr;
+        host::DisplayObject* hilite = nullptr;
+        host::DisplayObject* flames = nullptr;
+        host::MovieClip* flipBubble = nullptr;
+        host::MovieClip* cutBubble = nullptr;
+        host::MovieClip* doneBubble = nullptr;
+    };
+
     GrillScreen& grill() const;
-    host::MovieClip* child(std::string_view name) const;
-    void setChildVisible(std::string_view name, bool visible) const;
-    void playBubble(std::string_view name) const;
+    void lookUpParts();
+    void hideBubbles() const;
+    static void playBubble(host::MovieClip& bubble);
     void replaceMeatClip(MeatAnimation kind);
     void setSizzleVisible(bool visible) const;
     void cook();
@@ -163,6 +181,7 @@ class Pan {
     void playSound(std::string_view name) const;
     bool toolBusy() const;
 
+    Parts parts_;
     host::ListenerGroup listeners_;
     host::ScopedListener release_;
     int pourStartFrame_ = 1;

@@ -1,7 +1,9 @@
 #include "tacoGame/screens/GrillScreen.h"
 
 #include <algorithm>
+#include <iterator>
 
+#include "host/ArtParts.h"
 #include "host/MovieClip.h"
 #include "host/Sound.h"
 #include "host/Sprite.h"
@@ -28,11 +30,15 @@ GrillScreen::GrillScreen(GameModule& game) : StationScreen(game, StationId::gril
     frontburnersMC->setName("frontburnersMC");
     tacoholderMC->setName("tacoholderMC");
     movingMC->setName("movingMC");
-    auto* holder = clip->child<host::DisplayObjectContainer>("panholder");
+    auto& holder = host::requirePart<host::DisplayObjectContainer>(*clip, "panholder");
+    for (std::size_t i = 0; i < std::size(shellTypes); ++i) {
+        shellSlots_[i] =
+            &host::requirePart<host::MovieClip>(*clip, "taco_" + std::string(shellTypes[i]));
+    }
+    fastCover_ = &host::requirePart(*clip, "fast_cover");
+    slowCover_ = &host::requirePart(*clip, "slow_cover");
     for (const auto& layer : {backpansMC, backburnersMC, frontburnersMC, tacoholderMC, movingMC}) {
-        if (holder != nullptr) {
-            holder->addChild(layer);
-        }
+        holder.addChild(layer);
     }
     for (const char* meat : meatTypes) {
         if (gameObj.userData->hasTopping(meat)) {
@@ -41,17 +47,14 @@ GrillScreen::GrillScreen(GameModule& game) : StationScreen(game, StationId::gril
     }
     // The flames start out of step with each other.
     for (int i = 1; i <= flameCount; ++i) {
-        if (auto* flame = clip->child<host::MovieClip>("flame" + std::to_string(i))) {
-            flame->gotoAndPlay(std::max(1, i % 4));
-        }
+        host::requirePart<host::MovieClip>(*clip, "flame" + std::to_string(i))
+            .gotoAndPlay(std::max(1, i % 4));
     }
     checkBurners();
     spatula = std::make_unique<Spatula>(gameObj, *backpansMC);
     knife = std::make_unique<Knife>(gameObj, *backpansMC);
     for (const char* shell : shellTypes) {
-        if (host::MovieClip* slot = shellSlot(shell)) {
-            slot->setVisible(gameObj.userData->hasTopping(shell));
-        }
+        shellSlot(shell)->setVisible(gameObj.userData->hasTopping(shell));
     }
     if (gameObj.soundManager) {
         grillSound = gameObj.soundManager->playSound("grillburger.wav", true, 0);
@@ -61,21 +64,22 @@ GrillScreen::GrillScreen(GameModule& game) : StationScreen(game, StationId::gril
 GrillScreen::~GrillScreen() = default;
 
 host::MovieClip* GrillScreen::shellSlot(std::string_view shell) const {
-    return clip->child<host::MovieClip>("taco_" + std::string(shell));
+    for (std::size_t i = 0; i < std::size(shellTypes); ++i) {
+        if (shellTypes[i] == shell) {
+            return shellSlots_[i];
+        }
+    }
+    return nullptr;
 }
 
 void GrillScreen::checkBurners() {
     if (gameObj.userData->hasBonus("topburner")) {
         hasTopBurner = true;
-        if (auto* cover = clip->getChildByName("fast_cover")) {
-            cover->setVisible(false);
-        }
+        fastCover_->setVisible(false);
     }
     if (gameObj.userData->hasBonus("bottomburner")) {
         hasBottomBurner = true;
-        if (auto* cover = clip->getChildByName("slow_cover")) {
-            cover->setVisible(false);
-        }
+        slowCover_->setVisible(false);
     }
 }
 
@@ -83,10 +87,8 @@ void GrillScreen::onActivate() {
     if (gameObj.hud) {
         gameObj.hud->hideTimerAlerts();
     }
-    for (const char* shell : shellTypes) {
-        if (host::MovieClip* slot = shellSlot(shell)) {
-            slot->gotoAndPlay("refill");
-        }
+    for (host::MovieClip* slot : shellSlots_) {
+        slot->gotoAndPlay("refill");
     }
     checkBurners();
     spatula->checkForGold();
@@ -195,9 +197,8 @@ bool GrillScreen::canSwitchAfterTaco() {
 }
 
 void GrillScreen::resetShells() {
-    for (const char* shell : shellTypes) {
-        host::MovieClip* slot = shellSlot(shell);
-        if (slot != nullptr && slot->currentFrameLabel() == "gone") {
+    for (host::MovieClip* slot : shellSlots_) {
+        if (slot->currentFrameLabel() == "gone") {
             slot->gotoAndPlay("refill");
         }
     }

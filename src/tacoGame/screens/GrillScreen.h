@@ -2,6 +2,7 @@
 // The grill station: the burners, the day's pans of meat, the spatula and the knife, the three
 // shell slots that take the poured meat, and the sizzle. Its update runs on every frame of the
 // day, shown or not, so meat keeps cooking while the player is elsewhere.
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -10,6 +11,8 @@
 #include "tacoGame/screens/StationScreen.h"
 
 namespace host {
+class DisplayObject;
+class MovieClip;
 class SoundChannel;
 class Sprite;
 }  // namespace host
@@ -88,6 +91,11 @@ class GrillScreen : public StationScreen {
 
   private:
     void checkBurners();
+
+    // Parts of the clip, looked up once.
+    std::array<host::MovieClip*, 3> shellSlots_{};
+    host::DisplayObject* fastCover_ = nullptr;
+    host::DisplayObject* slowCover_ = nullptr;
 };
 
 }  // namespace tacoGame
