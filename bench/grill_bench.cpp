@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 
+#include <unistd.h>
+
 #include "host/Renderer.h"
 #include "host/Runtime.h"
 #include "host/Stage.h"
@@ -30,7 +32,8 @@ using tacoGame::Pan;
 class BusyGrill {
   public:
     BusyGrill() {
-        saves = std::filesystem::temp_directory_path() / "taqueria_grill_bench";
+        saves = std::filesystem::temp_directory_path() /
+                ("taqueria_grill_bench_" + std::to_string(::getpid()));
         std::filesystem::remove_all(saves);
         host::RuntimeConfig config;
         config.saveDirectory = saves;

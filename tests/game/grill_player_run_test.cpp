@@ -14,6 +14,7 @@
 #include "host/Runtime.h"
 #include "host/Script.h"
 #include "host/Stage.h"
+#include "support/ScratchDir.h"
 #include "tacoGame/core/GameModule.h"
 #include "tacoGame/data/MeatData.h"
 #include "tacoGame/events/GameControls.h"
@@ -31,7 +32,7 @@ using tacoGame::MeatAction;
 class GrillPlayerRun : public ::testing::Test {
   protected:
     void SetUp() override {
-        saves = std::filesystem::path(::testing::TempDir()) / "grill_player_run_saves";
+        saves = gametest::scratchDir() / "grill_player_run_saves";
         std::filesystem::remove_all(saves);
         std::filesystem::create_directories(saves);
         const auto fixture = std::filesystem::path(TAQUERIA_ASSETS_DIR).parent_path() /
