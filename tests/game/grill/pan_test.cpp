@@ -307,3 +307,48 @@ TEST_F(PanCooking, TheDialShowsTheTargetAndTheEndMarkTurnsOnceItIsPassed) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PanCooking, AChickensCutTipShowsAtTheGrillOrWaitsForTheNextArrival) {
+    openGrill(2, {"chicken"});
+    game->hud->removeContextTraining();  // the arrival's own chicken tip
+    // The first chicken put to use takes the "chicken" tip away.
+    game->hud->showContextTraining("chicken");
+    auto shown = panOnBurner("chicken", 0, 0);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(game->hud->whichContextTraining, "none");
+    // Due while the grill is shown: the tip, once per slot.
+    shown->totalGrillTime = 799;
+    ticks(1);
+    EXPECT_EQ(game->hud->whichContextTraining, "cut");
+    EXPECT_TRUE(game->userData->hasTrainedCut);
+    cut(*shown);
+    EXPECT_EQ(game->hud->whichContextTraining, "none");
+    EXPECT_FALSE(grill().readyToTrainCutting);
+    // Due while the grill is hidden: the station remembers it for the HUD.
+    auto hidden = panOnBurner("chicken", 1, 0);
+    ASSERT_TRUE(hidden);
+    game->hud->startTransition(StationId::order);
+    ticks(20);
+    hidden->totalGrillTime = 799;
+    ticks(1);
+    EXPECT_TRUE(hidden->readyToCut);
+    EXPECT_TRUE(grill().readyToTrainCutting);
+}
+
+TEST_F(PanCooking, AShelfPanCanBeTakenWhileItStillDropsIn) {
+    openGrill(2);
+    auto first = panOnBurner("beef", 0, 0);
+    ASSERT_TRUE(first);
+    auto fresh = shelfPan("beef");
+    ASSERT_TRUE(fresh);
+    ticks(2);
+    ASSERT_TRUE(fresh->isDropping);
+    dropPanCentreAt(*fresh, 130 + 117 + 70, 192 + 51);
+    EXPECT_FALSE(fresh->isDropping);
+    EXPECT_TRUE(fresh->isMovingToGrill);
+    EXPECT_EQ(fresh->grillSpotX, 1);
+}
+
+}  // namespace
