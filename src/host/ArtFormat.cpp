@@ -951,8 +951,7 @@ void expandFamily(const Json& fam, const std::string& fileLabel,
         }
     } else {
         if (!fam.contains("name") || !fam.contains("symbol")) {
-            ctx.fail(
-                "a family needs \"name\" (a pattern such as \"pan_{meat}\") and \"symbol\"");
+            ctx.fail("a family needs \"name\" (a pattern such as \"pan_{meat}\") and \"symbol\"");
         }
         templates.emplace_back(text(fam["name"], "name", ctx), &fam["symbol"]);
     }

@@ -36,6 +36,7 @@
 #include "tacoGame/screens/StartDayScreen.h"
 #include "tacoGame/screens/TakeOrderScreen.h"
 #include "tacoGame/utils/APIHelper.h"
+#include "top/customerMC.h"
 
 namespace tacoGame {
 
@@ -127,6 +128,8 @@ void releaseField(std::unique_ptr<Object>& field) {
 GameModule::GameModule(host::Runtime& runtime)
     : host::MovieClip(documentTimeline()), runtime_(runtime) {
     quendral::Tracer::setOutput(&runtime_.debug());
+    // The customer figure runs its frame scripts wherever it is placed.
+    customerMC::bindTo(runtime_.art());
     waitListener_ = host::ScopedListener(*this, host::ev::addedToStage, [this](host::Event& e) {
         if (e.target() == this) {
             placedOnStage();
