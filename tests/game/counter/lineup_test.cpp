@@ -37,8 +37,9 @@ TEST_F(Lineup, SizeByRankAndTheCloserLast) {
         std::size_t size;
         int closer;
     };
-    const Row rows[] = {{2, 1, 4, 2}, {3, 2, 4, 3}, {7, 3, 5, 7}, {8, 5, 5, 1}, {9, 6, 6, 2},
-                        {14, 7, 6, 7}, {15, 8, 7, 1}, {16, 9, 7, 2}, {17, 10, 8, 3}, {18, 30, 8, 4}};
+    const Row rows[] = {{2, 1, 4, 2},   {3, 2, 4, 3},  {7, 3, 5, 7},  {8, 5, 5, 1},
+                        {9, 6, 6, 2},   {14, 7, 6, 7}, {15, 8, 7, 1}, {16, 9, 7, 2},
+                        {17, 10, 8, 3}, {18, 30, 8, 4}};
     for (const Row& r : rows) {
         buildLaterDay(r.day, r.rank);
         const auto& lineup = manager().customerLineup;
@@ -153,30 +154,31 @@ TEST_F(Lineup, AllLinesEmptySendsTheNextAtOnce) {
 
 // Fails without the mend: the rules followed the training flag instead of the day.
 TEST_F(Lineup, DayOneRulesAreKeyedOnTheDay) {
+    // A later day with the flag up still follows the later days' rules.
     buildLaterDay(2);
     startDay();
-    game->training = true;  // a later day is never a training day
-    game->trainingStep = 4;
+    game->training = true;
+    game->trainingStep = 3;
+    manager().destroy();  // every line empty: the next comes at once
     at(1);
     manager().updateManager();
-    EXPECT_EQ(manager().totalCustomers, 1);  // the later-day rules: the order line is full
+    EXPECT_EQ(manager().totalCustomers, 2);
 
+    // Day 1 waits for its training step, then sends the rest at once.
     game->removeGame();
     game->userData->currentDay = 1;
     game->setupGame();
     startDay();
-    EXPECT_EQ(manager().totalCustomers, 0);  // day 1 waits for its training step
-    game->training = true;
-    game->trainingStep = 3;
+    EXPECT_EQ(manager().totalCustomers, 0);
     manager().updateManager();
     EXPECT_EQ(manager().totalCustomers, 0);
     game->trainingStep = 4;
     manager().updateManager();
     EXPECT_EQ(manager().totalCustomers, 1);
     manager().updateManager();
-    EXPECT_EQ(manager().totalCustomers, 1);  // the order line holds one
-    game->training = false;  // training over: the rest comes on the next update
-    manager().updateManager();
+    EXPECT_EQ(manager().totalCustomers, 1);  // one at a time while training runs
+    game->training = false;
+    manager().updateManager();  // the later days' rules would wait 750 frames here
     EXPECT_EQ(manager().totalCustomers, 2);
 }
 
@@ -322,7 +324,7 @@ TEST_F(Lines, WaitingRoomAnimationsByPlace) {
     all[0]->clip->gotoAndPlay("walk");  // outside the standing loop
     all[3]->clip->gotoAndPlay(200);     // inside it
     manager().updateCustomersForBonuses();
-    EXPECT_EQ(all[0]->clip->currentLabel(), "stand");   // no newspaper
+    EXPECT_EQ(all[0]->clip->currentLabel(), "stand");    // no newspaper
     EXPECT_EQ(all[1]->clip->currentLabel(), "watchtv");  // the TV
     EXPECT_EQ(all[2]->clip->currentLabel(), "playgame");
     EXPECT_EQ(all[3]->clip->currentFrame(), 200);  // left alone
