@@ -161,9 +161,7 @@ void CustomerManager::spawnCustomer() {
     OrderScreen& counter = *gameObj.orderScreen;
     counter.clicksToStation = 0;
     if (totalCustomers == lineupLength() - 1) {
-        if (auto* sign = counter.clip->findAs<host::MovieClip>("opensign/sign")) {
-            sign->gotoAndPlay(2);
-        }
+        counter.lastCustomerSign.gotoAndPlay(2);
     }
     ++totalCustomers;
     Customer::create(gameObj, number);

@@ -103,9 +103,7 @@ void Customer::enterOrderLine(const std::shared_ptr<Customer>& self) {
     CustomerManager& manager = *gameObj.customerManager;
     const OrderScreen& counter = *gameObj.orderScreen;
     const auto n = static_cast<double>(manager.orderline.size());
-    if (auto* holder = counter.clip->child<host::DisplayObjectContainer>("orderline_holder")) {
-        holder->addChildAt(clip, 0);  // behind the figures already there
-    }
+    counter.orderlineHolder.addChildAt(clip, 0);  // behind the figures already there
     clip->setScaleX(OrderScreen::orderLineScale);
     clip->setScaleY(OrderScreen::orderLineScale);
     targetX = OrderScreen::orderLineTargetX + OrderScreen::customerSpacing * n;
@@ -178,10 +176,7 @@ void Customer::setLogoFrame(int frame) const {
 
 void Customer::moveToLeaveLine() {
     CustomerManager& manager = *gameObj.customerManager;
-    if (auto* holder =
-            gameObj.orderScreen->clip->child<host::DisplayObjectContainer>("leaveline_holder")) {
-        holder->addChildAt(clip, 0);
-    }
+    gameObj.orderScreen->leavelineHolder.addChildAt(clip, 0);
     clip->setScaleX(-OrderScreen::leaveLineScale);
     clip->setScaleY(OrderScreen::leaveLineScale);
     const double w = clip->width();
@@ -203,10 +198,7 @@ void Customer::moveToLeaveLine() {
 void Customer::moveToWaitLine() {
     CustomerManager& manager = *gameObj.customerManager;
     const auto n = static_cast<double>(manager.waitline.size());
-    if (auto* holder =
-            gameObj.orderScreen->clip->child<host::DisplayObjectContainer>("waitline_holder")) {
-        holder->addChildAt(clip, 0);
-    }
+    gameObj.orderScreen->waitlineHolder.addChildAt(clip, 0);
     clip->setScaleX(OrderScreen::waitLineScale);
     clip->setScaleY(OrderScreen::waitLineScale);
     targetX = OrderScreen::waitLineTargetX + OrderScreen::customerSpacing * n;

@@ -29,21 +29,25 @@ int now(const GameModule& game) {
 
 }  // namespace
 
-OrderScreen::OrderScreen(GameModule& game) : StationScreen(game, StationId::order) {
-    if (auto* sign = clip->child<host::MovieClip>("opensign")) {
-        sign->gotoAndStop(1);
-    }
-    if (auto* inner = clip->findAs<host::MovieClip>("opensign/sign")) {
-        inner->gotoAndStop(1);
-    }
-    if (auto* bar = clip->find("opensign/sign/opensign/bar")) {
-        bar->setScaleX(0);
-    }
-    for (const char* button :
-         {"takeorder_bubble/clip/takeorder_btn", "takeorder_bubble/clip/takeorder_closer_btn"}) {
-        if (auto* b = clip->find(button)) {
-            listeners.add(*b, host::ev::click, [this](host::Event& e) { clickTakeOrder(e); });
-        }
+OrderScreen::OrderScreen(GameModule& game)
+    : StationScreen(game, StationId::order),
+      orderlineHolder(host::requirePart<host::DisplayObjectContainer>(*clip, "orderline_holder")),
+      leavelineHolder(host::requirePart<host::DisplayObjectContainer>(*clip, "leaveline_holder")),
+      waitlineHolder(host::requirePart<host::DisplayObjectContainer>(*clip, "waitline_holder")),
+      lastCustomerSign(host::requirePart<host::MovieClip>(*clip, "opensign/sign")),
+      bubble_(host::requirePart(*clip, "takeorder_bubble")),
+      bubbleFace_(host::requirePart<host::MovieClip>(*clip, "takeorder_bubble/clip")),
+      takeOrderBtn_(host::requirePart(bubbleFace_, "takeorder_btn")),
+      closerBtn_(host::requirePart(bubbleFace_, "takeorder_closer_btn")),
+      openSign_(host::requirePart<host::MovieClip>(*clip, "opensign")),
+      bar_(host::requirePart(lastCustomerSign, "opensign/bar")),
+      marker_(host::requirePart(lastCustomerSign, "opensign/marker")),
+      ribbon_(host::requirePart(*clip, "ribbon")) {
+    openSign_.gotoAndStop(1);
+    lastCustomerSign.gotoAndStop(1);
+    bar_.setScaleX(0);
+    for (host::DisplayObject* b : {&takeOrderBtn_, &closerBtn_}) {
+        listeners.add(*b, host::ev::click, [this](host::Event& e) { clickTakeOrder(e); });
     }
     hideTakeOrderBubble();
 }
@@ -70,12 +74,10 @@ void OrderScreen::onActivate() {
             decoration->setVisible(gameObj.userData->hasBonus(row.tag));
         }
     }
-    if (auto* ribbon = clip->getChildByName("ribbon")) {
-        ribbon->setVisible(gameObj.userData->hasRibbon());
-    }
+    ribbon_.setVisible(gameObj.userData->hasRibbon());
     // The shop opens once a day, on the first showing.
-    if (auto* sign = clip->child<host::MovieClip>("opensign"); sign && sign->currentFrame() == 1) {
-        sign->gotoAndPlay(2);
+    if (openSign_.currentFrame() == 1) {
+        openSign_.gotoAndPlay(2);
     }
     hideTakeOrderBubble();
     const auto& line = gameObj.customerManager->orderline;
@@ -86,15 +88,11 @@ void OrderScreen::onActivate() {
     timeEnteredStation = now(gameObj);
     const std::string& worker = gameObj.userData->whichCharacter;
     for (const char* name : {"pelton", "nolla"}) {
-        if (auto* w = clip->getChildByName(name)) {
-            w->setVisible(worker == name);
-        }
+        host::requirePart(*clip, name).setVisible(worker == name);
     }
     try {
         for (const char* name : {"pelton", "nolla"}) {
-            if (auto* w = clip->child<host::MovieClip>(name)) {
-                w->gotoAndPlay("leanin");
-            }
+            host::requirePart<host::MovieClip>(*clip, name).gotoAndPlay("leanin");
         }
         for (const auto& h : {hat.hatClipBack, hat.hatClipFront}) {
             if (h) {
@@ -132,17 +130,11 @@ void OrderScreen::updateScreen() {
 void OrderScreen::updateSign() const {
     const CustomerManager& manager = *gameObj.customerManager;
     const double day = GameModule::timePerDay;
-    auto* bar = clip->find("opensign/sign/opensign/bar");
-    if (bar == nullptr) {
-        return;
-    }
-    bar->setScaleX(std::min(1.0, now(gameObj) / day));
-    if (auto* marker = clip->find("opensign/sign/opensign/marker")) {
-        const int remaining = std::max(0, manager.lineupLength() - manager.totalCustomers - 1);
-        const double expected =
-            manager.lastSpawnTime + static_cast<double>(manager.spawnTiming) * (1 + remaining);
-        marker->setX(bar->x() + std::min(1.0, expected / day) * signBarWidth);
-    }
+    bar_.setScaleX(std::min(1.0, now(gameObj) / day));
+    const int remaining = std::max(0, manager.lineupLength() - manager.totalCustomers - 1);
+    const double expected =
+        manager.lastSpawnTime + static_cast<double>(manager.spawnTiming) * (1 + remaining);
+    marker_.setX(bar_.x() + std::min(1.0, expected / day) * signBarWidth);
 }
 
 void OrderScreen::registerClickForForcing() {
@@ -165,26 +157,14 @@ void OrderScreen::showTakeOrderBubble(bool closer) {
     if (gameObj.training && gameObj.trainingStep == 4) {
         gameObj.nextTrainingStep();
     }
-    auto* bubble = clip->getChildByName("takeorder_bubble");
-    if (bubble == nullptr) {
-        return;
-    }
-    bubble->setVisible(true);
-    if (auto* normal = clip->find("takeorder_bubble/clip/takeorder_btn")) {
-        normal->setVisible(!closer);
-    }
-    if (auto* closerBtn = clip->find("takeorder_bubble/clip/takeorder_closer_btn")) {
-        closerBtn->setVisible(closer);
-    }
-    if (auto* face = clip->findAs<host::MovieClip>("takeorder_bubble/clip")) {
-        face->gotoAndStop(closer ? "closer" : "normal");
-    }
+    bubble_.setVisible(true);
+    takeOrderBtn_.setVisible(!closer);
+    closerBtn_.setVisible(closer);
+    bubbleFace_.gotoAndStop(closer ? "closer" : "normal");
 }
 
 void OrderScreen::hideTakeOrderBubble() {
-    if (auto* bubble = clip->getChildByName("takeorder_bubble")) {
-        bubble->setVisible(false);
-    }
+    bubble_.setVisible(false);
 }
 
 void OrderScreen::clickTakeOrder(host::Event& /*e*/) {

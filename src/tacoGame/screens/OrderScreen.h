@@ -3,7 +3,9 @@
 // customers, the worker leaning on the counter, the open sign with the day's progress, the
 // lobby decorations and the take-order bubble over the first customer of the order line. On
 // days after the first it also sends a customer in after an idle stay or repeated tab visits.
+#include "host/DisplayObjectContainer.h"
 #include "host/Event.h"
+#include "host/MovieClip.h"
 #include "tacoGame/screens/StationScreen.h"
 
 namespace tacoGame {
@@ -37,6 +39,13 @@ class OrderScreen : public StationScreen {
     static constexpr int clickForceCustomerDelay = 90;  // frames from arming
     static constexpr double signBarWidth = 80;
 
+    // The three lines' holders: a figure newly put in goes below those already there.
+    host::DisplayObjectContainer& orderlineHolder;
+    host::DisplayObjectContainer& leavelineHolder;
+    host::DisplayObjectContainer& waitlineHolder;
+    // The open sign's inner sign, played from frame 2 when the day's last customer arrives.
+    host::MovieClip& lastCustomerSign;
+
     int timeEnteredStation = 0;
     int clicksToStation = 0;
     bool willForceCustomer = false;
@@ -46,6 +55,15 @@ class OrderScreen : public StationScreen {
     void onActivate() override;
 
   private:
+    host::DisplayObject& bubble_;
+    host::MovieClip& bubbleFace_;
+    host::DisplayObject& takeOrderBtn_;
+    host::DisplayObject& closerBtn_;
+    host::MovieClip& openSign_;
+    host::DisplayObject& bar_;
+    host::DisplayObject& marker_;
+    host::DisplayObject& ribbon_;
+
     bool laterDay() const;
     bool customersRemain() const;
     void updateSign() const;

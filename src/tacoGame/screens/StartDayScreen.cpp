@@ -5,6 +5,7 @@
 #include <string>
 
 #include "host/ArtLibrary.h"
+#include "host/ArtParts.h"
 #include "host/DisplayObjectContainer.h"
 #include "host/Event.h"
 #include "host/MovieClip.h"
@@ -40,9 +41,7 @@ void StartDayScreen::setupScreen() {
     gameObj.gameOverlay->addChild(clip);
     const std::string day = std::to_string(gameObj.userData->getDay());
     for (const char* field : {"dayMC/clip/day_text", "dayMC/clip/day_shadow"}) {
-        if (auto* text = clip->findAs<host::TextField>(field)) {
-            text->setText(day);
-        }
+        host::requirePart<host::TextField>(*clip, field).setText(day);
     }
     clip->gotoAndPlay(1);
     frameListener_ =
@@ -52,10 +51,9 @@ void StartDayScreen::setupScreen() {
 
     const std::string& worker = gameObj.userData->whichCharacter;
     for (const char* name : {"pelton", "nolla"}) {
-        if (auto* w = clip->child<host::MovieClip>(name)) {
-            w->setVisible(worker == name);
-            w->gotoAndPlay("walkstartday");
-        }
+        auto& w = host::requirePart<host::MovieClip>(*clip, name);
+        w.setVisible(worker == name);
+        w.gotoAndPlay("walkstartday");
     }
     setupHat(gameObj, *clip, hat);
     for (const auto& h : {hat.hatClipBack, hat.hatClipFront}) {
@@ -64,9 +62,8 @@ void StartDayScreen::setupScreen() {
         }
     }
     placeCustomers();
-    if (auto* board = clip->child<host::MovieClip>("board")) {
-        board->gotoAndStop(drawFrom(gameObj.runtime().random(), board->totalFrames()));
-    }
+    auto& board = host::requirePart<host::MovieClip>(*clip, "board");
+    board.gotoAndStop(drawFrom(gameObj.runtime().random(), board.totalFrames()));
 }
 
 void StartDayScreen::placeCustomers() {
@@ -74,9 +71,10 @@ void StartDayScreen::placeCustomers() {
     const CustomerData& roster = *gameObj.customerData;
     host::Random& random = gameObj.runtime().random();
     const std::vector<int>& lineup = gameObj.customerManager->customerLineup;
-    auto* cross = clip->child<host::MovieClip>("customercross");
-    auto* peek = clip->child<host::MovieClip>("customerpeek");
-    auto* fg = clip->child<host::MovieClip>("customerfg");
+    auto* cross = &host::requirePart<host::MovieClip>(*clip, "customercross");
+    auto* peek = &host::requirePart<host::MovieClip>(*clip, "customerpeek");
+    auto* fg = &host::requirePart<host::MovieClip>(*clip, "customerfg");
+    host::requirePart(*clip, "car");
     // A lineup shorter than two leaves that figure unfilled and out of sight.
     const int first = !lineup.empty() ? lineup[0] : 0;
     const int second = lineup.size() > 1 ? lineup[1] : 0;

@@ -102,7 +102,7 @@ TEST_F(StartDay, DayTextWorkerAndFigures) {
     EXPECT_EQ(figure("customercross")->currentLabel(), "walk");
     EXPECT_EQ(figure("customerfg")->currentLabel(), "walk");
     EXPECT_EQ(figure("customerpeek")->currentLabel(), "stand");
-    EXPECT_EQ(game->soundManager->fadingWhichTrack, "none");
+    EXPECT_EQ(game->soundManager->fadingWhichTrack, tacoGame::Music::None);
 }
 
 // Over many days: the foreground customer is never one of the first two, any roster customer
