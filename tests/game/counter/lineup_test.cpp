@@ -234,6 +234,10 @@ TEST_F(Lines, WalkFrameCounts) {
     // left, and enter the wait line in that order.
     first->moveToLeaveLine();
     EXPECT_EQ(first->clip->scaleX(), -0.6);
+    // The shirt's logo reads the right way round while the figure walks mirrored.
+    auto* logo = first->clip->findAs<host::MovieClip>("body/clip/logo");
+    ASSERT_NE(logo, nullptr);
+    EXPECT_EQ(logo->currentFrame(), 2);
     const double w = first->clip->width();
     EXPECT_EQ(first->targetX, 675 + w);
     stage->tick();
@@ -251,6 +255,7 @@ TEST_F(Lines, WalkFrameCounts) {
     EXPECT_EQ(first->targetX, 171);
     EXPECT_EQ(second->targetX, 256);
     EXPECT_EQ(first->clip->scaleX(), 0.5);
+    EXPECT_EQ(logo->currentFrame(), 1);
 }
 
 TEST_F(Lines, GetWaitingCustomerTakesOneStillWalkingOff) {
