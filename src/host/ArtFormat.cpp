@@ -933,11 +933,29 @@ std::size_t countValues(const Json& j) {
 void expandFamily(const Json& fam, const std::string& fileLabel,
                   const std::filesystem::path& folder, Ctx& ctx, std::vector<Symbol>& out) {
     requireObject(fam, ctx);
-    checkKeys(fam, {"name", "values", "table", "symbol"}, ctx);
-    if (!fam.contains("name") || !fam.contains("symbol")) {
-        ctx.fail("a family needs \"name\" (a pattern such as \"pan_{meat}\") and \"symbol\"");
+    checkKeys(fam, {"name", "values", "table", "symbol", "symbols"}, ctx);
+    // Either one template ("name" and "symbol") or several over the same rows ("symbols":
+    // pattern -> template), so one table can feed every part of a figure.
+    std::vector<std::pair<std::string, const Json*>> templates;
+    if (fam.contains("symbols")) {
+        if (fam.contains("name") || fam.contains("symbol")) {
+            ctx.fail("a family has either \"symbols\" or \"name\" and \"symbol\", not both");
+        }
+        const Json& many = fam["symbols"];
+        if (!many.is_object() || many.empty()) {
+            ctx.fail("symbols: expected a non-empty object of name pattern: symbol");
+        }
+        for (const auto& [p, body] : many.items()) {
+            if (!isComment(p))
+                templates.emplace_back(p, &body);
+        }
+    } else {
+        if (!fam.contains("name") || !fam.contains("symbol")) {
+            ctx.fail("a family needs \"name\" (a pattern such as \"pan_{meat}\") and \"symbol\"");
+        }
+        templates.emplace_back(text(fam["name"], "name", ctx), &fam["symbol"]);
     }
-    const std::string pattern = text(fam["name"], "name", ctx);
+    const std::string pattern = templates.empty() ? std::string() : templates.front().first;
     ctx.setSymbol("family \"" + pattern + "\"");
     std::vector<Vars> rows{Vars{}};
     if (fam.contains("table")) {
@@ -990,23 +1008,32 @@ void expandFamily(const Json& fam, const std::string& fileLabel,
             rows = std::move(next);
         }
     }
-    if (countValues(fam["symbol"]) > kMaxFamilyValues / rows.size()) {
+    std::size_t valuesPerRow = 0;
+    for (const auto& [namePattern, templ] : templates)
+        valuesPerRow += countValues(*templ);
+    if (valuesPerRow > kMaxFamilyValues / rows.size()) {
         ctx.fail("expands to more than " + std::to_string(kMaxFamilyValues) +
                  " JSON values in all");
     }
-    if (out.size() + rows.size() > kMaxSymbolsPerFile) {
+    // Every row makes one symbol of each template.
+    if (templates.size() > kMaxFamilySymbols / rows.size()) {
+        ctx.fail("expands to more than " + std::to_string(kMaxFamilySymbols) + " symbols");
+    }
+    if (out.size() + rows.size() * templates.size() > kMaxSymbolsPerFile) {
         ctx.fail("the file would hold more than " + std::to_string(kMaxSymbolsPerFile) +
                  " symbols");
     }
     for (const auto& vars : rows) {
-        const Json nameJson = substitute(Json(pattern), vars, ctx);
-        const std::string name = varText(nameJson);
-        std::string label = "symbol \"" + name + "\" (family \"" + pattern + "\"";
-        for (const auto& [k, v] : vars)
-            label += ", " + k + "=" + varText(v);
-        ctx.setSymbol(label + ")");
-        const Json body = substitute(fam["symbol"], vars, ctx);
-        out.push_back(parseSymbol(name, body, fileLabel, folder, ctx));
+        for (const auto& [namePattern, templ] : templates) {
+            const Json nameJson = substitute(Json(namePattern), vars, ctx);
+            const std::string name = varText(nameJson);
+            std::string label = "symbol \"" + name + "\" (family \"" + namePattern + "\"";
+            for (const auto& [k, v] : vars)
+                label += ", " + k + "=" + varText(v);
+            ctx.setSymbol(label + ")");
+            const Json body = substitute(*templ, vars, ctx);
+            out.push_back(parseSymbol(name, body, fileLabel, folder, ctx));
+        }
     }
     ctx.setSymbol("");
 }

@@ -94,15 +94,12 @@ TEST_F(HudArt, BorderAndStationShells) {
 }
 
 TEST_F(HudArt, BetweenDayShellsEndOnAStop) {
-    for (const char* name : {"startDayMC", "payday_screen", "newcustomer_screen",
-                             "newcustomer_nozanbo", "newtopping_screen"}) {
+    for (const char* name :
+         {"payday_screen", "newcustomer_screen", "newcustomer_nozanbo", "newtopping_screen"}) {
         auto clip = lib->createClip(name);
         EXPECT_GT(clip->totalFrames(), 1) << name;
         EXPECT_TRUE(clip->timeline()->isStopFrame(clip->totalFrames())) << name;
     }
-    ArtContract start;
-    start.children = {{"day_txt", ArtKindOf::Text}};
-    EXPECT_ART_CONTRACT(*lib, "startDayMC", start);
     ArtContract pay;
     pay.children = {{"wage_txt", ArtKindOf::Text}};
     EXPECT_ART_CONTRACT(*lib, "payday_screen", pay);

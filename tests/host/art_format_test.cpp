@@ -309,6 +309,25 @@ std::vector<Hostile> hostileFiles() {
              }() +
              R"(]}, "symbol": {"//": )" + bigBody + "}}]}",
          "expands to more than 2000000 JSON values"},
+        // Each row makes one symbol of every template: 100 rows x 101 templates.
+        {"family of many templates",
+         R"({"families": [{"values": {"a": [)" +
+             [] {
+                 std::string v;
+                 for (int i = 0; i < 100; ++i)
+                     v += (i == 0 ? "" : ",") + std::to_string(i);
+                 return v;
+             }() +
+             R"(]}, "symbols": {)" +
+             [] {
+                 std::string t;
+                 for (int i = 0; i <= 100; ++i)
+                     t += (i == 0 ? "" : ", ") + std::string("\"t") + std::to_string(i) +
+                          R"(_{a}": {})";
+                 return t;
+             }() +
+             "}}]}",
+         "expands to more than 10000 symbols"},
         {"too many symbols", manySymbols, "more than 100000 symbols"},
         {"unsigned beyond 64-bit signed", R"({"symbols": {"a": {"frames": 18446744073709551615}}})",
          "frames: 18446744073709551615 is out of range"},

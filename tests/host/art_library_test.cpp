@@ -123,6 +123,32 @@ TEST_F(ArtLibraryTest, FamiliesAndKindsAndMissingNames) {
     EXPECT_EQ(names.size(), 6u);
 }
 
+TEST(ArtFamilies, SeveralTemplatesShareOneTable) {
+    ArtLibrary lib;
+    lib.loadText(R"({"families": [{
+      "table": [{"who": "ana", "skin": "#f1c27d"}, {"who": "bo", "skin": "#8d5524"}],
+      "symbols": {
+        "fig_{who}_head": {"draw": [{"circle": [0, 0, 10], "fill": "{skin}"}]},
+        "fig_{who}_eyes": {"frames": 3, "stops": [1]}
+      }}]})",
+                 "figs.json");
+    for (const char* name : {"fig_ana_head", "fig_ana_eyes", "fig_bo_head", "fig_bo_eyes"}) {
+        EXPECT_TRUE(lib.has(name)) << name;
+    }
+    EXPECT_EQ(lib.createClip("fig_bo_eyes")->totalFrames(), 3);
+    EXPECT_EQ(lib.names().size(), 4u);
+
+    // One form or the other, and a name made twice is still refused.
+    EXPECT_THROW(lib.loadText(R"({"families": [{"name": "x", "symbol": {},
+                   "symbols": {"y": {}}}]})",
+                              "both.json"),
+                 ArtLoadError);
+    EXPECT_THROW(lib.loadText(R"({"families": [{"values": {"v": [1, 2]},
+                   "symbols": {"z": {}}}]})",
+                              "twice.json"),
+                 ArtLoadError);
+}
+
 TEST_F(ArtLibraryTest, StateButtonsSwitchWithThePointer) {
     Stage stage;
     auto hud = lib.createClip("hudMC");

@@ -36,6 +36,8 @@
 #include "tacoGame/screens/StartDayScreen.h"
 #include "tacoGame/screens/TakeOrderScreen.h"
 #include "tacoGame/utils/APIHelper.h"
+#include "top/customerMC.h"
+#include "top/hypnoclockMC.h"
 
 namespace tacoGame {
 
@@ -127,6 +129,9 @@ void releaseField(std::unique_ptr<Object>& field) {
 GameModule::GameModule(host::Runtime& runtime)
     : host::MovieClip(documentTimeline()), runtime_(runtime) {
     quendral::Tracer::setOutput(&runtime_.debug());
+    // The customer figure and the hypno-clock run their frame scripts wherever they are placed.
+    customerMC::bindTo(runtime_.art());
+    hypnoclockMC::bindTo(runtime_.art());
     waitListener_ = host::ScopedListener(*this, host::ev::addedToStage, [this](host::Event& e) {
         if (e.target() == this) {
             placedOnStage();

@@ -1,15 +1,48 @@
 #pragma once
-// The start-of-day animation: shows the day and, at its end, starts the day.
-#include "tacoGame/screens/PlayedOnceScreen.h"
+// The start-of-day animation: the day number, the worker walking in in the worn hat, and up to
+// three customers (the lineup's first two and one other of the roster) or a car. At its last
+// frame it starts the day and asks for its own removal.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/ScopedListener.h"
+#include "tacoGame/screens/HatDressing.h"
+
+namespace host {
+class MovieClip;
+}
 
 namespace tacoGame {
 
-class StartDayScreen : public PlayedOnceScreen {
-  public:
-    explicit StartDayScreen(GameModule& game);
+class GameModule;
 
-  protected:
-    void finished() override;
+class StartDayScreen {
+  public:
+    static constexpr int standFrame = 66;      // the crossing customer stops
+    static constexpr int overjoyedFrame = 72;  // and is delighted
+
+    explicit StartDayScreen(GameModule& game);
+    ~StartDayScreen();
+    StartDayScreen(const StartDayScreen&) = delete;
+    StartDayScreen& operator=(const StartDayScreen&) = delete;
+
+    void setupScreen();
+    void updateScreen();
+    void destroy();
+
+    GameModule& gameObj;
+    std::shared_ptr<host::MovieClip> clip;
+    HatClips hat;                // hatClipFront, hatClipBack
+    int foregroundCustomer = 0;  // the roster number drawn for customerfg
+    // The figure (or car) was left out of this day's scene.
+    bool isLeftOut(std::string_view name) const;
+
+  private:
+    void placeCustomers();
+    host::ScopedListener frameListener_;
+    std::vector<std::string> hidden_;
 };
 
 }  // namespace tacoGame

@@ -9,6 +9,7 @@
 #include "tacoGame/core/GameModule.h"
 #include "tacoGame/data/UserData.h"
 #include "tacoGame/managers/SoundManager.h"
+#include "tacoGame/screens/HatDressing.h"
 
 namespace tacoGame {
 
@@ -40,6 +41,7 @@ void StationScreen::deactivateScreen() {
 void StationScreen::destroy() {
     onDestroy();
     listeners.clear();
+    removeHat(hat);
     if (clip) {
         clip->removeFromParent();
     }
@@ -50,23 +52,12 @@ void StationScreen::setupHat() {
     if (!row_.showsWorker) {
         return;
     }
-    // The chosen worker shows; the worn hat's art goes into its hat_front and hat_back
-    // holders. A hat without art leaves them empty.
+    // The chosen worker shows, in the worn hat.
     const std::string& worker = gameObj.userData->whichCharacter;
     for (const char* name : {"pelton", "nolla"}) {
         host::requirePart(*clip, name).setVisible(worker == name);
     }
-    auto& workerClip = host::requirePart<host::DisplayObjectContainer>(*clip, worker);
-    const host::ArtLibrary& art = gameObj.runtime().art();
-    for (const char* side : {"front", "back"}) {
-        auto& holder =
-            host::requirePart<host::DisplayObjectContainer>(workerClip, std::string("hat_") + side);
-        holder.removeChildren();
-        const std::string hatArt = "hat_" + gameObj.userData->wearingHat + "_" + side;
-        if (art.has(hatArt)) {
-            holder.addChild(art.create(hatArt));
-        }
-    }
+    tacoGame::setupHat(gameObj, *clip, hat);
 }
 
 }  // namespace tacoGame

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "host/ScopedListener.h"
+#include "tacoGame/screens/HatDressing.h"
 #include "tacoGame/screens/Stations.h"
 
 namespace host {
@@ -38,6 +39,8 @@ class StationScreen {
 
     GameModule& gameObj;
     std::shared_ptr<host::MovieClip> clip;
+    // The worn hat on the worker, on stations that show the worker.
+    HatClips hat;
 
   protected:
     // Builds the station's clip from its row's art; a station that shows the worker dresses
