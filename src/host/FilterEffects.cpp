@@ -80,7 +80,7 @@ struct Box {
 // The planes a filter works in, kept per thread: fresh planes per object and pass cost more
 // in page faults than the passes themselves.
 Plane& scratchPlane(int i) {
-    thread_local std::array<Plane, 5> planes;
+    thread_local std::array<Plane, 4> planes;
     return planes[static_cast<std::size_t>(i)];
 }
 void sizePlane(Plane& p, int rows, int cols) {
@@ -197,32 +197,69 @@ VECTOR_CLONES void transpose(const Sample* src, Sample* __restrict dst, int rows
     }
 }
 
-// A plane (h rows of w) of the image's channel at `shift` (alpha: 24). inverted: kOne less
-// the channel.
-VECTOR_CLONES void extract(Image& img, int shift, bool inverted, Sample* __restrict out) {
+// A plane of the image's channel at `shift` (alpha: 24), transposed: plane row x holds image
+// column x. inverted: kOne less the channel.
+VECTOR_CLONES void extractTransposed(Image& img, int shift, bool inverted, Plane& t) {
     const int w = img.width, h = img.height;
-    const auto W = static_cast<std::size_t>(w);
-    for (int y = 0; y < h; ++y) {
-        const std::uint32_t* __restrict in = &img.at(0, y);
-        Sample* __restrict o = out + static_cast<std::size_t>(y) * W;
-        if (inverted) {
-            for (std::size_t x = 0; x < W; ++x)
-                o[x] = kOne - from8((in[x] >> shift) & 0xFF);
-        } else {
-            for (std::size_t x = 0; x < W; ++x)
-                o[x] = from8((in[x] >> shift) & 0xFF);
+    sizePlane(t, w, h);
+    const auto H = static_cast<std::size_t>(h);
+    Sample* __restrict out = t.data();
+    auto sample = [&](std::uint32_t px) {
+        const Sample v = from8((px >> shift) & 0xFF);
+        return inverted ? kOne - v : v;
+    };
+    auto one = [&](int x, int y) {
+        out[static_cast<std::size_t>(x) * H + static_cast<std::size_t>(y)] = sample(img.at(x, y));
+    };
+    constexpr int kTile = 32;
+    for (int y0 = 0; y0 < h; y0 += kTile) {
+        const int y1 = std::min(h, y0 + kTile);
+        for (int x0 = 0; x0 < w; x0 += kTile) {
+            const int x1 = std::min(w, x0 + kTile);
+            int y = y0;
+#if defined(__SSE2__)
+            const __m128i mask = _mm_set1_epi32(0xFF);
+            const __m128i flip = _mm_set1_epi32(inverted ? static_cast<int>(kOne) : 0);
+            const __m128i sign = _mm_set1_epi32(inverted ? -1 : 0);
+            const __m128i count = _mm_cvtsi32_si128(shift);
+            for (; y + 4 <= y1; y += 4) {
+                int x = x0;
+                for (; x + 4 <= x1; x += 4) {
+                    auto load = [&](int k) {
+                        const __m128i p =
+                            _mm_loadu_si128(reinterpret_cast<const __m128i*>(&img.at(x, y + k)));
+                        const __m128i v = _mm_and_si128(_mm_srl_epi32(p, count), mask);
+                        // v * 4112 (one 8-bit step), then kOne - that when inverted
+                        const __m128i s =
+                            _mm_add_epi32(_mm_slli_epi32(v, 12), _mm_slli_epi32(v, 4));
+                        return _mm_add_epi32(_mm_xor_si128(s, sign), _mm_sub_epi32(flip, sign));
+                    };
+                    const __m128i a0 = load(0), a1 = load(1), a2 = load(2), a3 = load(3);
+                    const __m128i t0 = _mm_unpacklo_epi32(a0, a1), t1 = _mm_unpackhi_epi32(a0, a1);
+                    const __m128i t2 = _mm_unpacklo_epi32(a2, a3), t3 = _mm_unpackhi_epi32(a2, a3);
+                    auto store = [&](int k, __m128i v) {
+                        _mm_storeu_si128(
+                            reinterpret_cast<__m128i*>(out + static_cast<std::size_t>(x + k) * H +
+                                                       static_cast<std::size_t>(y)),
+                            v);
+                    };
+                    store(0, _mm_unpacklo_epi64(t0, t2));
+                    store(1, _mm_unpackhi_epi64(t0, t2));
+                    store(2, _mm_unpacklo_epi64(t1, t3));
+                    store(3, _mm_unpackhi_epi64(t1, t3));
+                }
+                for (; x < x1; ++x) {
+                    for (int k = 0; k < 4; ++k)
+                        one(x, y + k);
+                }
+            }
+#endif
+            for (; y < y1; ++y) {
+                for (int x = x0; x < x1; ++x)
+                    one(x, y);
+            }
         }
     }
-}
-
-// The same, transposed: plane row x holds image column x.
-void extractTransposed(Image& img, int shift, bool inverted, Plane& t) {
-    const int w = img.width, h = img.height;
-    Plane& upright = scratchPlane(4);
-    sizePlane(upright, h, w);
-    sizePlane(t, w, h);
-    extract(img, shift, inverted, upright.data());
-    transpose(upright.data(), t.data(), h, w);
 }
 
 // Blurs a plane given transposed (t: w rows of h, image column x in row x): `quality` box
@@ -275,6 +312,7 @@ struct Effect {
 
 // An outer glow or shadow behind the object, row by row: px over the effect. Branch-free,
 // 32-bit (all sums below stay under 2^32), so it vectorises.
+template <bool kBlack>
 inline void composeOuterRow(std::uint32_t* __restrict px, const Sample* __restrict a, int w,
                             const Effect& e) {
     constexpr std::uint32_t one = 65535, full = 255 * one;
@@ -286,9 +324,13 @@ inline void composeOuterRow(std::uint32_t* __restrict px, const Sample* __restri
         const std::uint32_t OA = p >> 24;
         const std::uint32_t s = g * (255 - OA);
         const std::uint32_t A = std::min<std::uint32_t>(OA + (s + one / 2) / one, 255);
-        const std::uint32_t r = std::min(A, ((p >> 16) & 0xFF) + (CR * s + full / 2) / full);
-        const std::uint32_t gg = std::min(A, ((p >> 8) & 0xFF) + (CG * s + full / 2) / full);
-        const std::uint32_t b = std::min(A, (p & 0xFF) + (CB * s + full / 2) / full);
+        // A black effect adds no colour: the object's channels stand.
+        auto add = [&](std::uint32_t o, std::uint32_t c) {
+            return kBlack ? o : o + (c * s + full / 2) / full;
+        };
+        const std::uint32_t r = std::min(A, add((p >> 16) & 0xFF, CR));
+        const std::uint32_t gg = std::min(A, add((p >> 8) & 0xFF, CG));
+        const std::uint32_t b = std::min(A, add(p & 0xFF, CB));
         px[x] = (A << 24) | (r << 16) | (gg << 8) | b;
     }
 }
@@ -336,8 +378,14 @@ class MovedRows {
 };
 
 VECTOR_CLONES void composeOuter(Image& img, const MovedRows& rows, const Effect& e) {
-    for (int y = 0; y < img.height; ++y)
-        composeOuterRow(&img.at(0, y), rows.row(y), img.width, e);
+    const bool black = (e.CR | e.CG | e.CB) == 0;
+    for (int y = 0; y < img.height; ++y) {
+        if (black) {
+            composeOuterRow<true>(&img.at(0, y), rows.row(y), img.width, e);
+        } else {
+            composeOuterRow<false>(&img.at(0, y), rows.row(y), img.width, e);
+        }
+    }
 }
 
 // Glow and drop shadow share one path: an effect alpha from the (shifted) blurred alpha.
