@@ -503,20 +503,30 @@ struct Renderer::Impl {
     ImageCache shapeCache{24u << 20};
     std::uint64_t frame = 0;
 
-    // What each object last missed the cache with, this frame and the one before.
+    // What each object last missed the cache with, this frame and the one before; and when
+    // each look recently missed.
     std::unordered_map<const void*, ShapeKey> missesNow, missesBefore;
+    static constexpr std::uint64_t kRecurFrames = 120;
+    std::unordered_map<ShapeKey, std::uint64_t, ShapeKeyHash> recentMisses;
     void nextFrame() {
         ++frame;
         missesBefore.swap(missesNow);
         missesNow.clear();
+        if (frame % kRecurFrames == 0)
+            std::erase_if(recentMisses,
+                          [this](const auto& e) { return e.second + kRecurFrames < frame; });
     }
     // An object that missed last frame with another look changes every frame: caching it
-    // would only fill the cache with images used once.
+    // would only fill the cache with images used once. Unless the look comes back (an
+    // animation's cycle): what missed before within a few seconds is kept after all.
     bool changesEveryFrame(const void* owner, const ShapeKey& key) {
         const auto it = missesBefore.find(owner);
         const bool changed = it != missesBefore.end() && !(it->second == key);
         missesNow.insert_or_assign(owner, key);
-        return changed;
+        const auto [seen, first] = recentMisses.try_emplace(key, frame);
+        const bool recurs = !first && seen->second + kRecurFrames >= frame;
+        seen->second = frame;
+        return changed && !recurs;
     }
 
     struct Scratch {
