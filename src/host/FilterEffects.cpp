@@ -7,6 +7,19 @@
 #include <numbers>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+// The inner loops are written to vectorise; on x86-64 they are built twice, for the baseline
+// and for AVX2, and the machine picks at load time. Integer arithmetic either way: the same
+// pixels on every machine.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define VECTOR_CLONES
+#endif
+
 namespace host::effects {
 
 namespace {
@@ -49,138 +62,329 @@ inline std::uint32_t to8(std::uint32_t v16) {
 
 // A box kernel of real width `width`: 2n+1 whole taps and an edge tap on each side weighted f
 // (in 1/65536), normalised by the integer weight W it really has. Sums of whole taps fit 32
-// bits (at most 4080 taps of 20 bits); the division by W is two 32.32 fixed-point products.
+// bits (at most 4080 taps of 20 bits); the division by W is two 32 x 32 bit products in 1.31
+// fixed point, which vector units do four or eight at a time.
 struct Box {
     int n = 0;
-    std::uint64_t perTap = 0, perEdge = 0;  // 65536 * 2^32 / W and f * 2^32 / W
+    std::uint32_t perTap = 0, perEdge = 0;  // 65536 * 2^31 / W and f * 2^31 / W
     explicit Box(double width) {
         const double r = (width - 1.0) / 2.0;
         n = static_cast<int>(std::floor(r));
         const auto edge = static_cast<std::uint64_t>(std::lround((r - n) * 65536));
         const std::uint64_t total = static_cast<std::uint64_t>(2 * n + 1) * 65536 + 2 * edge;
-        perTap = ((std::uint64_t{1} << 48) + total / 2) / total;
-        perEdge = ((edge << 32) + total / 2) / total;
-    }
-    Sample out(std::uint32_t sum, std::uint32_t edges) const {
-        const std::uint64_t v = (sum * perTap + edges * perEdge + (std::uint64_t{1} << 31)) >> 32;
-        return static_cast<Sample>(std::min<std::uint64_t>(v, kOne));
+        perTap = static_cast<std::uint32_t>(((std::uint64_t{1} << 47) + total / 2) / total);
+        perEdge = static_cast<std::uint32_t>(((edge << 31) + total / 2) / total);
     }
 };
 
-// One box pass along the rows of a plane; samples beyond it read `outside`.
-void boxRows(Plane& p, int w, int h, double width, Sample outside) {
-    if (!(width >= kMinBlur))
-        return;
-    const Box box(width);
-    const int pad = box.n + 1;
-    std::vector<Sample> line(static_cast<std::size_t>(w + 2 * pad));
-    for (int y = 0; y < h; ++y) {
-        Sample* row = p.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w);
-        std::fill(line.begin(), line.begin() + pad, outside);
-        std::fill(line.end() - pad, line.end(), outside);
-        std::copy(row, row + w, line.begin() + pad);
-        std::uint32_t sum = 0;
-        for (int k = pad - box.n; k <= pad + box.n; ++k)
-            sum += line[static_cast<std::size_t>(k)];
-        for (int x = 0; x < w; ++x) {
-            const int c = pad + x;
-            row[x] = box.out(
-                sum, static_cast<std::uint32_t>(line[static_cast<std::size_t>(c - box.n - 1)]) +
-                         line[static_cast<std::size_t>(c + box.n + 1)]);
-            if (x + 1 < w) {
-                sum += line[static_cast<std::size_t>(c + box.n + 1)];
-                sum -= line[static_cast<std::size_t>(c - box.n)];
+// The planes a filter works in, kept per thread: fresh planes per object and pass cost more
+// in page faults than the passes themselves.
+Plane& scratchPlane(int i) {
+    thread_local std::array<Plane, 4> planes;
+    return planes[static_cast<std::size_t>(i)];
+}
+void sizePlane(Plane& p, int rows, int cols) {
+    const std::size_t n = static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols);
+    if (p.size() < n)
+        p.resize(n);
+}
+
+// One box pass down the columns of src (rows x cols) into dst, with running sums per column;
+// rows beyond the plane read `outside`. The inner loops run along contiguous rows with no
+// branches, so they vectorise; a pass along the other axis runs on the transposed plane.
+VECTOR_CLONES void boxDown(const Sample* src, Sample* __restrict dst, int rows, int cols,
+                           const Box& box, Sample outside) {
+    const auto C = static_cast<std::size_t>(cols);
+    thread_local std::vector<Sample> outsideRow, sumsBuf;
+    outsideRow.assign(C, outside);
+    sumsBuf.assign(C, 0);
+    std::uint32_t* __restrict sums = sumsBuf.data();
+    auto row = [&](int r) {
+        return (r < 0 || r >= rows) ? outsideRow.data() : src + static_cast<std::size_t>(r) * C;
+    };
+    for (int k = -box.n; k <= box.n; ++k) {
+        const Sample* __restrict in = row(k);
+        for (std::size_t x = 0; x < C; ++x)
+            sums[x] += in[x];
+    }
+    const std::uint64_t perTap = box.perTap, perEdge = box.perEdge;
+    constexpr std::uint64_t half = std::uint64_t{1} << 30;
+    for (int r = 0; r < rows; ++r) {
+        const Sample* __restrict before = row(r - box.n - 1);
+        const Sample* __restrict after = row(r + box.n + 1);
+        const Sample* __restrict leaving = row(r - box.n);
+        Sample* __restrict o = dst + static_cast<std::size_t>(r) * C;
+        for (std::size_t x = 0; x < C; ++x) {
+            const std::uint32_t edges = before[x] + after[x];
+            const auto v =
+                static_cast<std::uint32_t>((static_cast<std::uint64_t>(sums[x]) * perTap +
+                                            static_cast<std::uint64_t>(edges) * perEdge + half) >>
+                                           31);
+            o[x] = std::min(v, kOne);
+            sums[x] = sums[x] + after[x] - leaving[x];
+        }
+    }
+}
+
+// Row r of dst is src moved down by `shift` + weight/256 rows, bilinearly (weights in 1/256);
+// rows beyond src read `outside`.
+VECTOR_CLONES void lerpDown(const Sample* src, Sample* __restrict dst, int rows, int cols,
+                            int shift, std::uint32_t weight, Sample outside) {
+    const auto C = static_cast<std::size_t>(cols);
+    thread_local std::vector<Sample> outsideRow;
+    outsideRow.assign(C, outside);
+    auto row = [&](int r) {
+        return (r < 0 || r >= rows) ? outsideRow.data() : src + static_cast<std::size_t>(r) * C;
+    };
+    const std::uint32_t keep = 256 - weight;
+    for (int r = 0; r < rows; ++r) {
+        const Sample* __restrict a = row(r - shift);
+        const Sample* __restrict c = row(r - shift - 1);
+        Sample* __restrict o = dst + static_cast<std::size_t>(r) * C;
+        for (std::size_t x = 0; x < C; ++x)
+            o[x] = (a[x] * keep + c[x] * weight + 128) >> 8;
+    }
+}
+
+// dst (cols x rows) = src (rows x cols) transposed, four by four in tiles that stay in the
+// cache.
+VECTOR_CLONES void transpose(const Sample* src, Sample* __restrict dst, int rows, int cols) {
+    constexpr int kTile = 32;
+    const auto R = static_cast<std::size_t>(rows), C = static_cast<std::size_t>(cols);
+    auto one = [&](int r, int c) {
+        dst[static_cast<std::size_t>(c) * R + static_cast<std::size_t>(r)] =
+            src[static_cast<std::size_t>(r) * C + static_cast<std::size_t>(c)];
+    };
+    for (int r0 = 0; r0 < rows; r0 += kTile) {
+        const int r1 = std::min(rows, r0 + kTile);
+        for (int c0 = 0; c0 < cols; c0 += kTile) {
+            const int c1 = std::min(cols, c0 + kTile);
+            int r = r0;
+#if defined(__SSE2__)
+            for (; r + 4 <= r1; r += 4) {
+                int c = c0;
+                for (; c + 4 <= c1; c += 4) {
+                    auto load = [&](int k) {
+                        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(
+                            src + static_cast<std::size_t>(r + k) * C +
+                            static_cast<std::size_t>(c)));
+                    };
+                    const __m128i a0 = load(0), a1 = load(1), a2 = load(2), a3 = load(3);
+                    const __m128i t0 = _mm_unpacklo_epi32(a0, a1), t1 = _mm_unpackhi_epi32(a0, a1);
+                    const __m128i t2 = _mm_unpacklo_epi32(a2, a3), t3 = _mm_unpackhi_epi32(a2, a3);
+                    auto store = [&](int k, __m128i v) {
+                        _mm_storeu_si128(
+                            reinterpret_cast<__m128i*>(dst + static_cast<std::size_t>(c + k) * R +
+                                                       static_cast<std::size_t>(r)),
+                            v);
+                    };
+                    store(0, _mm_unpacklo_epi64(t0, t2));
+                    store(1, _mm_unpackhi_epi64(t0, t2));
+                    store(2, _mm_unpacklo_epi64(t1, t3));
+                    store(3, _mm_unpackhi_epi64(t1, t3));
+                }
+                for (; c < c1; ++c) {
+                    for (int k = 0; k < 4; ++k)
+                        one(r + k, c);
+                }
+            }
+#endif
+            for (; r < r1; ++r) {
+                for (int c = c0; c < c1; ++c)
+                    one(r, c);
             }
         }
     }
 }
 
-// The same down the columns, a row at a time (running sums per column).
-void boxColumns(Plane& p, int w, int h, double width, Sample outside) {
-    if (!(width >= kMinBlur))
-        return;
-    const Box box(width);
-    const auto W = static_cast<std::size_t>(w);
-    const std::vector<Sample> outsideRow(W, outside);
-    auto row = [&](int y) {
-        return (y < 0 || y >= h) ? outsideRow.data() : p.data() + static_cast<std::size_t>(y) * W;
+// A plane of the image's channel at `shift` (alpha: 24), transposed: plane row x holds image
+// column x. inverted: kOne less the channel.
+VECTOR_CLONES void extractTransposed(Image& img, int shift, bool inverted, Plane& t) {
+    const int w = img.width, h = img.height;
+    sizePlane(t, w, h);
+    const auto H = static_cast<std::size_t>(h);
+    Sample* __restrict out = t.data();
+    auto sample = [&](std::uint32_t px) {
+        const Sample v = from8((px >> shift) & 0xFF);
+        return inverted ? kOne - v : v;
     };
-    std::vector<std::uint32_t> sums(W, 0);
-    for (int k = -box.n; k <= box.n; ++k) {
-        const Sample* r = row(k);
-        for (std::size_t x = 0; x < W; ++x)
-            sums[x] += r[x];
-    }
-    // Buffers are kept per thread: a fresh plane per pass costs more in page faults than the
-    // pass itself.
-    thread_local Plane out;
-    out.resize(p.size());
-    for (int y = 0; y < h; ++y) {
-        const Sample* before = row(y - box.n - 1);
-        const Sample* after = row(y + box.n + 1);
-        Sample* o = out.data() + static_cast<std::size_t>(y) * W;
-        for (std::size_t x = 0; x < W; ++x)
-            o[x] = box.out(sums[x], before[x] + after[x]);
-        const Sample* leaving = row(y - box.n);
-        for (std::size_t x = 0; x < W; ++x)
-            sums[x] = sums[x] + after[x] - leaving[x];
-    }
-    p.swap(out);
-}
-
-void blurPlane(Plane& p, int w, int h, double bx, double by, int quality, Sample outside) {
-    const int q = std::clamp(quality, 1, 15);
-    for (int i = 0; i < q; ++i) {
-        boxRows(p, w, h, bx, outside);
-        boxColumns(p, w, h, by, outside);
-    }
-}
-
-// Samples a plane at (x - dx, y - dy) bilinearly (weights in 1/65536); `outside` beyond its edges.
-// Writes into `out` (of the plane's size). Two passes of 32-bit arithmetic (weights in 1/256):
-// along the rows into a row buffer, then between the two source rows each output row reads.
-void shifted(const Plane& p, Plane& out, int w, int h, double dx, double dy, Sample outside) {
-    out.resize(p.size());
-    const auto W = static_cast<std::size_t>(w);
-    const double fx = std::floor(dx), fy = std::floor(dy);
-    const auto wx = static_cast<std::uint32_t>(std::lround((dx - fx) * 256));
-    const auto wy = static_cast<std::uint32_t>(std::lround((dy - fy) * 256));
-    const int ix = static_cast<int>(fx), iy = static_cast<int>(fy);
-    // Row y of the plane moved along x: sample x reads source x - dx, between x - ix - 1 and
-    // x - ix. Rows outside the plane are all `outside`.
-    thread_local std::vector<Sample> moved;
-    moved.resize(W * static_cast<std::size_t>(h));
-    auto at = [&](const Sample* r, int sx) -> std::uint32_t {
-        return (sx < 0 || sx >= w) ? outside : r[sx];
+    auto one = [&](int x, int y) {
+        out[static_cast<std::size_t>(x) * H + static_cast<std::size_t>(y)] = sample(img.at(x, y));
     };
-    const int inner0 = std::clamp(ix + 1, 0, w), inner1 = std::clamp(ix + w, 0, w);
-    for (int y = 0; y < h; ++y) {
-        const Sample* r = p.data() + static_cast<std::size_t>(y) * W;
-        Sample* o = moved.data() + static_cast<std::size_t>(y) * W;
-        auto edge = [&](int x) {
-            const int sx = x - ix;
-            o[x] = (at(r, sx) * (256 - wx) + at(r, sx - 1) * wx + 128) >> 8;
-        };
-        for (int x = 0; x < inner0; ++x)
-            edge(x);
-        for (int x = inner0; x < inner1; ++x) {
-            const int sx = x - ix;
-            o[x] = (r[sx] * (256 - wx) + r[sx - 1] * wx + 128) >> 8;
+    constexpr int kTile = 32;
+    for (int y0 = 0; y0 < h; y0 += kTile) {
+        const int y1 = std::min(h, y0 + kTile);
+        for (int x0 = 0; x0 < w; x0 += kTile) {
+            const int x1 = std::min(w, x0 + kTile);
+            int y = y0;
+#if defined(__SSE2__)
+            const __m128i mask = _mm_set1_epi32(0xFF);
+            const __m128i flip = _mm_set1_epi32(inverted ? static_cast<int>(kOne) : 0);
+            const __m128i sign = _mm_set1_epi32(inverted ? -1 : 0);
+            const __m128i count = _mm_cvtsi32_si128(shift);
+            for (; y + 4 <= y1; y += 4) {
+                int x = x0;
+                for (; x + 4 <= x1; x += 4) {
+                    auto load = [&](int k) {
+                        const __m128i p =
+                            _mm_loadu_si128(reinterpret_cast<const __m128i*>(&img.at(x, y + k)));
+                        const __m128i v = _mm_and_si128(_mm_srl_epi32(p, count), mask);
+                        // v * 4112 (one 8-bit step), then kOne - that when inverted
+                        const __m128i s =
+                            _mm_add_epi32(_mm_slli_epi32(v, 12), _mm_slli_epi32(v, 4));
+                        return _mm_add_epi32(_mm_xor_si128(s, sign), _mm_sub_epi32(flip, sign));
+                    };
+                    const __m128i a0 = load(0), a1 = load(1), a2 = load(2), a3 = load(3);
+                    const __m128i t0 = _mm_unpacklo_epi32(a0, a1), t1 = _mm_unpackhi_epi32(a0, a1);
+                    const __m128i t2 = _mm_unpacklo_epi32(a2, a3), t3 = _mm_unpackhi_epi32(a2, a3);
+                    auto store = [&](int k, __m128i v) {
+                        _mm_storeu_si128(
+                            reinterpret_cast<__m128i*>(out + static_cast<std::size_t>(x + k) * H +
+                                                       static_cast<std::size_t>(y)),
+                            v);
+                    };
+                    store(0, _mm_unpacklo_epi64(t0, t2));
+                    store(1, _mm_unpackhi_epi64(t0, t2));
+                    store(2, _mm_unpacklo_epi64(t1, t3));
+                    store(3, _mm_unpackhi_epi64(t1, t3));
+                }
+                for (; x < x1; ++x) {
+                    for (int k = 0; k < 4; ++k)
+                        one(x, y + k);
+                }
+            }
+#endif
+            for (; y < y1; ++y) {
+                for (int x = x0; x < x1; ++x)
+                    one(x, y);
+            }
         }
-        for (int x = std::max(inner0, inner1); x < w; ++x)
-            edge(x);
     }
-    const std::vector<Sample> outsideRow(W, outside);
-    auto row = [&](int y) {
-        return (y < 0 || y >= h) ? outsideRow.data()
-                                 : moved.data() + static_cast<std::size_t>(y) * W;
-    };
-    for (int y = 0; y < h; ++y) {
-        const Sample* a = row(y - iy);
-        const Sample* c = row(y - iy - 1);
-        Sample* o = out.data() + static_cast<std::size_t>(y) * W;
-        for (std::size_t x = 0; x < W; ++x)
-            o[x] = (a[x] * (256 - wy) + c[x] * wy + 128) >> 8;
+}
+
+// Blurs a plane given transposed (t: w rows of h, image column x in row x): `quality` box
+// passes along x, then the move along x by ix + wx/256, then `quality` passes along y. The
+// result is upright (h rows of w), in t or in spare, whichever it returns; the other is used
+// up.
+Plane& blurTransposed(Plane& t, Plane& spare, int w, int h, double bx, double by, int quality,
+                      Sample outside, int ix = 0, std::uint32_t wx = 0) {
+    const int q = std::clamp(quality, 1, 15);
+    sizePlane(spare, h, w);
+    // Each pass reads cur and writes other, then they swap.
+    Plane* cur = &t;
+    Plane* other = &spare;
+    if (bx >= kMinBlur) {
+        const Box box(bx);
+        for (int i = 0; i < q; ++i) {
+            boxDown(cur->data(), other->data(), w, h, box, outside);
+            std::swap(cur, other);
+        }
+    }
+    if (ix != 0 || wx != 0) {
+        lerpDown(cur->data(), other->data(), w, h, ix, wx, outside);
+        std::swap(cur, other);
+    }
+    transpose(cur->data(), other->data(), w, h);
+    std::swap(cur, other);
+    if (by >= kMinBlur) {
+        const Box box(by);
+        for (int i = 0; i < q; ++i) {
+            boxDown(cur->data(), other->data(), h, w, box, outside);
+            std::swap(cur, other);
+        }
+    }
+    return *cur;
+}
+
+// The effect's look, fixed for a whole layer.
+struct Effect {
+    std::uint32_t CR = 0, CG = 0, CB = 0;
+    std::uint32_t K = 0;     // strength in 1/256
+    std::uint32_t aMax = 0;  // blurred alphas from here on give the full effect
+    std::uint32_t EA = 0;    // the effect's alpha in 1/65536
+    // The effect alpha g in 0..65535 from a blurred alpha: min(1, a * strength) * alpha.
+    // 32-bit exact: a is capped where a * strength reaches 1 anyway.
+    std::uint32_t g(std::uint32_t a) const {
+        const std::uint32_t G = std::min(kOne, (std::min(a, aMax) * K) >> 8);
+        return ((G >> 4) * EA) >> 16;
+    }
+};
+
+// An outer glow or shadow behind the object, row by row: px over the effect. Branch-free,
+// 32-bit (all sums below stay under 2^32), so it vectorises.
+template <bool kBlack>
+inline void composeOuterRow(std::uint32_t* __restrict px, const Sample* __restrict a, int w,
+                            const Effect& e) {
+    constexpr std::uint32_t one = 65535, full = 255 * one;
+    const std::uint32_t CR = e.CR, CG = e.CG, CB = e.CB, K = e.K, aMax = e.aMax, EA = e.EA;
+    for (int x = 0; x < w; ++x) {
+        const std::uint32_t G = std::min(kOne, (std::min(a[x], aMax) * K) >> 8);
+        const std::uint32_t g = ((G >> 4) * EA) >> 16;
+        const std::uint32_t p = px[x];
+        const std::uint32_t OA = p >> 24;
+        const std::uint32_t s = g * (255 - OA);
+        const std::uint32_t A = std::min<std::uint32_t>(OA + (s + one / 2) / one, 255);
+        // A black effect adds no colour: the object's channels stand.
+        auto add = [&](std::uint32_t o, std::uint32_t c) {
+            return kBlack ? o : o + (c * s + full / 2) / full;
+        };
+        const std::uint32_t r = std::min(A, add((p >> 16) & 0xFF, CR));
+        const std::uint32_t gg = std::min(A, add((p >> 8) & 0xFF, CG));
+        const std::uint32_t b = std::min(A, add(p & 0xFF, CB));
+        px[x] = (A << 24) | (r << 16) | (gg << 8) | b;
+    }
+}
+
+// The blurred plane `a` (h rows of w) moved down by iy + wy/256 rows, one row at a time:
+// row(y) is row y of the moved plane, made in a buffer of its own.
+class MovedRows {
+  public:
+    MovedRows(const Plane& a, int w, int h, int iy, std::uint32_t wy, Sample outside)
+        : a_(a.data()),
+          w_(static_cast<std::size_t>(w)),
+          h_(h),
+          iy_(iy),
+          wy_(wy),
+          moves_(iy != 0 || wy != 0) {
+        thread_local std::vector<Sample> moved, outsideRow;
+        moved.resize(w_);
+        outsideRow.assign(w_, outside);
+        moved_ = moved.data();
+        outside_ = outsideRow.data();
+    }
+    const Sample* row(int y) const {
+        if (!moves_)
+            return source(y);
+        const Sample* __restrict r0 = source(y - iy_);
+        const Sample* __restrict r1 = source(y - iy_ - 1);
+        Sample* __restrict m = moved_;
+        const std::uint32_t wy = wy_, keep = 256 - wy_;
+        for (std::size_t x = 0; x < w_; ++x)
+            m[x] = (r0[x] * keep + r1[x] * wy + 128) >> 8;
+        return m;
+    }
+
+  private:
+    const Sample* source(int y) const {
+        return (y < 0 || y >= h_) ? outside_ : a_ + static_cast<std::size_t>(y) * w_;
+    }
+    const Sample* a_;
+    std::size_t w_;
+    int h_, iy_;
+    std::uint32_t wy_;
+    bool moves_;
+    Sample* moved_ = nullptr;
+    const Sample* outside_ = nullptr;
+};
+
+VECTOR_CLONES void composeOuter(Image& img, const MovedRows& rows, const Effect& e) {
+    const bool black = (e.CR | e.CG | e.CB) == 0;
+    for (int y = 0; y < img.height; ++y) {
+        if (black) {
+            composeOuterRow<true>(&img.at(0, y), rows.row(y), img.width, e);
+        } else {
+            composeOuterRow<false>(&img.at(0, y), rows.row(y), img.width, e);
+        }
     }
 }
 
@@ -188,37 +392,45 @@ void shifted(const Plane& p, Plane& out, int w, int h, double dx, double dy, Sam
 void glowLike(Image& img, std::uint32_t color, double alpha, double bx, double by, double strength,
               int quality, bool inner, bool knockout, bool hideObject, double dx, double dy) {
     const int w = img.width, h = img.height;
-    thread_local Plane a;
-    a.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            const Sample v = from8(img.at(x, y) >> 24);
-            a[static_cast<std::size_t>(y * w + x)] = inner ? static_cast<Sample>(kOne - v) : v;
-        }
-    }
     const Sample outside = inner ? static_cast<Sample>(kOne) : 0;
-    blurPlane(a, w, h, bx, by, quality, outside);
-    if (dx != 0 || dy != 0) {
-        thread_local Plane moved;
-        shifted(a, moved, w, h, dx, dy, outside);
-        a.swap(moved);
+    // The move, in whole pixels and 1/256 (sample x reads source x - dx).
+    const double fx = std::floor(dx), fy = std::floor(dy);
+    const auto wx = static_cast<std::uint32_t>(std::lround((dx - fx) * 256));
+    const auto wy = static_cast<std::uint32_t>(std::lround((dy - fy) * 256));
+    const int ix = static_cast<int>(fx), iy = static_cast<int>(fy);
+
+    Plane& t = scratchPlane(0);
+    extractTransposed(img, 24, inner, t);
+    const Plane& a = blurTransposed(t, scratchPlane(1), w, h, bx, by, quality, outside, ix, wx);
+
+    Effect e;
+    e.CR = (color >> 16) & 0xFF;
+    e.CG = (color >> 8) & 0xFF;
+    e.CB = color & 0xFF;
+    e.K = static_cast<std::uint32_t>(std::lround(strength * 256));
+    e.aMax =
+        e.K == 0 ? kOne : static_cast<std::uint32_t>((std::uint64_t{kOne} * 256 + e.K - 1) / e.K);
+    e.EA = static_cast<std::uint32_t>(std::lround(std::clamp(alpha, 0.0, 1.0) * 65536));
+
+    // The move along y is made row by row as the rows are composed.
+    const MovedRows rows(a, w, h, iy, wy, outside);
+    const bool cut = knockout || hideObject;
+    if (!inner && !cut) {
+        composeOuter(img, rows, e);
+        return;
     }
-    const std::uint64_t CR = (color >> 16) & 0xFF, CG = (color >> 8) & 0xFF, CB = color & 0xFF;
-    const auto K = static_cast<std::uint64_t>(std::lround(strength * 256));
-    const auto EA = static_cast<std::uint64_t>(std::lround(std::clamp(alpha, 0.0, 1.0) * 65536));
-    // The effect alpha g in 0..65535; s below is over 65535, in 0..255.
     constexpr std::uint64_t one = 65535, full = 255 * one;
     auto div = [](std::uint64_t num, std::uint64_t den) { return (num + den / 2) / den; };
-    const bool cut = knockout || hideObject;
+    const std::uint64_t CR = e.CR, CG = e.CG, CB = e.CB;
     for (int y = 0; y < h; ++y) {
-        const Sample* arow = a.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w);
+        const Sample* arow = rows.row(y);
+        std::uint32_t* pxRow = &img.at(0, y);
         for (int x = 0; x < w; ++x) {
-            std::uint32_t& px = img.at(x, y);
-            const std::uint64_t G = std::min<std::uint64_t>(kOne, (arow[x] * K) >> 8);
-            const std::uint64_t g = ((G >> 4) * EA) >> 16;
+            std::uint32_t& px = pxRow[x];
+            const std::uint64_t g = e.g(arow[x]);
             const std::uint64_t OA = px >> 24;
-            // Where the effect adds nothing (most of a layer): the object as it was, or
-            // nothing when the effect replaces it.
+            // Where the effect adds nothing: the object as it was, or nothing when the effect
+            // replaces it.
             const bool none = g == 0 || (inner ? OA == 0 : (OA == 255 && !hideObject));
             if (none) {
                 if (cut)
@@ -247,18 +459,12 @@ void glowLike(Image& img, std::uint32_t color, double alpha, double bx, double b
                 rg = div(CG * g, one);
                 rb = div(CB * g, one);
             } else {
+                // Knockout: the effect where the object is not.
                 const std::uint64_t s = g * (255 - OA);
-                if (knockout) {
-                    ra = div(s, one);
-                    rr = div(CR * s, full);
-                    rg = div(CG * s, full);
-                    rb = div(CB * s, full);
-                } else {
-                    ra = OA + div(s, one);
-                    rr = div(OR * full + CR * s, full);
-                    rg = div(OG * full + CG * s, full);
-                    rb = div(OB * full + CB * s, full);
-                }
+                ra = div(s, one);
+                rr = div(CR * s, full);
+                rg = div(CG * s, full);
+                rb = div(CB * s, full);
             }
             const auto A = static_cast<std::uint32_t>(std::min<std::uint64_t>(ra, 255));
             auto ch = [A](std::uint64_t v) {
@@ -297,27 +503,25 @@ void colorMatrix(Image& img, const std::array<double, 20>& m) {
 
 void blurAll(Image& img, double bx, double by, int quality) {
     const int w = img.width, h = img.height;
-    std::array<Plane, 4> planes;
-    for (auto& p : planes)
-        p.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            const std::uint32_t px = img.at(x, y);
-            const auto i = static_cast<std::size_t>(y * w + x);
-            for (int c = 0; c < 4; ++c)
-                planes[static_cast<std::size_t>(c)][i] = from8((px >> (8 * c)) & 0xFF);
-        }
+    Plane& t = scratchPlane(0);
+    std::array<Plane*, 4> planes = {&scratchPlane(1), &scratchPlane(2), &scratchPlane(3), nullptr};
+    thread_local Plane alphaPlane;
+    planes[3] = &alphaPlane;
+    for (int c = 0; c < 4; ++c) {
+        Plane& mine = *planes[static_cast<std::size_t>(c)];
+        extractTransposed(img, 8 * c, false, t);
+        if (&blurTransposed(t, mine, w, h, bx, by, quality, 0) == &t)
+            t.swap(mine);
     }
-    for (auto& p : planes)
-        blurPlane(p, w, h, bx, by, quality, 0);
     for (int y = 0; y < h; ++y) {
+        std::uint32_t* row = &img.at(0, y);
         for (int x = 0; x < w; ++x) {
             const auto i = static_cast<std::size_t>(y * w + x);
-            const std::uint32_t A = to8(planes[3][i]);
+            const std::uint32_t A = to8((*planes[3])[i]);
             std::uint32_t px = A << 24;
             for (int c = 0; c < 3; ++c)
-                px |= std::min(A, to8(planes[static_cast<std::size_t>(c)][i])) << (8 * c);
-            img.at(x, y) = px;
+                px |= std::min(A, to8((*planes[static_cast<std::size_t>(c)])[i])) << (8 * c);
+            row[x] = px;
         }
     }
 }

@@ -503,20 +503,30 @@ struct Renderer::Impl {
     ImageCache shapeCache{24u << 20};
     std::uint64_t frame = 0;
 
-    // What each object last missed the cache with, this frame and the one before.
+    // What each object last missed the cache with, this frame and the one before; and when
+    // each look recently missed.
     std::unordered_map<const void*, ShapeKey> missesNow, missesBefore;
+    static constexpr std::uint64_t kRecurFrames = 120;
+    std::unordered_map<ShapeKey, std::uint64_t, ShapeKeyHash> recentMisses;
     void nextFrame() {
         ++frame;
         missesBefore.swap(missesNow);
         missesNow.clear();
+        if (frame % kRecurFrames == 0)
+            std::erase_if(recentMisses,
+                          [this](const auto& e) { return e.second + kRecurFrames < frame; });
     }
     // An object that missed last frame with another look changes every frame: caching it
-    // would only fill the cache with images used once.
+    // would only fill the cache with images used once. Unless the look comes back (an
+    // animation's cycle): what missed before within a few seconds is kept after all.
     bool changesEveryFrame(const void* owner, const ShapeKey& key) {
         const auto it = missesBefore.find(owner);
         const bool changed = it != missesBefore.end() && !(it->second == key);
         missesNow.insert_or_assign(owner, key);
-        return changed;
+        const auto [seen, first] = recentMisses.try_emplace(key, frame);
+        const bool recurs = !first && seen->second + kRecurFrames >= frame;
+        seen->second = frame;
+        return changed && !recurs;
     }
 
     struct Scratch {
@@ -1006,11 +1016,36 @@ struct Renderer::Impl {
 
     // Renders o (through m) into a new image covering `area` (device pixels, whole), then
     // applies its filters.
+    // A layer that changes every frame (a figure swinging its limbs) is made in one reusable
+    // image instead: cleared, it is a new image of that size, without the allocation and the
+    // page faults. Not while a layer further out is using it.
+    std::vector<std::uint32_t> layerScratchPixels;
+    bool layerScratchBusy = false;
+    struct ScratchInUse {
+        bool& busy;
+        explicit ScratchInUse(bool& b) : busy(b) { busy = true; }
+        ~ScratchInUse() { busy = false; }
+        ScratchInUse(const ScratchInUse&) = delete;
+        ScratchInUse& operator=(const ScratchInUse&) = delete;
+    };
+    cairo::Surface layerScratchImage(int w, int h) {
+        const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, w);
+        const std::size_t words =
+            static_cast<std::size_t>(stride / 4) * static_cast<std::size_t>(h);
+        if (layerScratchPixels.size() < words)
+            layerScratchPixels.resize(words);
+        std::fill_n(layerScratchPixels.begin(), words, 0u);
+        return cairo::Surface(cairo_image_surface_create_for_data(
+            reinterpret_cast<unsigned char*>(layerScratchPixels.data()), CAIRO_FORMAT_ARGB32, w, h,
+            stride));
+    }
+
     cairo::Surface renderLayerImage(const DisplayObject& o, const Matrix& m, const DeviceRect& area,
-                                    Ctx& ctx) {
+                                    Ctx& ctx, bool inScratch = false) {
         const int w = static_cast<int>(area.x1 - area.x0);
         const int h = static_cast<int>(area.y1 - area.y0);
-        cairo::Surface image = cairo::imageSurface(CAIRO_FORMAT_ARGB32, w, h);
+        cairo::Surface image =
+            inScratch ? layerScratchImage(w, h) : cairo::imageSurface(CAIRO_FORMAT_ARGB32, w, h);
         {
             const cairo::Context icr = cairo::contextFor(image.get());
             if (ctx.intoBitmap)
@@ -1101,6 +1136,14 @@ struct Renderer::Impl {
                 CachedImage entry;
                 const Matrix doc = ctx.docToDevice;
                 ctx.docToDevice = doc * Matrix(1, 0, 0, 1, -ix, -iy);
+                const bool inScratch = keep && !layerScratchBusy && changesEveryFrame(&o, key);
+                if (inScratch) {
+                    const ScratchInUse inUse(layerScratchBusy);
+                    const cairo::Surface image = renderLayerImage(o, local, localArea, ctx, true);
+                    ctx.docToDevice = doc;
+                    paintLayer(cr, image.get(), ix + localArea.x0, iy + localArea.y0, blend, alpha);
+                    return;
+                }
                 entry.image = renderLayerImage(o, local, localArea, ctx);
                 ctx.docToDevice = doc;
                 entry.x0 = static_cast<int>(localArea.x0);

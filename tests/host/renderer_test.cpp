@@ -4,6 +4,7 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -14,6 +15,7 @@
 
 #include "host/Bitmap.h"
 #include "host/BitmapData.h"
+#include "host/FilterEffects.h"
 #include "host/Png.h"
 #include "host/Renderer.h"
 #include "host/Shape.h"
@@ -233,6 +235,113 @@ TEST(Filters, ThePileOutlineIsOnePixelWideAndHard) {
     EXPECT_EQ(img.at(19, 19), 0xFF000000u);    // corners too
     EXPECT_EQ(img.at(18, 25), bg.at(18, 25));  // and nothing beyond
     EXPECT_EQ(img.at(25, 25), 0xFFF5C400u);
+}
+
+// The filters work through planes in tiles and vector lanes, with odd rows and columns left
+// over at the edges: an object filtered in a layer of any size (with room for the filter's
+// reach) gives the very pixels it gets in a larger layer around it, wherever the edges of the
+// tiles fall.
+TEST(Filters, GiveTheSamePixelsInALayerOfAnySize) {
+    const std::vector<Filter> filters = {
+        DropShadowFilter{6, 45, 0x000000, 0.35, 8, 8, 1, 2, false, false, false},
+        DropShadowFilter{5, 200, 0x30F080, 0.7, 3.3, 7.1, 2.5, 2, false, false, true},
+        GlowFilter{0x2040FF, 1, 3, 5, 2, 3, false, false},
+        GlowFilter{0xFFFFFF, 1, 4, 4, 2, 1, true, false},
+        GlowFilter{0x20FF40, 1, 3, 3, 3, 1, false, true},
+        BlurFilter{3.5, 1.5, 2},
+    };
+    // The object's own sizes, odd and even.
+    const std::vector<std::pair<int, int>> objects = {{1, 2}, {4, 9}, {7, 5}, {12, 3}, {30, 17}};
+    constexpr int kMoreX = 23, kMoreY = 19;  // the larger layer's extra room on each side
+    auto draw = [](cairo_surface_t* s, double x, double y, int w, int h) {
+        cairo_t* cr = cairo_create(s);
+        cairo_set_source_rgba(cr, 0.8, 0.3, 0.1, 0.9);
+        cairo_save(cr);
+        cairo_translate(cr, x + w / 2.0, y + h / 2.0);
+        cairo_scale(cr, w / 2.0, h / 2.0);
+        cairo_arc(cr, 0, 0, 1, 0, 6.3);
+        cairo_restore(cr);
+        cairo_fill(cr);
+        cairo_set_source_rgb(cr, 0.1, 0.2, 0.7);
+        cairo_rectangle(cr, x, y + h / 3.0, w, 1);
+        cairo_fill(cr);
+        cairo_destroy(cr);
+    };
+    for (const auto& [ow, oh] : objects) {
+        for (std::size_t f = 0; f < filters.size(); ++f) {
+            const effects::Spread r = effects::spread(filters[f], 1, 1);
+            const int left = static_cast<int>(std::ceil(r.left)) + 1;
+            const int top = static_cast<int>(std::ceil(r.top)) + 1;
+            const int w = left + ow + static_cast<int>(std::ceil(r.right)) + 1;
+            const int h = top + oh + static_cast<int>(std::ceil(r.bottom)) + 1;
+            cairo_surface_t* small = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+            cairo_surface_t* big =
+                cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w + 2 * kMoreX, h + 2 * kMoreY);
+            draw(small, left, top, ow, oh);
+            draw(big, left + kMoreX, top + kMoreY, ow, oh);
+            effects::apply(small, filters[f], 1, 1);
+            effects::apply(big, filters[f], 1, 1);
+            cairo_surface_flush(small);
+            cairo_surface_flush(big);
+            const auto* sp =
+                reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(small));
+            const auto* bp =
+                reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(big));
+            const int ss = cairo_image_surface_get_stride(small) / 4;
+            const int bs = cairo_image_surface_get_stride(big) / 4;
+            int bad = 0;
+            for (int y = 0; y < h; ++y) {
+                for (int x = 0; x < w; ++x) {
+                    const std::uint32_t a = sp[y * ss + x];
+                    const std::uint32_t b = bp[(y + kMoreY) * bs + x + kMoreX];
+                    if (a != b && ++bad <= 3) {
+                        ADD_FAILURE() << "filter " << f << " in " << w << "x" << h << " at " << x
+                                      << "," << y << ": " << std::hex << a << " vs " << b;
+                    }
+                }
+            }
+            cairo_surface_destroy(small);
+            cairo_surface_destroy(big);
+        }
+    }
+}
+
+// A figure whose arm swings through the same few poses again and again, under a shadow: once
+// its looks come back they are kept, and every frame still shows what a fresh renderer shows.
+TEST(Rendering, ALoopingAnimationShowsTheFramesAFreshRendererShows) {
+    Stage stage;
+    auto figure = std::make_shared<Sprite>();
+    stage.addChild(figure);
+    auto body = std::make_shared<Shape>();
+    body->graphics().beginFill(0x3050A0);
+    body->graphics().drawRoundRect(-10, -20, 20, 40, 6, 6);
+    body->graphics().endFill();
+    figure->addChild(body);
+    auto arm = std::make_shared<Shape>();
+    arm->graphics().lineStyle(2, 0x201000, 1);
+    arm->graphics().beginFill(0xE8B88A);
+    arm->graphics().drawRoundRect(-3, 0, 6, 24, 4, 4);
+    arm->graphics().endFill();
+    arm->setPosition(12, -16);
+    figure->addChild(arm);
+    figure->setPosition(100.3, 80.6);
+    figure->setFilters({DropShadowFilter{4, 45, 0x000000, 0.4, 6, 6, 1, 2, false, false, false}});
+    auto frame = [&stage](Renderer& r) {
+        cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 640, 480);
+        r.renderStage(stage, s, 640, 480);
+        Image img = imageOf(s);
+        cairo_surface_destroy(s);
+        return img;
+    };
+    const double poses[] = {-20, -5, 10, 25, 10, -5};
+    Renderer warm;
+    for (int t = 0; t < 18; ++t) {
+        arm->setRotation(poses[t % 6]);
+        figure->setX(100.3 + 0.4 * t);
+        const Image shown = frame(warm);
+        Renderer fresh;
+        ASSERT_EQ(shown.px, frame(fresh).px) << "frame " << t;
+    }
 }
 
 TEST(BlendModes, MatchTheReferenceImagesAndTheirIdentities) {
