@@ -147,6 +147,21 @@ TEST(ArtFamilies, SeveralTemplatesShareOneTable) {
                    "symbols": {"z": {}}}]})",
                               "twice.json"),
                  ArtLoadError);
+
+    // The symbol limit counts every template of every row.
+    std::string rows;
+    for (std::size_t i = 0; i < art::kMaxFamilySymbols / 2 + 1; ++i) {
+        rows += (i == 0 ? "" : ",") + std::to_string(i);
+    }
+    const std::string big = R"({"families": [{"values": {"n": [)" + rows +
+                            R"(]}, "symbols": {"a_{n}": {}, "b_{n}": {}}}]})";
+    try {
+        lib.loadText(big, "big.json");
+        ADD_FAILURE() << "loaded";
+    } catch (const ArtLoadError& e) {
+        EXPECT_NE(std::string(e.what()).find("more than 10000 symbols"), std::string::npos)
+            << e.what();
+    }
 }
 
 TEST_F(ArtLibraryTest, StateButtonsSwitchWithThePointer) {
