@@ -357,6 +357,14 @@ TEST_F(Lines, CustomersWalkOffStage) {
     auto c = front();
     walkFrames(*c);
     EXPECT_EQ(c->clip->x(), 125);
+    const int frame = c->clip->currentFrame();
+    ticks(10);
+    EXPECT_EQ(c->clip->currentFrame(), frame + 10);  // the figure plays on, unseen
+    EXPECT_TRUE(counter().clip->getChildByName("takeorder_bubble")->visible());
+    // Shown again, the counter raises the bubble over the standing front customer.
+    counter().hideTakeOrderBubble();
+    game->hud->startTransition(tacoGame::StationId::order);
+    ticks(12);
     EXPECT_TRUE(counter().clip->getChildByName("takeorder_bubble")->visible());
 }
 
