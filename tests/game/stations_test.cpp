@@ -127,7 +127,8 @@ TEST_F(Stations, EachSwitchShowsTheRowsClipRingTabsAndMusic) {
         }
         // The switch asks for the row's track: it plays, or it is being faded in.
         const auto& sound = *game->soundManager;
-        EXPECT_TRUE(sound.playingWhichTrack == row.music || sound.fadingWhichTrack == row.music)
+        const tacoGame::Music track = tacoGame::musicNamed(row.music);
+        EXPECT_TRUE(sound.playingWhichTrack == track || sound.fadingWhichTrack == track)
             << row.name;
     }
 }
