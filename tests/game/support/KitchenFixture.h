@@ -20,11 +20,16 @@ namespace gametest {
 class KitchenFixture : public StageFixture {
   protected:
     // Day `day` (day 1 trains) with every item owned, started and settled on the counter.
+    // A test may start several days in turn; each drops the one before.
     void startKitchenDay(int day = 2) {
-        boot();
+        if (!booted_) {
+            boot();
+            booted_ = true;
+            game->userData->createNewSlot(1, "Tester");
+        }
+        game->removeGame();
         quendral::Tracer::setOutput(&capture);
         quendral::Tracer::setLevel(quendral::Tracer::ALL);
-        game->userData->createNewSlot(1, "Tester");
         game->userData->currentDay = day;
         game->userData->toppingsUnlocked.assign(24, 1);
         game->setupGame();
@@ -79,6 +84,7 @@ class KitchenFixture : public StageFixture {
         pointer(x, y);
         press();
     }
+    bool booted_ = false;
     std::vector<std::string> debugLines;
     host::DebugOutput capture = host::DebugOutput::capturing(debugLines);
 
