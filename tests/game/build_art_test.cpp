@@ -79,8 +79,8 @@ TEST_F(BuildArt, StationHasItsBinsLayersButtonsAndQueue) {
     for (std::string_view id : BuildScreen::toppingTypes) {
         auto* bin = clip->child<host::MovieClip>("bin_" + std::string(id));
         ArtContract tub;
-        tub.labels = {{"locked", 0}, {"unlocked", 0}, {"clicked", 0}, {"rollover", 0},
-                      {"rollout", 0}};
+        tub.labels = {
+            {"locked", 0}, {"unlocked", 0}, {"clicked", 0}, {"rollover", 0}, {"rollout", 0}};
         EXPECT_ART_CONTRACT(*lib, bin->symbolName(), tub);
         // A spoon released over a bin goes back: every bin lies below the release line, and
         // the spoon's spot lies inside it.
@@ -176,9 +176,9 @@ TEST_F(BuildArt, SpoonBottlesTrayAndShells) {
 // A piece is game geometry: wholly opaque, no partial alpha, the same outline on every frame,
 // and solid across more than twice its side padding whichever way it is turned.
 TEST_F(BuildArt, ToppingPiecesAreOpaqueWithOneOutline) {
-    const char* ids[] = {"jalapenos", "tomatoes",   "whiterice", "lettuce",
-                         "peppers",   "blackbeans", "guacamole", "cheese",
-                         "pintobeans", "onions",    "brownrice", "mild"};
+    const char* ids[] = {"jalapenos",  "tomatoes",   "whiterice", "lettuce",
+                         "peppers",    "blackbeans", "guacamole", "cheese",
+                         "pintobeans", "onions",     "brownrice", "mild"};
     for (const char* id : ids) {
         SCOPED_TRACE(id);
         const auto record = tacoGame::Topping::create(id);
@@ -209,7 +209,8 @@ TEST_F(BuildArt, MeatInTheTacoHasOneOutlineAboveTheFloor) {
         SCOPED_TRACE(std::string(meat.meatId));
         std::set<std::pair<int, int>> outline;
         for (int k = 0; k <= meat.maxCuts; ++k) {
-            const std::string name = "meat_" + std::string(meat.meatId) + "_intaco" + std::to_string(k);
+            const std::string name =
+                "meat_" + std::string(meat.meatId) + "_intaco" + std::to_string(k);
             auto art = lib->createClip(name);
             ASSERT_EQ(art->totalFrames(), tacoGame::MeatManager::meatLevels) << name;
             for (int f = 1; f <= art->totalFrames(); ++f) {
