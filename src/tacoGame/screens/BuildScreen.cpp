@@ -76,8 +76,8 @@ BuildScreen::BuildScreen(GameModule& game) : StationScreen(game, StationId::buil
     setupButtons();
     setupBins();
     for (const std::string_view sauce : bottleTypes) {
-        bottles.push_back(std::make_unique<SauceBottle>(gameObj, std::string(sauce),
-                                                        *bottleholder_, *topholder_));
+        bottles.push_back(std::make_unique<SauceBottle>(gameObj, std::string(sauce), *bottleholder_,
+                                                        *topholder_));
     }
     listeners.add(gameObj, host::ev::mouseDown, [this](host::Event&) { clickScreen(); });
     listeners.add(gameObj, host::ev::mouseUp, [this](host::Event&) { releaseScreen(); });
@@ -226,8 +226,8 @@ Spoon* BuildScreen::getSpoon(std::string_view id) const {
 }
 
 SauceBottle* BuildScreen::getSauceBottle(std::string_view id) const {
-    const auto it = std::find_if(bottles.begin(), bottles.end(),
-                                 [&](const auto& b) { return b->type == id; });
+    const auto it =
+        std::find_if(bottles.begin(), bottles.end(), [&](const auto& b) { return b->type == id; });
     return it == bottles.end() ? nullptr : it->get();
 }
 
@@ -445,6 +445,13 @@ void showInSlot(host::MovieClip& s, const Taco& taco, const std::string& text) {
     }
 }
 
+// "+" and the number of tacos waiting.
+std::string waitingText(int n) {
+    std::string text = "+";
+    text += std::to_string(n);
+    return text;
+}
+
 double slotWidth(const host::MovieClip& queue) {
     return queue.getBounds(&queue).width / 6;
 }
@@ -478,7 +485,7 @@ void BuildScreen::refreshQueuePanel() {
     }
     if (host::MovieClip* first = slot(*queue_, 1)) {
         showInSlot(*first, *tacoQueue.front(),
-                   several ? "+" + std::to_string(n) : meatLetter(*tacoQueue.front()));
+                   several ? waitingText(n) : meatLetter(*tacoQueue.front()));
     }
 }
 
@@ -506,7 +513,7 @@ void BuildScreen::clickQueueButton() {
     } else {
         if (host::MovieClip* first = slot(*queue_, 1)) {
             if (auto* label = first->child<host::TextField>("label_txt")) {
-                label->setText("+" + std::to_string(n));
+                label->setText(waitingText(n));
             }
         }
         if (icon != nullptr) {
@@ -555,8 +562,8 @@ void BuildScreen::pourTestTaco() {
             record->addCut();
         }
         // As the grill does: made on the grill's layer at its scale, then sent off the grill.
-        auto taco = std::make_shared<Taco>(gameObj, shell, record, *gameObj.grillScreen->clip,
-                                           0, 0);
+        auto taco =
+            std::make_shared<Taco>(gameObj, shell, record, *gameObj.grillScreen->clip, 0, 0);
         taco->sendOffGrill();
         tacoQueue.push_back(std::move(taco));
         poured = true;
