@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "host/ArtLibrary.h"
+#include "host/ArtParts.h"
 #include "host/Bitmap.h"
 #include "host/BitmapData.h"
 #include "host/Filter.h"
@@ -19,6 +20,7 @@
 #include "tacoGame/models/toppings/Topping.h"
 #include "tacoGame/screens/BuildScreen.h"
 #include "tacoGame/screens/GameHUD.h"
+#include "tacoGame/screens/GiveOrderScreen.h"
 
 namespace tacoGame {
 
@@ -148,7 +150,8 @@ void Taco::createMeatLayer() {
     const int k = meats.cutArtIndex(meat, meatData->getCuts());
     auto art = gameObj.runtime().art().createClip("meat_" + meat + "_intaco" + std::to_string(k));
     art->gotoAndStop(meats.donenessFrame(meat, meatData->totalGrillTime));
-    layerBMPs[0]->draw(*art, host::Matrix::compose(BuildScreen::tacoX, BuildScreen::tacoY, 1, 1, 0));
+    layerBMPs[0]->draw(*art,
+                       host::Matrix::compose(BuildScreen::tacoX, BuildScreen::tacoY, 1, 1, 0));
     redrawMainBitmap();
 
     topClip = gameObj.runtime().art().createClip("taco_" + shellType + "_close");
@@ -177,17 +180,29 @@ std::size_t Taco::addLayer(const std::string& id) {
 }
 
 std::vector<host::Filter> Taco::layerFilters() {
-    const host::GlowFilter outline{.color = 0x000000, .alpha = 1, .blurX = 1.2, .blurY = 1.2,
-                                   .strength = 1000, .quality = 1, .inner = false,
+    const host::GlowFilter outline{.color = 0x000000,
+                                   .alpha = 1,
+                                   .blurX = 1.2,
+                                   .blurY = 1.2,
+                                   .strength = 1000,
+                                   .quality = 1,
+                                   .inner = false,
                                    .knockout = false};
     if (!toppingIsSauce()) {
         return {outline};
     }
     host::GlowFilter glow = outline;
     glow.color = getToppingData().sauceGlowColor;
-    return {glow, host::DropShadowFilter{.distance = 5, .angle = 282, .color = 0x000000,
-                                         .alpha = 1, .blurX = 12, .blurY = 12, .strength = 0.26,
-                                         .quality = 1, .inner = true, .knockout = false,
+    return {glow, host::DropShadowFilter{.distance = 5,
+                                         .angle = 282,
+                                         .color = 0x000000,
+                                         .alpha = 1,
+                                         .blurX = 12,
+                                         .blurY = 12,
+                                         .strength = 0.26,
+                                         .quality = 1,
+                                         .inner = true,
+                                         .knockout = false,
                                          .hideObject = false}};
 }
 
@@ -287,13 +302,15 @@ void Taco::startDeliveringTray() {
     gameObj.soundManager->playSound("trayslide.wav");
 }
 
-void Taco::moveToGiveOrder(host::DisplayObjectContainer& burgerHolder, double scale, double x,
-                           double y) {
+void Taco::moveToGiveOrder() {
+    GiveOrderScreen& serving = *gameObj.giveOrderScreen;
+    auto& burgerHolder =
+        host::requirePart<host::DisplayObjectContainer>(*serving.clip, "burger_holder");
     container = &burgerHolder;
     burgerHolder.addChild(holderClip);
-    holderClip->setScale(scale);
-    holderClip->setX(x);
-    holderClip->setY(y);
+    holderClip->setScale(GiveOrderScreen::trayScale);
+    holderClip->setX(GiveOrderScreen::trayX);
+    holderClip->setY(GiveOrderScreen::trayY);
 }
 
 void Taco::startThrowingAway() {

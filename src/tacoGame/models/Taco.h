@@ -74,8 +74,7 @@ class Taco {
     // Tray, taco and ticket slide out; at the end the HUD is asked for "giveOrder".
     void startDeliveringTray();
     // Into the serving station's burger_holder at its tray scale and place.
-    void moveToGiveOrder(host::DisplayObjectContainer& burgerHolder, double scale, double x,
-                         double y);
+    void moveToGiveOrder();
     // Frees bitmaps, clips, handlers and the pour sound; has the ticket manager remove the
     // attached ticket. Safe to call twice.
     void destroy();

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <sstream>
 
+#include "host/ArtParts.h"
 #include "host/Event.h"
 #include "host/MovieClip.h"
 #include "host/Release.h"
@@ -40,15 +41,6 @@ std::string meatLetter(const Taco& taco) {
     return "";
 }
 
-template <class T>
-T& required(host::DisplayObjectContainer& parent, std::string_view name) {
-    auto* obj = parent.child<T>(name);
-    if (obj == nullptr) {
-        throw std::runtime_error("buildScreenMC has no " + std::string(name));
-    }
-    return *obj;
-}
-
 void setVisible(host::DisplayObjectContainer& parent, std::string_view name, bool visible) {
     if (host::DisplayObject* obj = parent.getChildByName(name)) {
         obj->setVisible(visible);
@@ -67,12 +59,12 @@ std::shared_ptr<host::Sprite> hitclipOf(host::DisplayObjectContainer& owner) {
 }  // namespace
 
 BuildScreen::BuildScreen(GameModule& game) : StationScreen(game, StationId::build) {
-    tacoholder_ = &required<host::DisplayObjectContainer>(*clip, "tacoholder");
-    topholder_ = &required<host::DisplayObjectContainer>(*clip, "topholder");
-    bottleholder_ = &required<host::DisplayObjectContainer>(*clip, "bottleholder");
-    queue_ = &required<host::MovieClip>(*clip, "queue");
-    finish_ = &required<host::MovieClip>(*clip, "finish_btn");
-    throwaway_ = &required<host::MovieClip>(*clip, "throwaway_btn");
+    tacoholder_ = &host::requirePart<host::DisplayObjectContainer>(*clip, "tacoholder");
+    topholder_ = &host::requirePart<host::DisplayObjectContainer>(*clip, "topholder");
+    bottleholder_ = &host::requirePart<host::DisplayObjectContainer>(*clip, "bottleholder");
+    queue_ = &host::requirePart<host::MovieClip>(*clip, "queue");
+    finish_ = &host::requirePart<host::MovieClip>(*clip, "finish_btn");
+    throwaway_ = &host::requirePart<host::MovieClip>(*clip, "throwaway_btn");
     setupButtons();
     setupBins();
     for (const std::string_view sauce : bottleTypes) {
@@ -123,10 +115,7 @@ void BuildScreen::setupBins() {
     const UserData& user = *gameObj.userData;
     for (const std::string_view idView : toppingTypes) {
         const std::string id(idView);
-        host::MovieClip* b = bin(id);
-        if (b == nullptr) {
-            throw std::runtime_error("buildScreenMC has no bin_" + id);
-        }
+        auto* b = &host::requirePart<host::MovieClip>(*clip, "bin_" + id);
         const bool owned = user.hasTopping(id);
         b->gotoAndStop(owned ? "unlocked" : "locked");
         b->setMouseEnabled(owned);
