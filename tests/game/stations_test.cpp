@@ -127,8 +127,7 @@ TEST_F(Stations, EachSwitchShowsTheRowsClipRingTabsAndMusic) {
         }
         // The switch asks for the row's track: it plays, or it is being faded in.
         const auto& sound = *game->soundManager;
-        const tacoGame::Music track = tacoGame::musicNamed(row.music);
-        EXPECT_TRUE(sound.playingWhichTrack == track || sound.fadingWhichTrack == track)
+        EXPECT_TRUE(sound.playingWhichTrack == row.music || sound.fadingWhichTrack == row.music)
             << row.name;
     }
 }
