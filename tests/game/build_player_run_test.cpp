@@ -1,5 +1,5 @@
-// A player's build through the headless runner: a taco poured the grill's way (the "testtaco"
-// start parameter) is built with real presses and drags from full scoops of pinto beans and
+// A player's taco through the headless runner on day 2: beef grilled, flipped and poured into
+// the hard shell, then built with real presses and drags from full scoops of pinto beans and
 // lettuce and a squeeze of mild sauce, and finished. Its layers hold each full scoop's exact
 // tally, the bins add up to each tally, and the bins are those of the checked-in file
 // tests/game/fixtures/build_run_bins.txt on this run and on a second one.
@@ -66,7 +66,6 @@ class BuildPlayerRun : public ::testing::Test {
         host::RuntimeConfig c;
         c.saveDirectory = saves;
         c.seed = 11;
-        c.params.set("testtaco", "hard/beef/1800");
         c.debug = host::DebugOutput([](std::string_view) {});
         return c;
     }
@@ -88,8 +87,17 @@ click gameOverlay/**/slot1MC/select_btn
 wait 90
 click 320 445
 wait 120
-click gameOverlay/@hudMC/build_btn
+click gameOverlay/@hudMC/grill_btn
 wait 30
+drag gameStage/**/backpansMC/@pan_beef 180 320
+wait 890
+drag gameStage/**/@spatulaMC 214 333
+wait 930
+expect gameStage/**/frontburnersMC/@pan_beef/donebubble visible
+drag gameStage/**/frontburnersMC/@pan_beef 150 395
+wait 60
+expect gameStage/@buildScreenMC exists
+wait 20
 expect gameStage/@buildScreenMC/tacoholder/**/@taco_hard label open
 press gameStage/@buildScreenMC/bin_pintobeans
 move 230 120

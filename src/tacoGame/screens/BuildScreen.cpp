@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <sstream>
 
 #include "host/ArtParts.h"
 #include "host/Event.h"
@@ -19,7 +18,6 @@
 #include "tacoGame/models/Taco.h"
 #include "tacoGame/models/toppings/Topping.h"
 #include "tacoGame/screens/GameHUD.h"
-#include "tacoGame/screens/GrillScreen.h"
 
 namespace tacoGame {
 
@@ -74,10 +72,12 @@ BuildScreen::BuildScreen(GameModule& game) : StationScreen(game, StationId::buil
     listeners.add(gameObj, host::ev::mouseDown, [this](host::Event&) { clickScreen(); });
     listeners.add(gameObj, host::ev::mouseUp, [this](host::Event&) { releaseScreen(); });
     checkForReadyTaco();
-    // Stand-in for the grill's pour until the grill station lands: "--param testtaco=
-    // hard/beef/1800[/cuts],..." pours those tacos at the day's first quiet frame.
-    if (gameObj.runtime().params().has("testtaco")) {
-        testTaco_ = gameObj.runtime().params().get("testtaco");
+    // Until the counter's training steps exist: "--param trainingstep=10" starts day 1's
+    // training at the grill's first step, the counter's steps counted as done.
+    if (const auto step = gameObj.runtime().params().get("trainingstep")) {
+        int value = 0;
+        std::from_chars(step->data(), step->data() + step->size(), value);
+        trainingStart_ = value;
     }
 }
 
@@ -178,9 +178,8 @@ void BuildScreen::destroyTaco(const std::shared_ptr<Taco>& taco) {
 }
 
 void BuildScreen::updateScreen() {
-    if (testTaco_ && gameObj.hud && !gameObj.hud->duringTransition) {
-        pourTestTaco();
-        testTaco_.reset();
+    if (trainingStart_ && gameObj.hud && !gameObj.hud->duringTransition) {
+        startTrainingAtGrill();
     }
     if (shouldDeselect) {
         deselectToppings();
@@ -528,44 +527,19 @@ void BuildScreen::stepQueuePanel() {
     }
 }
 
-// --- Stand-in for the grill ------------------------------------------------------------------
+// --- Stand-in for the counter's training steps --------------------------------------------
 
-void BuildScreen::pourTestTaco() {
-    std::istringstream list(*testTaco_);
-    std::string item;
-    bool poured = false;
-    while (std::getline(list, item, ',')) {
-        std::istringstream fields(item);
-        std::string shell, meat, ticks, cuts;
-        std::getline(fields, shell, '/');
-        std::getline(fields, meat, '/');
-        std::getline(fields, ticks, '/');
-        std::getline(fields, cuts, '/');
-        auto record = std::make_shared<MeatData>(meat);
-        int value = 0;
-        std::from_chars(ticks.data(), ticks.data() + ticks.size(), value);
-        record->setTotalGrillTime(value);
-        value = 0;
-        std::from_chars(cuts.data(), cuts.data() + cuts.size(), value);
-        for (int i = 0; i < value; ++i) {
-            record->addCut();
-        }
-        // As the grill does: made on the grill's layer at its scale, then sent off the grill.
-        auto taco =
-            std::make_shared<Taco>(gameObj, shell, record, *gameObj.grillScreen->clip, 0, 0);
-        taco->sendOffGrill();
-        tacoQueue.push_back(std::move(taco));
-        poured = true;
+void BuildScreen::startTrainingAtGrill() {
+    const int step = *trainingStart_;
+    trainingStart_.reset();
+    if (!gameObj.training || step < 10 || step > 14) {
+        return;
     }
-    if (poured && gameObj.training && gameObj.trainingStep < 15) {
-        // The grill's steps (up to the pour, 14) count as done; the pour's end asks for the
-        // build station, which finishes step 15.
-        gameObj.trainingStep = 15;
-        if (gameObj.hud->trainingClip) {
-            gameObj.hud->trainingClip->gotoAndStop(15);
-        }
-        gameObj.hud->startTransition(StationId::build);
+    gameObj.trainingStep = step;
+    if (gameObj.hud->trainingClip) {
+        gameObj.hud->trainingClip->gotoAndStop(step);
     }
+    gameObj.hud->startTransition(StationId::grill);
 }
 
 }  // namespace tacoGame

@@ -101,10 +101,10 @@ class BuildScreen : public StationScreen {
     // A spoon released below this y goes back to its bin.
     static constexpr double binLineY = 340;
     static constexpr std::array<std::string_view, 11> toppingTypes = {
-        "jalapenos", "tomatoes",   "whiterice", "lettuce", "peppers",  "blackbeans",
-        "guacamole", "cheese",     "pintobeans", "onions", "brownrice"};
-    static constexpr std::array<std::string_view, 6> bottleTypes = {
-        "verde", "sourcream", "hot", "special", "nacho", "mild"};
+        "jalapenos", "tomatoes", "whiterice",  "lettuce", "peppers",  "blackbeans",
+        "guacamole", "cheese",   "pintobeans", "onions",  "brownrice"};
+    static constexpr std::array<std::string_view, 6> bottleTypes = {"verde",   "sourcream", "hot",
+                                                                    "special", "nacho",     "mild"};
 
   protected:
     void onActivate() override;
@@ -117,8 +117,8 @@ class BuildScreen : public StationScreen {
     bool trainingAt(int step) const;
     bool trainingAt(int step, std::string_view selected) const;
     void destroyTaco(const std::shared_ptr<Taco>& taco);
-    // The test hook standing in for the grill's pour (see the .cpp).
-    void pourTestTaco();
+    // The test hook standing in for the counter's training steps (see the .cpp).
+    void startTrainingAtGrill();
 
     host::DisplayObjectContainer* tacoholder_ = nullptr;
     host::DisplayObjectContainer* topholder_ = nullptr;
@@ -126,7 +126,7 @@ class BuildScreen : public StationScreen {
     host::MovieClip* queue_ = nullptr;
     host::MovieClip* finish_ = nullptr;
     host::MovieClip* throwaway_ = nullptr;
-    std::optional<std::string> testTaco_;
+    std::optional<int> trainingStart_;
 };
 
 }  // namespace tacoGame
