@@ -127,8 +127,10 @@ expect gameStage/@buildScreenMC exists
 
     // One tick a frame on day 2 while on the burner: the flip was due at 900 and is logged at
     // the tick it started, the removal at the pour's tick.
-    ASSERT_EQ(game->buildScreen->tacoQueue.size(), 1u);
-    const auto& taco = *game->buildScreen->tacoQueue.front();
+    // Arriving at the build station took it from the queue.
+    ASSERT_TRUE(game->buildScreen->tacoQueue.empty());
+    ASSERT_TRUE(game->buildScreen->currentTaco);
+    const auto& taco = *game->buildScreen->currentTaco;
     EXPECT_EQ(taco.shellType, "hard");
     ASSERT_EQ(taco.meatData, record);
     EXPECT_GE(flipped, 900);

@@ -89,7 +89,9 @@ TEST_F(GrillTraining, StepsTenToFifteenAtTheGrill) {
     }
     EXPECT_EQ(game->hud->currentStation, StationId::build);
     EXPECT_EQ(step(), 16);
-    EXPECT_EQ(game->buildScreen->tacoQueue.front()->meatData->getFlips(), 1);
+    // The arrival took the taco from the queue.
+    ASSERT_TRUE(game->buildScreen->currentTaco);
+    EXPECT_EQ(game->buildScreen->currentTaco->meatData->getFlips(), 1);
 }
 
 }  // namespace
