@@ -1,20 +1,91 @@
 #pragma once
-// The serving close-up: the finished taco is handed over and graded.
+// The serving close-up: the taco whose tray carried a ticket is handed to the customer named
+// on it, graded at once, and a timed presentation shows the grades, the reaction, the stars
+// and the tip before handing back to the build station or ending the day.
+#include <array>
+#include <memory>
+#include <string>
+
+#include "tacoGame/screens/ServeGrading.h"
 #include "tacoGame/screens/StationScreen.h"
 
+namespace host {
+class SoundChannel;
+}
+
 namespace tacoGame {
+
+class Customer;
+
+enum class ServeStep { look, bubbles, react, tip, tipTotal, returning, ending, closeending };
+std::string_view serveStepText(ServeStep step);
 
 class GiveOrderScreen : public StationScreen {
   public:
     explicit GiveOrderScreen(GameModule& game);
 
+    void startPresentation();
+    void determineAccuracy();
+    void updateScreen() override;
+    void adjustJarCoins();
+    void finishGivingOrder();
+
+    // The steps' lengths shortened by the customer's seal (clamped to 0..3).
+    static int stepLengthFor(ServeStep step, int seal);
+    // The jar's frame for the day's tips in cents.
+    static int jarFrameFor(std::int64_t tipsCents);
+
     // Scale and place of the served taco's holder inside burger_holder.
     static constexpr double trayScale = 0.5;
     static constexpr double trayX = 50;
     static constexpr double trayY = 180;
+    static constexpr double customerScale = 1;
+    static constexpr double customerX = 245;
+    static constexpr double customerY = 109;
+    static constexpr int waitLookMax = 70;
+    static constexpr int waitBubblesMax = 30;
+    static constexpr int waitReactMax = 45;
+    static constexpr int waitTipMax = 30;
+    static constexpr int waitTipTotalMax = 60;
+    static constexpr int waitEndingMax = 60;
+    static constexpr std::array<double, 4> sealWaitPercent = {1, 0.8, 0.6, 0.4};
+
+    std::shared_ptr<Customer> currentCustomer;
+    bool isPresentingOrder = false;
+    ServeStep currentStep = ServeStep::look;
+    int waitTimer = 0;
+    int currentWaitMax = 90;
+    double useWaitPercent = 1;
+    std::shared_ptr<host::SoundChannel> drumrollSound;
+
+    // The serve's results, kept until the next serve.
+    int waitScore = 0;
+    int grillScore = 0;
+    int buildScore = 0;
+    int totalScore = 0;
+    grading::Reaction customerReaction = grading::Reaction::pissed;
+    int earnStarNumber = 0;
+    int loseStarNumber = 0;
+    int coinFrame = 1;
+    int tipCents = 0;
+    // No waiting customer was found for the ticket: nothing was graded or recorded.
+    bool servedNobody = false;
 
   protected:
+    void onActivate() override;
     void onDeactivate() override;
+    void onDestroy() override;
+
+  private:
+    void endStep();
+    void endBubbles();
+    void endTipTotal();
+    void setStep(ServeStep step);
+    void playWorkers(const char* label) const;
+    host::MovieClip& part(const std::string& path) const;
+    int customerType_ = 0;
+    int sealBefore_ = 0;
+    int starsBefore_ = 0;
 };
 
 }  // namespace tacoGame

@@ -58,16 +58,17 @@ int gradeGrilling(const GrillInput& in) {
     }
     double score = 100;
     for (std::size_t i = 0; i < in.schedule.size(); ++i) {
-        const auto& [tick, action] = in.schedule[i];
+        const auto [tick, action] = in.schedule[i];
         double used = 0;
         for (std::size_t k = i + 1; k-- > 0;) {
-            if (k < in.actionLog.size() && in.actionLog[k].second == action) {
-                used = in.actionLog[k].first;
+            if (k < in.actionLog.size() && in.actionLog[k].action == action) {
+                used = in.actionLog[k].tick;
                 break;
             }
         }
         double allowance = 300;
-        if ((action == "flip" && in.goldSpatula) || (action == "cut" && in.goldKnife)) {
+        if ((action == CookAction::Flip && in.goldSpatula) ||
+            (action == CookAction::Cut && in.goldKnife)) {
             allowance += 300;
         }
         const double d = used - tick;
@@ -77,7 +78,7 @@ int gradeGrilling(const GrillInput& in) {
         } else if (d >= allowance) {
             counted = d - allowance;
         }
-        const double weight = (action == "flip" || action == "cut") ? 1 : 0.5;
+        const double weight = (action == CookAction::Remove) ? 0.5 : 1;
         score = score - weight * (counted / 30);
     }
     score = score - 15 * std::abs(in.flips - in.targetFlips);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tacoGame/data/CustomerDataFile.h"
+#include "tacoGame/data/MeatData.h"
 
 namespace tacoGame::grading {
 
@@ -30,7 +31,7 @@ inline constexpr double idealWaitBeforeOrder = 750;
 inline constexpr double idealWaitForOrderBuffer = 1800;
 int gradeWaiting(const WaitInput& in);
 
-using ActionLog = std::vector<std::pair<int, std::string>>;  // [tick, action], in order
+using ActionLog = std::vector<MeatAction>;  // [tick, action], in order
 
 struct GrillInput {
     std::string orderedMeat = "none";

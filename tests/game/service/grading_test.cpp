@@ -12,6 +12,7 @@
 namespace {
 
 using namespace tacoGame::grading;
+using tacoGame::CookAction;
 
 TEST(ServeGrading, RoundingSendsHalvesUpAndNotANumberCountsAsZero) {
     EXPECT_EQ(roundHalfUp(62.5), 63);
@@ -44,31 +45,31 @@ GrillInput beef(ActionLog log, int flips) {
     in.orderedMeat = "beef";
     in.meatType = "beef";
     in.actionLog = std::move(log);
-    in.schedule = {{900, "flip"}, {1800, "remove"}};
+    in.schedule = {{900, CookAction::Flip}, {1800, CookAction::Remove}};
     in.flips = flips;
     in.targetFlips = 1;
     return in;
 }
 
 TEST(ServeGrading, GrillingJudgesEachScheduledActionAndTheCounts) {
-    EXPECT_EQ(gradeGrilling(beef({{1250, "flip"}, {2400, "remove"}}, 1)), 93);
-    auto gold = beef({{1250, "flip"}, {2400, "remove"}}, 1);
+    EXPECT_EQ(gradeGrilling(beef({{1250, CookAction::Flip}, {2400, CookAction::Remove}}, 1)), 93);
+    auto gold = beef({{1250, CookAction::Flip}, {2400, CookAction::Remove}}, 1);
     gold.goldSpatula = true;
     EXPECT_EQ(gradeGrilling(gold), 95);
     // No flip in the log: the flip's tick counts as 0, and one flip is missing.
-    EXPECT_EQ(gradeGrilling(beef({{1800, "remove"}}, 0)), 55);
+    EXPECT_EQ(gradeGrilling(beef({{1800, CookAction::Remove}}, 0)), 55);
 
     GrillInput steak;
     steak.orderedMeat = "steak";
     steak.meatType = "steak";
-    steak.actionLog = {{950, "cut"}, {2750, "remove"}};
-    steak.schedule = {{900, "cut"}, {1800, "cut"}, {2700, "remove"}};
+    steak.actionLog = {{950, CookAction::Cut}, {2750, CookAction::Remove}};
+    steak.schedule = {{900, CookAction::Cut}, {1800, CookAction::Cut}, {2700, CookAction::Remove}};
     steak.cuts = 1;
     steak.targetCuts = 2;
     // The one cut serves both cut entries; the second counts 850 ticks early.
     EXPECT_EQ(gradeGrilling(steak), 57);
 
-    auto wrong = beef({{900, "flip"}, {1800, "remove"}}, 1);
+    auto wrong = beef({{900, CookAction::Flip}, {1800, CookAction::Remove}}, 1);
     wrong.meatType = "chicken";
     EXPECT_EQ(gradeGrilling(wrong), 0);
     auto noMeat = beef({}, 0);
