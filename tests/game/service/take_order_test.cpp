@@ -172,3 +172,30 @@ TEST_F(TakingOrders, TheRecitalRunsOnlyWhileTheStationIsShown) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TakingOrders, StoredStarsAndSealsOutOfRangeAreShownClamped) {
+    // A corrupt record: nine stars and seal 7 show four stars and the gold seal; the record
+    // itself is left as it is.
+    game->userData->earnCustomerStar(customer->customerType, 9);
+    game->userData->earnCustomerSeal(customer->customerType, 7);
+    game->hud->startTransition(StationId::takeOrder);
+    while (!station().isActive()) {
+        ticks(1);
+    }
+    auto& stars = host::requirePart<host::DisplayObjectContainer>(*station().clip, "stars");
+    for (int i = 1; i <= 5; ++i) {
+        EXPECT_EQ(
+            host::requirePart<host::MovieClip>(stars, "star" + std::to_string(i)).currentFrame(),
+            i <= 4 ? 2 : 1)
+            << i;
+    }
+    auto& seal = host::requirePart<host::MovieClip>(stars, "currentseal");
+    EXPECT_TRUE(seal.visible());
+    EXPECT_EQ(seal.currentFrame(), 3);
+    EXPECT_EQ(game->userData->getCustomerStars(customer->customerType), 9);
+    EXPECT_EQ(game->userData->getCustomerSeal(customer->customerType), 7);
+}
+
+}  // namespace
