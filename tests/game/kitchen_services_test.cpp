@@ -25,9 +25,9 @@ using tacoGame::MeatManager;
 using tacoGame::Taco;
 using tacoGame::Ticket;
 
-std::shared_ptr<Ticket> standInTicket() {
-    auto box = std::make_shared<std::max_align_t>();
-    return std::shared_ptr<Ticket>(box, reinterpret_cast<Ticket*>(box.get()));
+// A real ticket of the running day (customer 9), made as the order-taking station makes one.
+std::shared_ptr<Ticket> dayTicket(tacoGame::GameModule& game) {
+    return game.ticketManager->addTicket(9);
 }
 
 class KitchenServices : public KitchenFixture {
@@ -130,7 +130,7 @@ TEST_F(KitchenServices, AttachTicketHidesTheTabsAndKeepsTheTicket) {
     startKitchenDay();
     auto taco = tacoAtStation();
     ASSERT_TRUE(hudChild("build_btn")->visible());
-    auto ticket = standInTicket();
+    auto ticket = dayTicket(*game);
     taco->attachTicket(ticket);
     EXPECT_EQ(taco->attachedTicket, ticket);
     for (const char* tab : {"order_btn", "grill_btn", "build_btn"}) {
@@ -143,7 +143,7 @@ TEST_F(KitchenServices, StartDeliveringTraySlidesOutThenAsksForServing) {
     auto taco = tacoAtStation();
     taco->finishTaco();
     ticks(40);
-    taco->attachTicket(standInTicket());
+    taco->attachTicket(dayTicket(*game));
     taco->startDeliveringTray();
     EXPECT_TRUE(taco->animatingTrayOut);
     ticks(30);
@@ -187,8 +187,7 @@ TEST_F(KitchenServices, ValidShellAndMeatOrTheEmptyText) {
 TEST_F(KitchenServices, DestroyingTheTacoRemovesItsTicket) {
     startKitchenDay();
     auto taco = tacoAtStation();
-    auto ticket = standInTicket();
-    game->ticketManager->tickets = {ticket};
+    auto ticket = dayTicket(*game);
     taco->attachTicket(ticket);
     taco->destroy();
     EXPECT_TRUE(game->ticketManager->tickets.empty());
@@ -210,7 +209,7 @@ TEST_F(KitchenServices, CurrentTacoIsTheTacoOnTheStationAndWhileServed) {
     EXPECT_EQ(station().currentTaco, taco);
     taco->finishTaco();
     ticks(40);
-    taco->attachTicket(standInTicket());
+    taco->attachTicket(dayTicket(*game));
     taco->startDeliveringTray();
     ticks(45);
     ASSERT_EQ(game->hud->currentStation, tacoGame::StationId::giveOrder);
@@ -220,8 +219,7 @@ TEST_F(KitchenServices, CurrentTacoIsTheTacoOnTheStationAndWhileServed) {
 TEST_F(KitchenServices, RestoreAfterServingTakesTheNextTacoOrHidesTheBins) {
     startKitchenDay();
     auto served = tacoAtStation();
-    auto ticket = standInTicket();
-    game->ticketManager->tickets = {ticket};
+    auto ticket = dayTicket(*game);
     served->attachTicket(ticket);
     pressBin("cheese");
     pointer(240, 120);

@@ -25,9 +25,9 @@ using tacoGame::Taco;
 using tacoGame::Ticket;
 
 // The taco touches nothing of a ticket but its identity, so any object stands in for one.
-std::shared_ptr<Ticket> standInTicket() {
-    auto box = std::make_shared<std::max_align_t>();
-    return std::shared_ptr<Ticket>(box, reinterpret_cast<Ticket*>(box.get()));
+// A real ticket of the running day (customer 9), made as the order-taking station makes one.
+std::shared_ptr<Ticket> dayTicket(tacoGame::GameModule& game) {
+    return game.ticketManager->addTicket(9);
 }
 
 bool samePixels(const host::BitmapData& a, const host::BitmapData& b) {
@@ -196,7 +196,7 @@ TEST_F(TacoAtTheStation, ATicketDroppedWhileTheTrayComesInDeliversRightAfterIt) 
     auto taco = tacoAtStation();
     taco->finishTaco();
     ticks(3);
-    auto ticket = standInTicket();
+    auto ticket = dayTicket(*game);
     taco->acceptTicket(ticket);
     EXPECT_TRUE(taco->holdsTicket());
     taco->attachTicket(ticket);
@@ -227,7 +227,7 @@ TEST_F(TacoAtTheStation, ATicketReachingAStillTrayDeliversOnTheNextFrame) {
     taco->finishTaco();
     ticks(30);
     ASSERT_TRUE(logged("FIX for early attachment of ticket."));
-    auto ticket = standInTicket();
+    auto ticket = dayTicket(*game);
     taco->acceptTicket(ticket);
     taco->attachTicket(ticket);
     taco->startDeliveringTray();
@@ -239,9 +239,8 @@ TEST_F(TacoAtTheStation, ATicketReachingAStillTrayDeliversOnTheNextFrame) {
 
 TEST_F(TacoAtTheStation, DestroyingHasTheTicketManagerRemoveOnlyItsOwnTicket) {
     startKitchenDay();
-    auto served = standInTicket();
-    auto other = standInTicket();
-    game->ticketManager->tickets = {served, other};
+    auto served = dayTicket(*game);
+    auto other = dayTicket(*game);
     auto withTicket = tacoAtStation();
     withTicket->attachTicket(served);
     auto without = pourTaco();

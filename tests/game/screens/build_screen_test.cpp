@@ -9,6 +9,7 @@
 #include "host/Sound.h"
 #include "host/Sprite.h"
 #include "host/TextField.h"
+#include "tacoGame/managers/TicketManager.h"
 #include "tacoGame/models/SauceBottle.h"
 #include "tacoGame/models/Spoon.h"
 #include "tacoGame/models/Taco.h"
@@ -22,9 +23,9 @@ using tacoGame::Spoon;
 using tacoGame::Taco;
 using tacoGame::Ticket;
 
-std::shared_ptr<Ticket> standInTicket() {
-    auto box = std::make_shared<std::max_align_t>();
-    return std::shared_ptr<Ticket>(box, reinterpret_cast<Ticket*>(box.get()));
+// A real ticket of the running day (customer 9), made as the order-taking station makes one.
+std::shared_ptr<Ticket> dayTicket(tacoGame::GameModule& game) {
+    return game.ticketManager->addTicket(9);
 }
 
 class BuildStation : public KitchenFixture {
@@ -334,7 +335,7 @@ TEST_F(BuildStation, ThrowAwayIsRefusedOnceATicketIsAcceptedOrAttached) {
     pour("cheese", 240, 150, 200);
     station().clickFinish();
     ticks(3);
-    auto ticket = standInTicket();
+    auto ticket = dayTicket(*game);
     taco->acceptTicket(ticket);
     station().clickThrowAway();
     EXPECT_EQ(station().currentTaco, taco);
