@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "BenchGame.h"
 #include "host/Renderer.h"
 #include "host/Runtime.h"
 #include "host/Stage.h"
@@ -26,26 +27,10 @@
 
 namespace {
 
-class CounterDay {
+class CounterDay : public bench::BenchGame {
   public:
-    CounterDay() {
-        saves_ = std::filesystem::temp_directory_path() / "taqueria_counter_bench";
-        std::filesystem::remove_all(saves_);
-        host::RuntimeConfig config;
-        config.saveDirectory = saves_;
-        config.seed = 5;
-        config.debug = host::DebugOutput([](std::string_view) {});
-        runtime_ = std::make_unique<host::Runtime>(std::move(config));
-        runtime_->art().loadDirectory(std::filesystem::path(TAQUERIA_ASSETS_DIR) / "art");
-        stage = std::make_unique<host::Stage>(640, 480, 30);
-        game = std::make_shared<tacoGame::GameModule>(*runtime_);
-        stage->addChild(game);
-        stage->tick();
-        game->removeLoadingScreen();
-        game->initializeModule();
-        game->removeLicenseLogoScreen();
-        tacoGame::UserData& user = *game->userData;
-        user.createNewSlot(1, "Bench");
+    CounterDay() : BenchGame("counter_bench", 5) {
+        tacoGame::UserData& user = this->user();
         user.currentDay = 20;
         user.myRank = 10;  // eight customers a day
         for (int n = 8; n <= 54; ++n) {
@@ -53,23 +38,10 @@ class CounterDay {
             user.customerFirstVisit[static_cast<std::size_t>(n)] = 1;
         }
         std::fill(user.bonusUpgrades.begin(), user.bonusUpgrades.end(), 1);
-        game->setupGame();
-        game->startGame();
-        game->removeStartDayScreen();
-        game->apiHelper->api->removeScreen("StartDayPanel");
-        for (int i = 0; i < 10; ++i) {
-            stage->tick();
-        }
+        startDay();
+        ticks(10);
         sendInEight();
     }
-    ~CounterDay() {
-        game->removeGame();
-        stage->removeChildren();
-        game.reset();
-        std::filesystem::remove_all(saves_);
-    }
-    CounterDay(const CounterDay&) = delete;
-    CounterDay& operator=(const CounterDay&) = delete;
 
     // Empties the lines, sends the whole lineup in again and has them walk off across the lobby
     // one after the other, as after their orders; they walk on into the wait line.
@@ -96,13 +68,6 @@ class CounterDay {
         }
         return walking == 8;
     }
-
-    std::unique_ptr<host::Stage> stage;
-    std::shared_ptr<tacoGame::GameModule> game;
-
-  private:
-    std::filesystem::path saves_;
-    std::unique_ptr<host::Runtime> runtime_;
 };
 
 void BM_CounterTick(benchmark::State& state) {

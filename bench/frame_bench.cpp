@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchScene.h"
 #include "host/ArtLibrary.h"
 #include "host/DisplayObjectContainer.h"
 #include "host/MovieClip.h"
@@ -54,13 +55,7 @@ std::shared_ptr<DisplayObject> fromArt(const std::string& name,
     return or_();
 }
 
-struct Lcg {
-    std::uint32_t s = 12345;
-    double next() {
-        s = s * 1664525u + 1013904223u;
-        return static_cast<double>(s >> 8) / 16777216.0;
-    }
-};
+using bench::Lcg;
 
 // Times each frame and keeps the slowest.
 class FrameTimer {
@@ -221,32 +216,7 @@ void BM_AllMoving(benchmark::State& state) {
     stage.addChild(doc);
     Lcg r;
     for (int i = 0; i < 300; ++i) {
-        auto s = std::make_shared<Shape>();
-        Graphics& g = s->graphics();
-        if (i % 4 == 0)
-            g.lineStyle(2, 0x000000, 1);
-        g.beginFill(static_cast<std::uint32_t>(r.next() * 0xFFFFFF), i % 5 == 0 ? 0.6 : 1.0);
-        const double w = 10 + r.next() * 50, h = 10 + r.next() * 50;
-        switch (i % 4) {
-            case 0:
-                g.drawRect(0, 0, w, h);
-                break;
-            case 1:
-                g.drawCircle(0, 0, w / 2);
-                break;
-            case 2:
-                g.drawRoundRect(0, 0, w, h, 10, 10);
-                break;
-            default:
-                g.moveTo(0, 0);
-                g.lineTo(w, h / 3);
-                g.curveTo(w, h, 0, h);
-                break;
-        }
-        g.endFill();
-        s->setPosition(r.next() * 600, r.next() * 440);
-        s->setRotation(r.next() * 360 - 180);
-        doc->addChild(s);
+        doc->addChild(bench::randomShape(i, r));
     }
     Renderer renderer;
     Target target(widthOf(state), heightOf(state));

@@ -11,6 +11,7 @@
 
 #include <unistd.h>
 
+#include "BenchGame.h"
 #include "host/Renderer.h"
 #include "host/Runtime.h"
 #include "host/Stage.h"
@@ -29,27 +30,10 @@ namespace {
 using tacoGame::GrillScreen;
 using tacoGame::Pan;
 
-class BusyGrill {
+class BusyGrill : public bench::BenchGame {
   public:
-    BusyGrill() {
-        saves = std::filesystem::temp_directory_path() /
-                ("taqueria_grill_bench_" + std::to_string(::getpid()));
-        std::filesystem::remove_all(saves);
-        host::RuntimeConfig config;
-        config.saveDirectory = saves;
-        config.seed = 3;
-        config.debug = host::DebugOutput([](std::string_view) {});
-        runtime = std::make_unique<host::Runtime>(std::move(config));
-        runtime->art().loadDirectory(std::string(TAQUERIA_ASSETS_DIR) + "/art");
-        stage = std::make_unique<host::Stage>(640, 480, 30);
-        game = std::make_shared<tacoGame::GameModule>(*runtime);
-        stage->addChild(game);
-        stage->tick();
-        game->removeLoadingScreen();
-        game->initializeModule();
-        game->removeLicenseLogoScreen();
-        auto& user = *game->userData;
-        user.createNewSlot(1, "Bench");
+    BusyGrill() : BenchGame("grill_bench", 3) {
+        auto& user = this->user();
         user.currentDay = 5;
         for (const char* meat : {"chicken", "pork", "steak"}) {
             user.toppingsUnlocked.at(
@@ -60,10 +44,7 @@ class BusyGrill {
             user.bonusUpgrades.resize(std::max(user.bonusUpgrades.size(), n + 1), 0);
             user.bonusUpgrades[n] = 1;
         }
-        game->setupGame();
-        game->startGame();
-        game->removeStartDayScreen();
-        game->apiHelper->api->removeScreen("StartDayPanel");
+        startDay();
         ticks(30);
         game->hud->startTransition(tacoGame::StationId::grill);
         ticks(60);
@@ -86,13 +67,9 @@ class BusyGrill {
         stage->mouseMove(364 + 84, 282 + 51);
         ticks(2);
     }
-    ~BusyGrill() {
-        stage->mouseUp();
-        game->removeGame();
-        stage->removeChildren();
-        game.reset();
-        std::filesystem::remove_all(saves);
-    }
+    ~BusyGrill() { stage->mouseUp(); }
+    BusyGrill(const BusyGrill&) = delete;
+    BusyGrill& operator=(const BusyGrill&) = delete;
 
     GrillScreen& grill() { return *game->grillScreen; }
     int grillingPans() {
@@ -102,15 +79,6 @@ class BusyGrill {
         }
         return n;
     }
-    void ticks(int n) {
-        for (int i = 0; i < n; ++i) {
-            stage->tick();
-        }
-    }
-
-    std::unique_ptr<host::Runtime> runtime;
-    std::unique_ptr<host::Stage> stage;
-    std::shared_ptr<tacoGame::GameModule> game;
 
   private:
     Pan& shelfPan(const std::string& meat) {
@@ -129,8 +97,6 @@ class BusyGrill {
         stage->mouseMove(px + x - pan.clip->x(), py + y - pan.clip->y());
         stage->mouseUp();
     }
-
-    std::filesystem::path saves;
 };
 
 void BM_GrillUpdateAndToolRollover(benchmark::State& state) {

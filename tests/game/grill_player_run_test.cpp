@@ -10,11 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "host/HeadlessRunner.h"
-#include "host/Runtime.h"
-#include "host/Script.h"
-#include "host/Stage.h"
-#include "support/ScratchDir.h"
+#include "support/PlayerRunFixture.h"
 #include "tacoGame/core/GameModule.h"
 #include "tacoGame/data/MeatData.h"
 #include "tacoGame/events/GameControls.h"
@@ -29,11 +25,12 @@ namespace {
 using tacoGame::CookAction;
 using tacoGame::MeatAction;
 
-class GrillPlayerRun : public ::testing::Test {
+class GrillPlayerRun : public gametest::PlayerRunFixture {
   protected:
+    GrillPlayerRun() : PlayerRunFixture("grill_player_run_saves", 5) {}
+
     void SetUp() override {
-        saves = gametest::scratchDir() / "grill_player_run_saves";
-        std::filesystem::remove_all(saves);
+        PlayerRunFixture::SetUp();
         std::filesystem::create_directories(saves);
         const auto fixture = std::filesystem::path(TAQUERIA_ASSETS_DIR).parent_path() /
                              "tests/scripts/fixtures/saves_day2";
@@ -42,26 +39,9 @@ class GrillPlayerRun : public ::testing::Test {
                 std::filesystem::copy_file(entry.path(), saves / entry.path().filename());
             }
         }
-        host::RuntimeConfig c;
-        c.saveDirectory = saves;
-        c.seed = 5;
-        c.debug = host::DebugOutput([](std::string_view) {});
-        runtime = std::make_unique<host::Runtime>(std::move(c));
-        runtime->art().loadDirectory(std::string(TAQUERIA_ASSETS_DIR) + "/art");
-        stage = std::make_unique<host::Stage>(640, 480, 30);
-        game = std::make_shared<tacoGame::GameModule>(*runtime);
-        stage->addChild(game);
-        runner = std::make_unique<host::HeadlessRunner>(*stage, out);
+        launch();
     }
 
-    void TearDown() override {
-        runner.reset();
-        stage->removeChildren();
-        game.reset();
-        std::filesystem::remove_all(saves);
-    }
-
-    bool run(const std::string& text) { return runner->run(host::Script::parse(text)); }
     int clock() const { return game->controls->gameplayTimer; }
 
     std::shared_ptr<tacoGame::Pan> grillingPan() const {
@@ -72,13 +52,6 @@ class GrillPlayerRun : public ::testing::Test {
         }
         return nullptr;
     }
-
-    std::filesystem::path saves;
-    std::ostringstream out;
-    std::unique_ptr<host::Runtime> runtime;
-    std::unique_ptr<host::Stage> stage;
-    std::shared_ptr<tacoGame::GameModule> game;
-    std::unique_ptr<host::HeadlessRunner> runner;
 };
 
 TEST_F(GrillPlayerRun, ABeefTacoFromTheShelfToTheShellCarriesItsRecord) {

@@ -7,21 +7,14 @@
 #include "host/ArtLibrary.h"
 #include "host/MovieClip.h"
 #include "host/testing/ArtContract.h"
+#include "support/ArtSuite.h"
 
 namespace {
 
 using host::test::ArtContract;
 using host::test::ArtKindOf;
 
-class HudArt : public ::testing::Test {
-  protected:
-    static void SetUpTestSuite() {
-        lib = std::make_unique<host::ArtLibrary>();
-        lib->loadDirectory(std::string(TAQUERIA_ASSETS_DIR) + "/art");
-    }
-    static void TearDownTestSuite() { lib.reset(); }
-    static inline std::unique_ptr<host::ArtLibrary> lib;
-};
+class HudArt : public gametest::ArtSuite {};
 
 TEST_F(HudArt, HudHasEveryNamedChildOfItsKind) {
     ArtContract hud;

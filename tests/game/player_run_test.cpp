@@ -8,11 +8,8 @@
 #include <sstream>
 #include <string>
 
-#include "host/HeadlessRunner.h"
 #include "host/Runtime.h"
-#include "host/Script.h"
-#include "host/Stage.h"
-#include "support/ScratchDir.h"
+#include "support/PlayerRunFixture.h"
 #include "tacoGame/core/GameModule.h"
 #include "tacoGame/data/UserData.h"
 #include "tacoGame/events/GameControls.h"
@@ -20,11 +17,12 @@
 
 namespace {
 
-class PlayerRun : public ::testing::Test {
+class PlayerRun : public gametest::PlayerRunFixture {
   protected:
+    PlayerRun() : PlayerRunFixture("player_run_saves", 11) {}
+
     void SetUp() override {
-        saves = gametest::scratchDir() / "player_run_saves";
-        std::filesystem::remove_all(saves);
+        PlayerRunFixture::SetUp();
         {  // a career that has finished its first day
             host::Runtime setup(config());
             auto module = std::make_shared<tacoGame::GameModule>(setup);
@@ -33,37 +31,8 @@ class PlayerRun : public ::testing::Test {
             module->userData->currentDay = 2;
             module->userData->saveData();
         }
-        runtime = std::make_unique<host::Runtime>(config());
-        runtime->art().loadDirectory(std::string(TAQUERIA_ASSETS_DIR) + "/art");
-        stage = std::make_unique<host::Stage>(640, 480, 30);
-        game = std::make_shared<tacoGame::GameModule>(*runtime);
-        stage->addChild(game);
-        runner = std::make_unique<host::HeadlessRunner>(*stage, out);
+        launch();
     }
-
-    void TearDown() override {
-        runner.reset();
-        stage->removeChildren();
-        game.reset();
-        std::filesystem::remove_all(saves);
-    }
-
-    host::RuntimeConfig config() const {
-        host::RuntimeConfig c;
-        c.saveDirectory = saves;
-        c.seed = 11;
-        c.debug = host::DebugOutput([](std::string_view) {});
-        return c;
-    }
-
-    bool run(const std::string& text) { return runner->run(host::Script::parse(text)); }
-
-    std::filesystem::path saves;
-    std::ostringstream out;
-    std::unique_ptr<host::Runtime> runtime;
-    std::unique_ptr<host::Stage> stage;
-    std::shared_ptr<tacoGame::GameModule> game;
-    std::unique_ptr<host::HeadlessRunner> runner;
 };
 
 TEST_F(PlayerRun, PauseResumeAndQuitToTheTitle) {

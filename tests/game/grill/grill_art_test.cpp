@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/ArtSuite.h"
 #include "host/ArtLibrary.h"
 #include "host/MovieClip.h"
 #include "host/Stage.h"
@@ -30,15 +31,8 @@ using tacoGame::Pan;
 const char* const meats[] = {"beef", "chicken", "pork", "steak"};
 const char* const shells[] = {"hard", "pita", "soft"};
 
-class GrillArt : public ::testing::Test {
+class GrillArt : public gametest::ArtSuite {
   protected:
-    static void SetUpTestSuite() {
-        lib = std::make_unique<host::ArtLibrary>();
-        lib->loadDirectory(std::string(TAQUERIA_ASSETS_DIR) + "/art");
-    }
-    static void TearDownTestSuite() { lib.reset(); }
-    static inline std::unique_ptr<host::ArtLibrary> lib;
-
     static int maxCuts(const std::string& meat) {
         for (const auto& row : MeatManager::cookingTable()) {
             if (row.meatId == meat) {

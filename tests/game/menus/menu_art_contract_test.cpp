@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "../support/ArtSuite.h"
 #include "host/ArtLibrary.h"
 #include "host/MovieClip.h"
 #include "host/Stage.h"
@@ -13,18 +14,7 @@ namespace {
 using host::test::ArtContract;
 using host::test::ArtKindOf;
 
-class MenuArtContract : public ::testing::Test {
-  protected:
-    static void SetUpTestSuite() {
-        lib = new host::ArtLibrary();
-        lib->loadDirectory(std::string(TAQUERIA_ASSETS_DIR) + "/art");
-    }
-    static void TearDownTestSuite() {
-        delete lib;
-        lib = nullptr;
-    }
-    static inline host::ArtLibrary* lib = nullptr;
-};
+class MenuArtContract : public gametest::ArtSuite {};
 
 TEST_F(MenuArtContract, PanelsAreFullWidthAndDeepEnoughForEveryBand) {
     auto top = lib->createClip("api_menu_top_panel");

@@ -1,0 +1,70 @@
+#pragma once
+// A player's run through the headless runner: the game on a headless stage with the real art,
+// over the save folder the test has filled, driven by scripts.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "ScratchDir.h"
+#include "host/HeadlessRunner.h"
+#include "host/Runtime.h"
+#include "host/Script.h"
+#include "host/Stage.h"
+#include "tacoGame/core/GameModule.h"
+
+namespace gametest {
+
+class PlayerRunFixture : public ::testing::Test {
+  protected:
+    // An empty save folder of that name below the scratch folder, and the runs' seed.
+    PlayerRunFixture(const std::string& savesName, std::uint64_t seed)
+        : saves(scratchDir() / savesName), seed_(seed) {}
+
+    void SetUp() override { std::filesystem::remove_all(saves); }
+
+    void TearDown() override {
+        runner.reset();
+        if (stage) {
+            stage->removeChildren();
+        }
+        game.reset();
+        std::filesystem::remove_all(saves);
+    }
+
+    host::RuntimeConfig config() const {
+        host::RuntimeConfig c;
+        c.saveDirectory = saves;
+        c.seed = seed_;
+        c.debug = host::DebugOutput([](std::string_view) {});
+        return c;
+    }
+
+    // The game placed on the stage (not yet started) with a runner over it, once the saves are
+    // in place.
+    void launch() {
+        runtime = std::make_unique<host::Runtime>(config());
+        runtime->art().loadDirectory(std::string(TAQUERIA_ASSETS_DIR) + "/art");
+        stage = std::make_unique<host::Stage>(640, 480, 30);
+        game = std::make_shared<tacoGame::GameModule>(*runtime);
+        stage->addChild(game);
+        runner = std::make_unique<host::HeadlessRunner>(*stage, out);
+    }
+
+    bool run(const std::string& text) { return runner->run(host::Script::parse(text)); }
+
+    std::filesystem::path saves;
+    std::ostringstream out;
+    std::unique_ptr<host::Runtime> runtime;
+    std::unique_ptr<host::Stage> stage;
+    std::shared_ptr<tacoGame::GameModule> game;
+    std::unique_ptr<host::HeadlessRunner> runner;
+
+  private:
+    std::uint64_t seed_;
+};
+
+}  // namespace gametest
