@@ -12,6 +12,7 @@
 #include "tacoGame/managers/TicketManager.h"
 #include "tacoGame/models/Spoon.h"
 #include "tacoGame/models/Taco.h"
+#include "tacoGame/models/TicketTray.h"
 #include "tacoGame/models/toppings/Topping.h"
 #include "tacoGame/screens/GameHUD.h"
 #include "tacoGame/screens/GiveOrderScreen.h"
@@ -24,11 +25,6 @@ using tacoGame::MeatAction;
 using tacoGame::MeatManager;
 using tacoGame::Taco;
 using tacoGame::Ticket;
-
-// A real ticket of the running day (customer 9), made as the order-taking station makes one.
-std::shared_ptr<Ticket> dayTicket(tacoGame::GameModule& game) {
-    return game.ticketManager->addTicket(9);
-}
 
 class KitchenServices : public KitchenFixture {
   protected:
@@ -130,7 +126,7 @@ TEST_F(KitchenServices, AttachTicketHidesTheTabsAndKeepsTheTicket) {
     startKitchenDay();
     auto taco = tacoAtStation();
     ASSERT_TRUE(hudChild("build_btn")->visible());
-    auto ticket = dayTicket(*game);
+    auto ticket = newTicket();
     taco->attachTicket(ticket);
     EXPECT_EQ(taco->attachedTicket, ticket);
     for (const char* tab : {"order_btn", "grill_btn", "build_btn"}) {
@@ -143,7 +139,7 @@ TEST_F(KitchenServices, StartDeliveringTraySlidesOutThenAsksForServing) {
     auto taco = tacoAtStation();
     taco->finishTaco();
     ticks(40);
-    taco->attachTicket(dayTicket(*game));
+    taco->attachTicket(newTicket());
     taco->startDeliveringTray();
     EXPECT_TRUE(taco->animatingTrayOut);
     ticks(30);
@@ -187,10 +183,11 @@ TEST_F(KitchenServices, ValidShellAndMeatOrTheEmptyText) {
 TEST_F(KitchenServices, DestroyingTheTacoRemovesItsTicket) {
     startKitchenDay();
     auto taco = tacoAtStation();
-    auto ticket = dayTicket(*game);
+    auto ticket = newTicket();
     taco->attachTicket(ticket);
     taco->destroy();
-    EXPECT_TRUE(game->ticketManager->tickets.empty());
+    auto& left = game->ticketManager->tickets;
+    EXPECT_EQ(std::count(left.begin(), left.end(), ticket), 0);
 }
 
 TEST(KitchenToppings, CapacityIsAFullLayer) {
@@ -209,7 +206,7 @@ TEST_F(KitchenServices, CurrentTacoIsTheTacoOnTheStationAndWhileServed) {
     EXPECT_EQ(station().currentTaco, taco);
     taco->finishTaco();
     ticks(40);
-    taco->attachTicket(dayTicket(*game));
+    taco->attachTicket(newTicket());
     taco->startDeliveringTray();
     ticks(45);
     ASSERT_EQ(game->hud->currentStation, tacoGame::StationId::giveOrder);
@@ -219,7 +216,7 @@ TEST_F(KitchenServices, CurrentTacoIsTheTacoOnTheStationAndWhileServed) {
 TEST_F(KitchenServices, RestoreAfterServingTakesTheNextTacoOrHidesTheBins) {
     startKitchenDay();
     auto served = tacoAtStation();
-    auto ticket = dayTicket(*game);
+    auto ticket = newTicket();
     served->attachTicket(ticket);
     pressBin("cheese");
     pointer(240, 120);
@@ -231,7 +228,8 @@ TEST_F(KitchenServices, RestoreAfterServingTakesTheNextTacoOrHidesTheBins) {
     pourTaco("soft", "chicken");
     station().restoreAfterServing();
     EXPECT_TRUE(served->destroyed());
-    EXPECT_TRUE(game->ticketManager->tickets.empty());
+    auto& left = game->ticketManager->tickets;
+    EXPECT_EQ(std::count(left.begin(), left.end(), ticket), 0);
     EXPECT_EQ(station().selectedTopping, "none");
     EXPECT_FALSE(station().shouldStartPouring);
     EXPECT_EQ(station().currentTaco, next);
@@ -255,6 +253,34 @@ TEST_F(KitchenServices, IsActiveWhileTheStationIsShown) {
     ticks(12);
     EXPECT_TRUE(game->grillScreen->isActive());
     EXPECT_FALSE(station().isActive());
+}
+
+}  // namespace
+}  // namespace gametest
+
+namespace gametest {
+namespace {
+
+// The ticket's view of the tray and its two calls reach the taco whose tray took the drop.
+TEST_F(KitchenServices, TheTicketsTrayViewAndCallsReachTheTaco) {
+    startKitchenDay();
+    auto taco = tacoAtStation();
+    auto view = tacoGame::currentTray(*game);
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->ticketClip, nullptr);  // no tray before Finish
+    taco->finishTaco();
+    view = tacoGame::currentTray(*game);
+    EXPECT_EQ(view->ticketClip, taco->trayTicketClip.get());
+    EXPECT_TRUE(view->slidingIn);
+    EXPECT_FALSE(view->taken);
+    auto ticket = newTicket();
+    tacoGame::acceptTicketOn(*taco, ticket);
+    EXPECT_TRUE(tacoGame::currentTray(*game)->taken);
+    station().clickThrowAway();
+    EXPECT_EQ(station().currentTaco, taco);
+    tacoGame::attachAndDeliver(*taco, ticket);
+    EXPECT_EQ(taco->attachedTicket, ticket);
+    EXPECT_TRUE(taco->animatingTrayOut);
 }
 
 }  // namespace

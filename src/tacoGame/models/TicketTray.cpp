@@ -1,23 +1,40 @@
 #include "tacoGame/models/TicketTray.h"
 
+#include "host/MovieClip.h"
+#include "host/Sprite.h"
 #include "tacoGame/core/GameModule.h"
+#include "tacoGame/models/Taco.h"
 #include "tacoGame/screens/BuildScreen.h"
 
 namespace tacoGame {
 
-// The taco has no tray yet in this build: no current taco offers one, so every drop goes to
-// the rail.
 std::optional<TrayView> currentTray(GameModule& game) {
     if (!game.buildScreen || !game.buildScreen->currentTaco) {
         return std::nullopt;
     }
+    const std::shared_ptr<Taco>& taco = game.buildScreen->currentTaco;
     TrayView view;
-    view.taco = game.buildScreen->currentTaco;
+    view.taco = taco;
+    view.ticketClip = taco->trayTicketClip.get();
+    view.holderX = taco->holderClip->x();
+    view.holderY = taco->holderClip->y();
+    if (taco->trayClip) {
+        view.trayX = taco->trayClip->x();
+        view.trayY = taco->trayClip->y();
+    }
+    view.taken = taco->holdsTicket();
+    view.slidingIn = taco->animatingTrayIn;
+    view.slidingOut = taco->animatingTrayOut;
     return view;
 }
 
-void acceptTicketOn(Taco& /*taco*/, const std::shared_ptr<Ticket>& /*ticket*/) {}
+void acceptTicketOn(Taco& taco, const std::shared_ptr<Ticket>& ticket) {
+    taco.acceptTicket(ticket);
+}
 
-void attachAndDeliver(Taco& /*taco*/, const std::shared_ptr<Ticket>& /*ticket*/) {}
+void attachAndDeliver(Taco& taco, const std::shared_ptr<Ticket>& ticket) {
+    taco.attachTicket(ticket);
+    taco.startDeliveringTray();
+}
 
 }  // namespace tacoGame

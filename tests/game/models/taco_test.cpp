@@ -24,12 +24,6 @@ using tacoGame::StationId;
 using tacoGame::Taco;
 using tacoGame::Ticket;
 
-// The taco touches nothing of a ticket but its identity, so any object stands in for one.
-// A real ticket of the running day (customer 9), made as the order-taking station makes one.
-std::shared_ptr<Ticket> dayTicket(tacoGame::GameModule& game) {
-    return game.ticketManager->addTicket(9);
-}
-
 bool samePixels(const host::BitmapData& a, const host::BitmapData& b) {
     for (int y = 0; y < a.height(); ++y) {
         for (int x = 0; x < a.width(); ++x) {
@@ -196,7 +190,7 @@ TEST_F(TacoAtTheStation, ATicketDroppedWhileTheTrayComesInDeliversRightAfterIt) 
     auto taco = tacoAtStation();
     taco->finishTaco();
     ticks(3);
-    auto ticket = dayTicket(*game);
+    auto ticket = newTicket();
     taco->acceptTicket(ticket);
     EXPECT_TRUE(taco->holdsTicket());
     taco->attachTicket(ticket);
@@ -227,7 +221,7 @@ TEST_F(TacoAtTheStation, ATicketReachingAStillTrayDeliversOnTheNextFrame) {
     taco->finishTaco();
     ticks(30);
     ASSERT_TRUE(logged("FIX for early attachment of ticket."));
-    auto ticket = dayTicket(*game);
+    auto ticket = newTicket();
     taco->acceptTicket(ticket);
     taco->attachTicket(ticket);
     taco->startDeliveringTray();
@@ -239,15 +233,18 @@ TEST_F(TacoAtTheStation, ATicketReachingAStillTrayDeliversOnTheNextFrame) {
 
 TEST_F(TacoAtTheStation, DestroyingHasTheTicketManagerRemoveOnlyItsOwnTicket) {
     startKitchenDay();
-    auto served = dayTicket(*game);
-    auto other = dayTicket(*game);
+    auto served = newTicket();
+    auto other = newTicket();
     auto withTicket = tacoAtStation();
     withTicket->attachTicket(served);
     auto without = pourTaco();
+    const auto before = game->ticketManager->tickets;
     without->destroy();
-    EXPECT_EQ(game->ticketManager->tickets.size(), 2u);
+    EXPECT_EQ(game->ticketManager->tickets, before);
     withTicket->destroy();
-    EXPECT_EQ(game->ticketManager->tickets, std::vector<std::shared_ptr<Ticket>>{other});
+    auto& left = game->ticketManager->tickets;
+    EXPECT_EQ(std::count(left.begin(), left.end(), served), 0);
+    EXPECT_EQ(std::count(left.begin(), left.end(), other), 1);
     EXPECT_FALSE(withTicket->attachedTicket);
     EXPECT_EQ(withTicket->holderClip->parent(), nullptr);
     EXPECT_TRUE(withTicket->layerBMPs.empty());

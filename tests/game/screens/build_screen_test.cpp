@@ -9,7 +9,6 @@
 #include "host/Sound.h"
 #include "host/Sprite.h"
 #include "host/TextField.h"
-#include "tacoGame/managers/TicketManager.h"
 #include "tacoGame/models/SauceBottle.h"
 #include "tacoGame/models/Spoon.h"
 #include "tacoGame/models/Taco.h"
@@ -22,11 +21,6 @@ using tacoGame::SauceBottle;
 using tacoGame::Spoon;
 using tacoGame::Taco;
 using tacoGame::Ticket;
-
-// A real ticket of the running day (customer 9), made as the order-taking station makes one.
-std::shared_ptr<Ticket> dayTicket(tacoGame::GameModule& game) {
-    return game.ticketManager->addTicket(9);
-}
 
 class BuildStation : public KitchenFixture {
   protected:
@@ -335,7 +329,7 @@ TEST_F(BuildStation, ThrowAwayIsRefusedOnceATicketIsAcceptedOrAttached) {
     pour("cheese", 240, 150, 200);
     station().clickFinish();
     ticks(3);
-    auto ticket = dayTicket(*game);
+    auto ticket = newTicket();
     taco->acceptTicket(ticket);
     station().clickThrowAway();
     EXPECT_EQ(station().currentTaco, taco);

@@ -11,7 +11,9 @@
 #include "host/MovieClip.h"
 #include "quendral/api/utils/Tracer.h"
 #include "tacoGame/data/MeatData.h"
+#include "tacoGame/managers/TicketManager.h"
 #include "tacoGame/models/Taco.h"
+#include "tacoGame/models/Ticket.h"
 #include "tacoGame/screens/BuildScreen.h"
 #include "tacoGame/screens/GrillScreen.h"
 
@@ -44,6 +46,11 @@ class KitchenFixture : public StageFixture {
 
     bool logged(const std::string& line) const {
         return std::find(debugLines.begin(), debugLines.end(), line) != debugLines.end();
+    }
+
+    // A ticket of the day, made as the order-taking station makes one.
+    std::shared_ptr<tacoGame::Ticket> newTicket(int customer = 8) {
+        return game->ticketManager->addTicket(customer);
     }
 
     tacoGame::BuildScreen& station() { return *game->buildScreen; }
