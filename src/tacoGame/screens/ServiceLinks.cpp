@@ -3,8 +3,13 @@
 #include "host/MovieClip.h"
 #include "tacoGame/core/GameModule.h"
 #include "tacoGame/data/CustomerData.h"
+#include "tacoGame/data/MeatData.h"
 #include "tacoGame/managers/CustomerManager.h"
+#include "tacoGame/managers/MeatManager.h"
 #include "tacoGame/models/Customer.h"
+#include "tacoGame/models/Taco.h"
+#include "tacoGame/models/Ticket.h"
+#include "tacoGame/models/toppings/Topping.h"
 
 namespace tacoGame {
 
@@ -54,27 +59,57 @@ void deleteServed(GameModule& game, Customer& customer) {
     }
 }
 
-// The taco carries no ticket and no layer record in this build yet: the serving station finds
-// no customer for it and grades nothing.
-int attachedCustomerType(const Taco& /*taco*/) {
-    return 0;
+int attachedCustomerType(const Taco& taco) {
+    return taco.attachedTicket ? taco.attachedTicket->customerType : 0;
 }
 
-void moveTacoToGiveOrder(Taco& /*taco*/) {}
-
-grading::GrillInput grillInputOf(GameModule& /*game*/, const Taco& /*taco*/,
-                                 const Order& /*order*/) {
-    return {};
+void moveTacoToGiveOrder(Taco& taco) {
+    taco.moveToGiveOrder();
 }
 
-grading::BuildInput buildInputOf(GameModule& /*game*/, const Taco& /*taco*/, const Order& order) {
-    grading::BuildInput in;
-    in.order = order;
+grading::GrillInput grillInputOf(GameModule& game, const Taco& taco, const Order& order) {
+    grading::GrillInput in;
+    for (const auto& entry : order) {
+        if (!entry.empty() && MeatManager::isMeat(entry.front())) {
+            in.orderedMeat = entry.front();
+            break;
+        }
+    }
+    if (!taco.meatData) {
+        in.meatType = "none";
+        return in;
+    }
+    const MeatData& meat = *taco.meatData;
+    in.meatType = meat.meatType;
+    in.actionLog = meat.actionLog;
+    in.flips = meat.getFlips();
+    in.cuts = meat.getCuts();
+    if (MeatManager::isMeat(meat.meatType) && game.meatManager) {
+        in.schedule = game.meatManager->getCookActionTriggers(meat.meatType);
+        in.targetFlips = game.meatManager->getTargetFlips(meat.meatType);
+        in.targetCuts = game.meatManager->getTargetCuts(meat.meatType);
+    }
     return in;
 }
 
-ValidItems validItemsOf(const Taco& /*taco*/, const Order& /*order*/) {
-    return {};
+grading::BuildInput buildInputOf(GameModule& /*game*/, const Taco& taco, const Order& order) {
+    grading::BuildInput in;
+    in.order = order;
+    in.shellType = taco.shellType;
+    in.layerTypes = taco.layerTypes;
+    in.layerNodeTallies = taco.layerNodeTallies;
+    for (const auto& bins : taco.layerNodeDistributions) {
+        in.layerNodeDistributions.push_back(bins);
+    }
+    in.isMeat = [](std::string_view id) { return MeatManager::isMeat(id); };
+    in.capacity = [](std::string_view id) {
+        return Topping::has(id) ? static_cast<double>(Topping::create(id)->capacity) : 0.0;
+    };
+    return in;
+}
+
+ValidItems validItemsOf(const Taco& taco, const Order& order) {
+    return {taco.getValidToppings(order), taco.getValidShell(order), taco.getValidMeat(order)};
 }
 
 }  // namespace tacoGame
