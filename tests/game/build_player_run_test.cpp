@@ -17,6 +17,7 @@
 #include "host/Runtime.h"
 #include "host/Script.h"
 #include "host/Stage.h"
+#include "support/ScratchDir.h"
 #include "tacoGame/core/GameModule.h"
 #include "tacoGame/data/UserData.h"
 #include "tacoGame/models/Taco.h"
@@ -51,7 +52,7 @@ std::string sweep(int frames, int y) {
 class BuildPlayerRun : public ::testing::Test {
   protected:
     void SetUp() override {
-        saves = std::filesystem::path(::testing::TempDir()) / "build_player_run_saves";
+        saves = gametest::scratchDir() / "build_player_run_saves";
         std::filesystem::remove_all(saves);
         host::Runtime setup(config());
         auto module = std::make_shared<tacoGame::GameModule>(setup);
