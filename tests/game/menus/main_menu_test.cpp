@@ -26,9 +26,12 @@
 #include "tacoGame/data/CustomerData.h"
 #include "tacoGame/data/UserData.h"
 #include "tacoGame/managers/ChallengeManager.h"
+#include "tacoGame/managers/SoundManager.h"
 #include "tacoGame/screens/GameHUD.h"
+#include "tacoGame/screens/GiveOrderScreen.h"
 #include "tacoGame/screens/MainMenuScreen.h"
 #include "tacoGame/screens/OrderScreen.h"
+#include "tacoGame/screens/Stations.h"
 #include "tacoGame/utils/APIHelper.h"
 
 namespace {
@@ -533,6 +536,32 @@ TEST_F(MainMenuTest, GalleryOpenedTwiceStillShowsItsPictures) {
         }
     }
     EXPECT_TRUE(any);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainMenuTest, BackToGameBringsBackTheShownStationsMusic) {
+    using tacoGame::Music;
+    startDay();
+    steps("wait 30");
+    auto& sound = *game->soundManager;
+    ASSERT_EQ(sound.playingWhichTrack, Music::OrderScreen);
+    // The music fades over a few frames.
+    open();
+    steps("wait 40");
+    EXPECT_EQ(sound.playingWhichTrack, Music::None);
+    steps("click \"gameOverlay/MainMenu/bottomPanel/Back to Game\"\nwait 40");
+    EXPECT_EQ(sound.playingWhichTrack, Music::OrderScreen);
+
+    // The serving station has no music: it stays silent.
+    game->hud->startTransition(tacoGame::StationId::giveOrder);
+    steps("wait 30");
+    ASSERT_TRUE(game->giveOrderScreen->isActive());
+    open();
+    steps("wait 40\nclick \"gameOverlay/MainMenu/bottomPanel/Back to Game\"\nwait 40");
+    EXPECT_EQ(sound.playingWhichTrack, Music::None);
 }
 
 }  // namespace
