@@ -182,8 +182,9 @@ TEST_F(MainMenuTest, HatChooserWalksTheOwnedHatsAndDressesTheStations) {
 
     // The information page's worker and the counter's wear the new hat at once.
     const std::string worker = user().whichCharacter;
-    auto& front =
-        host::requirePart<host::DisplayObjectContainer>(clip(), "info/" + worker + "/hat_front");
+    // Held, since closing releases the menu's art.
+    auto holder = host::requirePart(clip(), "info/" + worker + "/hat_front").shared();
+    auto& front = *holder->asContainer();
     if (runtime->art().has("hat_viking_front")) {
         ASSERT_EQ(front.numChildren(), 1);
         EXPECT_EQ(front.getChildAt(0)->symbolName(), "hat_viking_front");
@@ -257,7 +258,9 @@ TEST_F(MainMenuTest, BackdropKeepsTheMenuFromOpeningTwice) {
 
 TEST_F(MainMenuTest, BackToGameRestoresPauseAndLeavesNoListeners) {
     startDay();
-    auto& container = open().container;
+    // Held, since closing releases the screen and its container.
+    auto held = open().container.shared();
+    auto& container = *held;
     steps("wait 20");
     for (const auto& s : tacoGame::menuSections) {
         EXPECT_TRUE(container.hasEventListener(std::string(s.eventType))) << s.eventType;
