@@ -83,7 +83,7 @@ void MainMenuScreen::setupCustomers(bool build) {
         customerThumbClips.insert(at, thumb);
         customerThumbBitmaps.insert(customerThumbBitmaps.begin() + offset, bitmap);
         customerThumbBMP.insert(customerThumbBMP.begin() + offset, bitmap->bitmapData());
-        thumbCustomers_.insert(thumbCustomers_.begin() + offset, n);
+        thumbCustomers.insert(thumbCustomers.begin() + offset, n);
     }
     for (std::size_t i = 0; i < customerThumbClips.size(); ++i) {
         const auto column = static_cast<double>(i % thumbColumns);
@@ -105,9 +105,9 @@ void MainMenuScreen::setupCustomers(bool build) {
     masker.setVisible(false);
     host::requirePart<host::InteractiveObject>(page, "topfader").setMouseEnabled(false);
 
-    const int first = thumbCustomers_.empty() || !isCustomerMet(thumbCustomers_.front())
+    const int first = thumbCustomers.empty() || !isCustomerMet(thumbCustomers.front())
                           ? customerShownWhenNoneMet
-                          : thumbCustomers_.front();
+                          : thumbCustomers.front();
     showCustomerDetails(first);
 }
 

@@ -115,7 +115,7 @@ class MainMenuScreen : public quendral::MenuScreenContent {
     std::vector<std::shared_ptr<host::MovieClip>> customerThumbClips;
     std::vector<std::shared_ptr<host::DisplayObject>> customerThumbBitmaps;
     std::vector<std::shared_ptr<host::BitmapData>> customerThumbBMP;
-    std::vector<int> thumbCustomers_;  // whichCustomer of each thumbnail, in gallery order
+    std::vector<int> thumbCustomers;  // whichCustomer of each thumbnail, in gallery order
     int currentCustomerPage = 1;
     int totalCustomerPages = 0;
     static constexpr int customersPerPage = 16;

@@ -444,7 +444,7 @@ TEST_F(MainMenuTest, GalleryPutsMetCustomersFirstNewestFirst) {
     open();
     auto& m = menu();
     ASSERT_EQ(m.customerThumbClips.size(), 54u);
-    EXPECT_EQ(std::vector<int>(m.thumbCustomers_.begin(), m.thumbCustomers_.begin() + 8),
+    EXPECT_EQ(std::vector<int>(m.thumbCustomers.begin(), m.thumbCustomers.begin() + 8),
               (std::vector<int>{40, 12, 3, 1, 2, 4, 5, 6}));
     auto imageOf = [&](std::size_t i) {
         return m.customerThumbClips[i]->find("inside")->asContainer()->getChildAt(0)->symbolName();
@@ -477,7 +477,7 @@ TEST_F(MainMenuTest, GalleryWithNobodyMetShowsCustomerNine) {
     startDay();
     user().customerFirstVisit[9] = 0;
     open();
-    EXPECT_EQ(menu().thumbCustomers_.front(), 1);
+    EXPECT_EQ(menu().thumbCustomers.front(), 1);
     EXPECT_EQ(text("customers/name_txt"), game->customerData->getCustomerName(9));
     EXPECT_EQ(text("customers/firstvisit_txt"), "Day 0");
     EXPECT_EQ(text("customers/orders_txt"), "0");
