@@ -8,8 +8,8 @@
 #include "host/ArtLibrary.h"
 #include "host/CommandLine.h"
 #include "host/DisplayObject.h"
-#include "host/Png.h"
 #include "host/InputFile.h"
+#include "host/Png.h"
 #include "host/Runtime.h"
 #include "host/Script.h"
 #include "host/Stage.h"
@@ -185,6 +185,11 @@ int runApplication(int argc, char** argv, const AppIdentity& identity,
         std::error_code ec;
         if (std::filesystem::is_directory(artDir, ec))
             runtime.art().loadDirectory(artDir);
+        // Art the build draws from the shipped art (generated/art), when it is there.
+        const std::filesystem::path generatedArt =
+            std::filesystem::path(TAQUERIA_GENERATED_DIR) / "art";
+        if (std::filesystem::is_directory(generatedArt, ec))
+            runtime.art().loadDirectory(generatedArt);
         for (const auto& f : dev.artFiles)
             runtime.art().loadFile(f);
     } catch (const ArtLoadError& e) {

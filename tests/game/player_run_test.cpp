@@ -72,11 +72,14 @@ expect gameStage/@orderScreenMC exists
     EXPECT_FALSE(game->isPaused);
     EXPECT_GT(game->controls->gameplayTimer, clock);
 
-    // Pause again and QUIT: the day is dropped and the title opens.
+    // Pause again, QUIT and YES: the day is dropped and the title opens.
     ASSERT_TRUE(run(R"(
 click gameOverlay/@hudMC/menu_btn
 wait 40
 click 45 19
+wait 2
+expect gameOverlay/MainMenu/**/confirmquit visible
+click gameOverlay/MainMenu/**/confirmquit/**/YES
 wait 60
 expect gameOverlay/**/@splashScreenMC visible
 expect gameOverlay/@hudMC missing

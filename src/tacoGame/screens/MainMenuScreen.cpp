@@ -1,28 +1,76 @@
 #include "tacoGame/screens/MainMenuScreen.h"
 
+#include <algorithm>
+#include <cctype>
+#include <string>
+
+#include "host/ArtLibrary.h"
+#include "host/ArtParts.h"
+#include "host/MovieClip.h"
 #include "host/Sprite.h"
+#include "host/TextField.h"
+#include "quendral/api/QuendralAPI.h"
+#include "quendral/api/assets/SmartButton.h"
+#include "quendral/api/utils/StringUtility.h"
 #include "tacoGame/core/GameModule.h"
+#include "tacoGame/data/GameData.h"
+#include "tacoGame/data/UserData.h"
 #include "tacoGame/managers/SoundManager.h"
+#include "tacoGame/screens/StationScreen.h"
+#include "tacoGame/screens/Stations.h"
+#include "tacoGame/utils/APIHelper.h"
 
 namespace tacoGame {
 
+namespace {
+
+using quendral::StringUtility;
+
+constexpr double confirmButtonWidth = 80;
+constexpr double confirmButtonGap = 20;
+
+std::string commas(std::int64_t value) {
+    return StringUtility::addCommasToNumber(static_cast<double>(value));
+}
+
+}  // namespace
+
 MainMenuScreen::MainMenuScreen(GameModule& game, host::Sprite& container_, const host::Value&)
     : gameObj(game), container(container_) {
-    // Takes every click that no button takes, so the paused day below cannot be played.
-    backdrop_ = std::make_shared<host::Sprite>();
-    backdrop_->graphics().beginFill(0x1C100A, 0.6);
-    backdrop_->graphics().drawRect(0, 0, 640, 480);
-    backdrop_->graphics().endFill();
-    container.addChild(backdrop_);
+    clip = gameObj.runtime().art().createClip("mainmenuMC");
+    container.addChild(clip);
+
+    for (const MenuSection& s : menuSections) {
+        const std::string id(s.id);
+        listeners_.add(container, std::string(s.eventType), [this, id](host::Event&) {
+            if (id == "credits") {
+                for (const char* figure : {"dovan", "barlo"}) {
+                    host::requirePart<host::MovieClip>(section("credits"), figure)
+                        .gotoAndPlay("lookatcredits");
+                }
+            }
+            gameObj.soundManager->playSound("buttonclick.wav");
+            setSection(id);
+        });
+    }
     listeners_.add(container, "clickBackToGame", [this](host::Event&) {
         gameObj.soundManager->playSound("buttonclick.wav");
-        gameObj.removeMenuScreen();
+        closeMainMenuScreen(false);
     });
     listeners_.add(container, "clickQuit", [this](host::Event&) {
+        host::requirePart(*clip, "confirmquit").setVisible(true);
         gameObj.soundManager->playSound("buttonclick.wav");
-        gameObj.removeGame();
-        gameObj.showSplashScreen();
+        gameObj.apiHelper->api->disableButtons();
     });
+
+    setupInfo(true);
+    setupCustomers(true);
+    setupMedals(true);
+    setupHelp(true);
+    setupCredits(true);
+    setupConfirmQuit(true);
+    setSection("info");
+    gameObj.soundManager->switchMusic(Music::None);
 }
 
 MainMenuScreen::~MainMenuScreen() {
@@ -30,11 +78,242 @@ MainMenuScreen::~MainMenuScreen() {
 }
 
 void MainMenuScreen::destroy() {
-    listeners_.clear();
-    if (backdrop_) {
-        backdrop_->removeFromParent();
+    if (!clip) {
+        return;
     }
-    backdrop_.reset();
+    listeners_.clear();
+    setupInfo(false);
+    setupCustomers(false);
+    setupMedals(false);
+    setupHelp(false);
+    setupCredits(false);
+    setupConfirmQuit(false);
+    clip->removeFromParent();
+    clip.reset();
+}
+
+host::MovieClip& MainMenuScreen::section(std::string_view id) const {
+    return host::requirePart<host::MovieClip>(*clip, id);
+}
+
+host::TextField& MainMenuScreen::infoText(std::string_view path) const {
+    return host::requirePart<host::TextField>(section("info"), path);
+}
+
+// --- Frame -------------------------------------------------------------------------------
+
+void MainMenuScreen::setSection(std::string_view id) {
+    if (id == currentSection) {
+        return;
+    }
+    currentSection = id;
+    for (const MenuSection& s : menuSections) {
+        section(s.id).setVisible(s.id == id);
+    }
+    gameObj.apiHelper->api->setScreenTitle(getSectionTitle());
+    host::requirePart<host::MovieClip>(*clip, "fader").gotoAndPlay("fadein");
+    gameObj.apiHelper->api->trackCustomMetric(currentSection, "Main Menu");
+    if (id == "medals" && !gameObj.userData->hasVisitedBadgesScreen) {
+        gameObj.userData->hasVisitedBadgesScreen = true;
+    }
+}
+
+std::string MainMenuScreen::getSectionTitle() const {
+    for (const MenuSection& s : menuSections) {
+        if (s.id == currentSection) {
+            return std::string(s.title);
+        }
+    }
+    std::string title = currentSection;
+    std::transform(title.begin(), title.end(), title.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return title;
+}
+
+void MainMenuScreen::closeMainMenuScreen(bool quit) {
+    GameModule& game = gameObj;
+    if (quit) {
+        // Nothing is saved: the day is played again from the last save. This object is
+        // destroyed inside showSplashScreen.
+        game.removeGame();
+        game.showSplashScreen();
+        return;
+    }
+    // The shown station's music comes back; the serving station has none.
+    try {
+        for (const StationRow& row : stationTable()) {
+            const StationScreen* station = stationScreen(game, row.id);
+            if (station && station->isActive()) {
+                if (row.music != Music::None) {
+                    game.soundManager->switchMusic(row.music);
+                }
+                break;
+            }
+        }
+    } catch (const std::exception&) {
+        // Asking the stations never keeps the menu open.
+    }
+    game.removeMenuScreen();
+}
+
+// --- Information page --------------------------------------------------------------------
+
+void MainMenuScreen::setupInfo(bool build) {
+    host::MovieClip& info = section("info");
+    if (!build) {
+        if (hatClipFront) {
+            hatClipFront->removeFromParent();
+        }
+        if (hatClipBack) {
+            hatClipBack->removeFromParent();
+        }
+        hatClipFront.reset();
+        hatClipBack.reset();
+        infoListeners_.clear();
+        return;
+    }
+    const UserData& user = *gameObj.userData;
+    infoText("day/inside/day_txt").setText("Day " + commas(user.currentDay));
+    infoText("tips/today_txt").setText(UserData::moneyText(user.getTipsToday()));
+    infoText("tips/total_txt").setText(user.getTipsTotalText(true));
+    infoText("tips/wage_txt").setText(user.getWeeklyWageText());
+    infoText("tips/payday_txt").setText(user.getPaydayMessage());
+    infoText("points/today_txt").setText(commas(user.getTodayTotalScore()));
+    infoText("points/total_txt").setText(commas(user.getTotalPoints(true)));
+    infoText("points/rank_txt").setText(std::to_string(user.getRank()));
+    infoText("points/rank_title").setText(user.getRankTitle());
+    // The next rank is awarded only when the day ends, so today's points may pass it.
+    infoText("points/nextrank/nextrank_txt")
+        .setText(commas(std::max<std::int64_t>(0, user.getPointsUntilNextRank(true))));
+    host::requirePart<host::MovieClip>(info, "points/fireworks").gotoAndStop(1);
+
+    const bool pelton = user.whichCharacter == "pelton";
+    host::requirePart(info, pelton ? "nolla" : "pelton").setVisible(false);
+    for (const char* worker : {"pelton", "nolla"}) {
+        host::requirePart<host::MovieClip>(info, worker).gotoAndPlay("stand");
+    }
+
+    auto& right = host::requirePart(info, "hat_right_btn");
+    auto& left = host::requirePart(info, "hat_left_btn");
+    infoListeners_.add(right, host::ev::click, [this](host::Event&) {
+        gameObj.soundManager->playSound("buttonclick.wav");
+        changeHat(1);
+    });
+    infoListeners_.add(left, host::ev::click, [this](host::Event&) {
+        gameObj.soundManager->playSound("buttonclick.wav");
+        changeHat(-1);
+    });
+
+    hatsOwned.clear();
+    for (std::size_t i = 0; i < GameData::hatNames.size(); ++i) {
+        // The visor (item 0) is everyone's.
+        if (GameData::hatShopIDs[i] == 0 || user.hasBonus(GameData::hatShopIDs[i])) {
+            hatsOwned.emplace_back(GameData::hatNames[i]);
+        }
+    }
+    const auto worn = std::find(hatsOwned.begin(), hatsOwned.end(), user.wearingHat);
+    currentHatIndex = worn == hatsOwned.end() ? 0 : static_cast<int>(worn - hatsOwned.begin());
+    showHatTally();
+    if (hatsOwned.size() <= 1) {
+        right.setVisible(false);
+        left.setVisible(false);
+    }
+    setupHat();
+}
+
+void MainMenuScreen::showHatTally() {
+    infoText("hat_tally_txt")
+        .setText(std::to_string(currentHatIndex + 1) + "/" + std::to_string(hatsOwned.size()));
+}
+
+void MainMenuScreen::changeHat(int step) {
+    if (hatsOwned.empty()) {
+        return;
+    }
+    const int count = static_cast<int>(hatsOwned.size());
+    int next = currentHatIndex + step;
+    if (next < 0) {
+        next = count - 1;
+    } else if (next >= count) {
+        next = 0;
+    }
+    gameObj.userData->wearingHat = hatsOwned[static_cast<std::size_t>(next)];
+    currentHatIndex = next;
+    showHatTally();
+    setupHat();
+    // The worker wears the new hat everywhere at once.
+    for (const StationRow& row : stationTable()) {
+        if (!row.showsWorker) {
+            continue;
+        }
+        if (StationScreen* station = stationScreen(gameObj, row.id)) {
+            station->setupHat();
+        }
+    }
+}
+
+void MainMenuScreen::setupHat() {
+    host::MovieClip& worker = host::requirePart<host::MovieClip>(
+        section("info"), gameObj.userData->whichCharacter == "pelton" ? "pelton" : "nolla");
+    if (hatClipFront) {
+        hatClipFront->removeFromParent();
+    }
+    if (hatClipBack) {
+        hatClipBack->removeFromParent();
+    }
+    const host::ArtLibrary& art = gameObj.runtime().art();
+    const std::string hat = "hat_" + gameObj.userData->wearingHat;
+    // A hat without art leaves the worker bare.
+    hatClipFront = art.tryCreate(hat + "_front");
+    hatClipBack = art.tryCreate(hat + "_back");
+    if (hatClipFront) {
+        host::requirePart<host::DisplayObjectContainer>(worker, "hat_front").addChild(hatClipFront);
+    }
+    if (hatClipBack) {
+        host::requirePart<host::DisplayObjectContainer>(worker, "hat_back").addChild(hatClipBack);
+    }
+}
+
+// --- Quitting ----------------------------------------------------------------------------
+
+void MainMenuScreen::setupConfirmQuit(bool build) {
+    auto& panel = host::requirePart<host::MovieClip>(*clip, "confirmquit");
+    if (!build) {
+        quitListeners_.clear();
+        for (auto* button : {&confirmYesButton, &confirmNoButton}) {
+            if (*button) {
+                (*button)->removeFromParent();
+                (*button)->destroy();
+                button->reset();
+            }
+        }
+        return;
+    }
+    auto make = [this](const char* label, const char* eventLabel) {
+        quendral::SmartButton::Fields fields;
+        fields.label = label;
+        fields.eventLabel = eventLabel;
+        fields.fixedWidth = confirmButtonWidth;
+        return quendral::SmartButton::create(gameObj.apiHelper->api->util, std::move(fields));
+    };
+    confirmYesButton = make("YES", "clickYesQuit");
+    confirmNoButton = make("NO", "clickNoQuit");
+    auto& holder = host::requirePart<host::DisplayObjectContainer>(panel, "buttons");
+    holder.addChild(confirmYesButton);
+    holder.addChild(confirmNoButton);
+    confirmYesButton->setPosition(0, 0);
+    confirmNoButton->setPosition(confirmYesButton->width() + confirmButtonGap, 0);
+    quitListeners_.add(*confirmYesButton, "clickYesQuit", [this](host::Event&) {
+        host::requirePart(*clip, "confirmquit").setVisible(false);
+        gameObj.soundManager->playSound("buttonclick.wav");
+        closeMainMenuScreen(true);
+    });
+    quitListeners_.add(*confirmNoButton, "clickNoQuit", [this](host::Event&) {
+        host::requirePart(*clip, "confirmquit").setVisible(false);
+        gameObj.soundManager->playSound("buttonclick.wav");
+        gameObj.apiHelper->api->enableButtons();
+    });
+    panel.setVisible(false);
 }
 
 }  // namespace tacoGame
