@@ -19,8 +19,7 @@ namespace tacoGame {
 
 std::string UpgradeScreen::priceText(std::int64_t cents) {
     const std::int64_t rest = cents % 100;
-    return "$" + std::to_string(cents / 100) + "." + (rest < 10 ? "0" : "") +
-           std::to_string(rest);
+    return "$" + std::to_string(cents / 100) + "." + (rest < 10 ? "0" : "") + std::to_string(rest);
 }
 
 UpgradeScreen::UpgradeScreen(GameModule& game, host::Sprite& container_, const host::Value&)
