@@ -3,17 +3,22 @@
 // badges that these screens count earned through them.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 
 #include "../support/GameFixture.h"
 #include "CareerFixture.h"
 #include "host/SimpleButton.h"
 #include "quendral/api/assets/SmartButton.h"
+#include "tacoGame/data/CustomerData.h"
 #include "tacoGame/data/GameData.h"
 #include "tacoGame/managers/CustomerManager.h"
 #include "tacoGame/screens/BadgeBanner.h"
 #include "tacoGame/screens/EndOfDayScreen.h"
+#include "tacoGame/screens/NewCustomerScreen.h"
 #include "tacoGame/screens/NewToppingScreen.h"
 #include "tacoGame/screens/PayDayScreen.h"
 #include "tacoGame/screens/StartDayPanel.h"
@@ -390,6 +395,44 @@ TEST_F(NewItem, TheLastShellUnlockedEarnsTheShellBadgeWhenAnnounced) {
     EXPECT_EQ(badges().badges[allShells].tally, 3);
 }
 
+// ---- New customer ------------------------------------------------------------------------
+
+class NewCustomer : public DayResults {
+  protected:
+    void showCard(bool noZanbo, bool newCustomer, int number) {
+        user().currentDay = 9;
+        game->setupGame();
+        api().removeScreen("StartDayPanel");
+        game->customerManager->showNoZanbo = noZanbo;
+        game->customerManager->showNewCustomer = newCustomer;
+        game->customerManager->showNewCustomerNum = number;
+        game->showNewCustomerScreen();
+        ASSERT_NE(game->newCustomerScreen, nullptr);
+    }
+};
+
+TEST_F(NewCustomer, TheNoticeWinsOverTheCardAndShowsTheGoldSeal) {
+    showCard(true, true, 20);
+    auto& screen = *game->newCustomerScreen;
+    EXPECT_TRUE(screen.isNotice());
+    EXPECT_EQ(screen.clip->symbolName(), "newcustomer_nozanbo");
+    const auto* seal = dynamic_cast<const host::MovieClip*>(screen.clip->find("sealMC/seal"));
+    ASSERT_NE(seal, nullptr);
+    EXPECT_EQ(seal->currentFrame(), 3);
+    EXPECT_TRUE(dynamic_cast<const host::MovieClip*>(screen.clip->find("sealMC"))->isPlaying());
+}
+
+TEST_F(NewCustomer, TheCardNamesTheCustomerThenTheWaitingItemFollows) {
+    user().toppingsUnlocked.at(10) = 1;
+    showCard(false, true, 20);
+    auto& screen = *game->newCustomerScreen;
+    EXPECT_FALSE(screen.isNotice());
+    EXPECT_EQ(textAt(*screen.clip, "circleMC/customername"),
+              game->customerData->getCustomerName(20));
+    ASSERT_TRUE(tickUntil([&] { return game->newToppingScreen != nullptr; }));
+    EXPECT_EQ(game->startDayScreen, nullptr);
+}
+
 // ---- Upgrade shop --------------------------------------------------------------------------
 
 class Shop : public DayResults {
@@ -535,6 +578,63 @@ TEST_F(Shop, BackToGameEntersTheChainAtOnce) {
     EXPECT_NE(game->paydayScreen, nullptr);
     stage->tick();
     EXPECT_FALSE(api().hasScreen("UpgradeScreen"));
+}
+
+}  // namespace
+
+namespace {
+
+// Art whose new-item card lacks one item's picture label.
+class NewItemWithoutPicture : public gametest::StageFixture {
+  protected:
+    void SetUp() override {
+        StageFixture::SetUp();
+        game->removeGame();
+        stage->removeChildren();
+        game.reset();
+        host::RuntimeConfig config;
+        config.saveDirectory = saves;
+        config.seed = 7;
+        config.debug = host::DebugOutput([](std::string_view) {});
+        runtime = std::make_unique<host::Runtime>(std::move(config));
+        const std::filesystem::path art = std::string(TAQUERIA_ASSETS_DIR) + "/art";
+        for (const auto& entry : std::filesystem::directory_iterator(art)) {
+            if (entry.path().extension() != ".json") {
+                continue;
+            }
+            if (entry.path().filename() != "career.json") {
+                runtime->art().loadFile(entry.path());
+                continue;
+            }
+            std::ifstream in(entry.path());
+            std::string text((std::istreambuf_iterator<char>(in)),
+                             std::istreambuf_iterator<char>());
+            const std::string label = ",\n        \"special\": 24";
+            const auto at = text.find(label);
+            ASSERT_NE(at, std::string::npos);
+            text.erase(at, label.size());
+            runtime->art().loadText(text, entry.path().string());
+        }
+        game = std::make_shared<tacoGame::GameModule>(*runtime);
+        stage->addChild(game);
+    }
+};
+
+TEST_F(NewItemWithoutPicture, ShowsTheNameAndHidesThePicture) {
+    buildDay(3);
+    game->apiHelper->api->removeScreen("StartDayPanel");
+    auto& user = *game->userData;
+    user.toppingsUnlocked.assign(24, 1);
+    user.toppingsRevealed.assign(24, 1);
+    user.toppingsRevealed.at(23) = 0;
+    game->showNewToppingScreen();
+    ASSERT_NE(game->newToppingScreen, nullptr);
+    const auto& clip = *game->newToppingScreen->clip;
+    const auto* name = dynamic_cast<const host::TextField*>(clip.find("circleMC/customername"));
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->text(), "Loco Sauce");
+    EXPECT_FALSE(clip.find("circleMC/topping")->visible());
+    EXPECT_EQ(user.getToppingToReveal(), "none");
 }
 
 }  // namespace
