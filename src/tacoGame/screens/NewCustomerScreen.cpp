@@ -1,5 +1,6 @@
 #include "tacoGame/screens/NewCustomerScreen.h"
 
+#include "host/ArtLibrary.h"
 #include "host/ArtParts.h"
 #include "host/MovieClip.h"
 #include "host/TextField.h"
@@ -8,6 +9,7 @@
 #include "tacoGame/managers/CustomerManager.h"
 #include "tacoGame/managers/SoundManager.h"
 #include "tacoGame/screens/BetweenDayChain.h"
+#include "top/customerMC.h"
 
 namespace tacoGame {
 
@@ -28,11 +30,32 @@ NewCustomerScreen::NewCustomerScreen(GameModule& game)
         gameObj.soundManager->playSound("endofday.wav");
     } else {
         const int number = gameObj.customerManager->showNewCustomerNum;
+        buildCustomer(number);
         host::requirePart<host::TextField>(*clip, "circleMC/customername")
             .setText(gameObj.customerData->getCustomerName(number));
         gameObj.soundManager->playSound("customer_overjoyed.wav");
     }
     play();
+}
+
+void NewCustomerScreen::buildCustomer(int number) {
+    const host::ArtLibrary& art = gameObj.runtime().art();
+    auto rig = art.createClip("customerMC");
+    setupCustomerModel(art, *rig, gameObj.customerData->getCustomerClipName(number));
+    rig->gotoAndPlay("overjoyed");
+    rig->setScaleX(0.8);
+    rig->setScaleY(0.8);
+    host::requirePart<host::DisplayObjectContainer>(*clip, "circleMC").addChild(rig);
+    customerClip = std::move(rig);
+}
+
+void NewCustomerScreen::destroy() {
+    if (customerClip) {
+        destroyCustomerModel(*customerClip);
+        customerClip->removeFromParent();
+        customerClip.reset();
+    }
+    PlayedOnceScreen::destroy();
 }
 
 void NewCustomerScreen::finished() {

@@ -429,8 +429,29 @@ TEST_F(NewCustomer, TheCardNamesTheCustomerThenTheWaitingItemFollows) {
     EXPECT_FALSE(screen.isNotice());
     EXPECT_EQ(textAt(*screen.clip, "circleMC/customername"),
               game->customerData->getCustomerName(20));
+    // The figure of that customer, overjoyed at 0.8 in the circle.
+    auto rig = screen.customerClip;
+    ASSERT_NE(rig, nullptr);
+    EXPECT_EQ(rig->parent(), screen.clip->find("circleMC"));
+    EXPECT_EQ(rig->currentLabel(), "overjoyed");
+    EXPECT_DOUBLE_EQ(rig->scaleX(), 0.8);
+    EXPECT_DOUBLE_EQ(rig->scaleY(), 0.8);
+    const auto* body = rig->child<host::DisplayObjectContainer>("body");
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(body->numChildren(), 1);
     ASSERT_TRUE(tickUntil([&] { return game->newToppingScreen != nullptr; }));
     EXPECT_EQ(game->startDayScreen, nullptr);
+    // Gone with its screen: the figure is emptied and taken out.
+    EXPECT_EQ(rig->parent(), nullptr);
+    EXPECT_EQ(body->numChildren(), 0);
+}
+
+TEST_F(NewCustomer, TheWorkerTwinsCardShowsTheOtherWorker) {
+    showCard(false, true, 37);
+    auto& screen = *game->newCustomerScreen;
+    EXPECT_EQ(textAt(*screen.clip, "circleMC/customername"),
+              game->customerData->getCustomerName(37));
+    EXPECT_NE(screen.customerClip, nullptr);
 }
 
 // ---- Upgrade shop --------------------------------------------------------------------------
@@ -597,24 +618,22 @@ class NewItemWithoutPicture : public gametest::StageFixture {
         config.seed = 7;
         config.debug = host::DebugOutput([](std::string_view) {});
         runtime = std::make_unique<host::Runtime>(std::move(config));
-        const std::filesystem::path art = std::string(TAQUERIA_ASSETS_DIR) + "/art";
-        for (const auto& entry : std::filesystem::directory_iterator(art)) {
-            if (entry.path().extension() != ".json") {
-                continue;
-            }
-            if (entry.path().filename() != "career.json") {
-                runtime->art().loadFile(entry.path());
-                continue;
-            }
-            std::ifstream in(entry.path());
-            std::string text((std::istreambuf_iterator<char>(in)),
-                             std::istreambuf_iterator<char>());
-            const std::string label = ",\n        \"special\": 24";
-            const auto at = text.find(label);
-            ASSERT_NE(at, std::string::npos);
-            text.erase(at, label.size());
-            runtime->art().loadText(text, entry.path().string());
+        // A copy of the whole art folder (bitmaps included) with the label taken out.
+        const std::filesystem::path art = saves / "art";
+        std::filesystem::create_directories(saves);
+        std::filesystem::copy(std::string(TAQUERIA_ASSETS_DIR) + "/art", art,
+                              std::filesystem::copy_options::recursive);
+        std::string text;
+        {
+            std::ifstream in(art / "career.json");
+            text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
         }
+        const std::string label = ",\n        \"special\": 24";
+        const auto at = text.find(label);
+        ASSERT_NE(at, std::string::npos);
+        text.erase(at, label.size());
+        std::ofstream(art / "career.json") << text;
+        runtime->art().loadDirectory(art);
         game = std::make_shared<tacoGame::GameModule>(*runtime);
         stage->addChild(game);
     }
