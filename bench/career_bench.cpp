@@ -1,7 +1,7 @@
 // The screens between two days: the set-up of the day results (with the day's save to disk
 // measured on its own) and of the upgrade shop, and the busiest frame of each screen's
-// animation at 640 x 480 and 1280 x 960 (`busiest_ms`, the slowest frame of a run after its
-// first).
+// animation at 640 x 480 and 1280 x 960 (`busiest_ms`: the frame whose median time over many
+// runs of the animation is highest).
 // Run in Release: build/<dir>/career_bench --benchmark_repetitions=5
 //   --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "host/ArtLibrary.h"
 #include "host/Renderer.h"
@@ -142,32 +143,40 @@ BENCHMARK(BM_OpenShop)->Unit(benchmark::kMillisecond);
 
 // ---- Busiest frames ------------------------------------------------------------------------
 
-// Ticks and draws frames while `running` holds, restarting with `start`; the slowest frame
-// after the first of each run is the screen's busiest.
+// Ticks and draws frames while `running` holds, restarting with `start`. Each frame of the
+// animation is timed on every run; `busiest_ms` is the highest of the frames' medians (the
+// first frame of a run, with its fresh art, included).
 void busiestFrame(benchmark::State& state, Game& g, const std::function<void()>& start,
                   const std::function<bool()>& running) {
     host::Renderer renderer;
     const int w = static_cast<int>(state.range(0));
     Target target(w, w * 3 / 4);
-    double busiest = 0;
-    bool first = true;
+    std::vector<std::vector<double>> byFrame;
+    std::size_t frame = 0;
     start();
     for (auto _ : state) {
         if (!running()) {
             state.PauseTiming();
             start();
-            first = true;
+            frame = 0;
             state.ResumeTiming();
         }
         const auto t0 = Clock::now();
         g.stage->tick();
         renderer.renderStage(*g.stage, target.surface, target.w, target.h);
         const double ms = msSince(t0);
-        if (!first) {
-            busiest = std::max(busiest, ms);
+        if (byFrame.size() <= frame) {
+            byFrame.resize(frame + 1);
         }
-        first = false;
+        byFrame[frame++].push_back(ms);
         benchmark::ClobberMemory();
+    }
+    double busiest = 0;
+    for (auto& times : byFrame) {
+        std::nth_element(times.begin(),
+                         times.begin() + static_cast<std::ptrdiff_t>(times.size() / 2),
+                         times.end());
+        busiest = std::max(busiest, times[times.size() / 2]);
     }
     state.counters["busiest_ms"] = busiest;
 }

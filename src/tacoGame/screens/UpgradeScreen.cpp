@@ -19,7 +19,11 @@ namespace tacoGame {
 
 std::string UpgradeScreen::priceText(std::int64_t cents) {
     const std::int64_t rest = cents % 100;
-    return "$" + std::to_string(cents / 100) + "." + (rest < 10 ? "0" : "") + std::to_string(rest);
+    std::string text = "$";
+    text += std::to_string(cents / 100);
+    text += rest < 10 ? ".0" : ".";
+    text += std::to_string(rest);
+    return text;
 }
 
 UpgradeScreen::UpgradeScreen(GameModule& game, host::Sprite& container_, const host::Value&)
