@@ -47,7 +47,7 @@ TEST_F(Banner, DropsStaysAndRisesThenTheNextFollowsInAwardOrder) {
     award(10);  // badges 0 and 1 at once
     ASSERT_EQ(banner().badgeQueue.size(), 2u);
     EXPECT_EQ(banner().badgeQueue.front(), 0);
-    host::MovieClip* first = shown();
+    const std::shared_ptr<host::MovieClip> first = banner().badgeDropdown;
     const int drop = framesToLand();
     EXPECT_GT(drop, 3);
     EXPECT_DOUBLE_EQ(first->y(), 0);
@@ -61,7 +61,7 @@ TEST_F(Banner, DropsStaysAndRisesThenTheNextFollowsInAwardOrder) {
     EXPECT_LT(first->y(), 0);
     // Rising takes as long as dropping; the next banner is made on the frame the first goes.
     int n = 0;
-    while (shown() == first && n < 100) {
+    while (shown() == first.get() && n < 100) {
         stage->tick();
         ++n;
     }
