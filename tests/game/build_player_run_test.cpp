@@ -87,7 +87,7 @@ wait 30
 click gameOverlay/**/slot1MC/select_btn
 wait 90
 click 320 445
-wait 120
+wait 132
 click gameOverlay/@hudMC/grill_btn
 wait 30
 drag gameStage/**/backpansMC/@pan_beef 180 320

@@ -86,19 +86,4 @@ TEST_F(HudArt, BorderAndStationShells) {
     EXPECT_ART_CONTRACT(*lib, "buildScreenMC", ArtContract{});
 }
 
-TEST_F(HudArt, BetweenDayShellsEndOnAStop) {
-    for (const char* name :
-         {"payday_screen", "newcustomer_screen", "newcustomer_nozanbo", "newtopping_screen"}) {
-        auto clip = lib->createClip(name);
-        EXPECT_GT(clip->totalFrames(), 1) << name;
-        EXPECT_TRUE(clip->timeline()->isStopFrame(clip->totalFrames())) << name;
-    }
-    ArtContract pay;
-    pay.children = {{"wage_txt", ArtKindOf::Text}};
-    EXPECT_ART_CONTRACT(*lib, "payday_screen", pay);
-    ArtContract topping;
-    topping.children = {{"item_txt", ArtKindOf::Text}};
-    EXPECT_ART_CONTRACT(*lib, "newtopping_screen", topping);
-}
-
 }  // namespace

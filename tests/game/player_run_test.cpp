@@ -45,7 +45,7 @@ click gameOverlay/**/slot1MC/select_btn
 wait 90
 expect gameStage/@orderScreenMC missing
 click 320 445
-wait 120
+wait 132
 expect gameStage/@orderScreenMC exists
 expect gameOverlay/@hudMC/transition hidden
 )")) << out.str();

@@ -21,6 +21,7 @@
 #include "tacoGame/managers/MeatManager.h"
 #include "tacoGame/managers/SoundManager.h"
 #include "tacoGame/managers/TicketManager.h"
+#include "tacoGame/screens/BadgeBanner.h"
 #include "tacoGame/screens/BuildScreen.h"
 #include "tacoGame/screens/GameHUD.h"
 #include "tacoGame/screens/GiveOrderScreen.h"
@@ -160,6 +161,7 @@ GameModule::~GameModule() {
     loadingScreen.reset();
     soundManager.reset();
     apiHelper.reset();
+    badgeBanner.reset();
     challengeManager.reset();
     gameData.reset();
     userData.reset();
@@ -202,6 +204,7 @@ void GameModule::initGame() {
     addChild(border);
 
     createDataObjects();
+    badgeBanner = std::make_unique<BadgeBanner>(*this);
     apiHelper = std::make_unique<APIHelper>(*this);
     apiHelper->initAPI();
     showLoadingScreen();

@@ -41,6 +41,7 @@ class StartDayScreen;
 class PayDayScreen;
 class NewCustomerScreen;
 class NewToppingScreen;
+class BadgeBanner;
 
 class GameModule : public host::MovieClip {
   public:
@@ -104,6 +105,8 @@ class GameModule : public host::MovieClip {
     std::unique_ptr<UserData> userData;
     std::unique_ptr<GameData> gameData;
     std::unique_ptr<ChallengeManager> challengeManager;
+    // Made by initGame right after the badge manager; shows its banners for the whole run.
+    std::unique_ptr<BadgeBanner> badgeBanner;
     std::unique_ptr<APIHelper> apiHelper;
     std::unique_ptr<SoundManager> soundManager;
 

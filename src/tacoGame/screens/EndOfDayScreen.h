@@ -1,13 +1,20 @@
 #pragma once
-// The day results, content of the menu screen "EndOfDay": the day is saved, the title becomes
-// "DAY n COMPLETE!", the buttons come on, Continue sets up the next day and QUIT returns to the
-// title.
+// The day results, content of the menu screen "EndOfDay": the day's averages, money and points,
+// the day's service quality counted for the badges, the day saved, then the results revealed
+// step by step (with a celebration when the save raised the rank). Continue sets up the next
+// day, QUIT opens the title, each once the score clip has been raised.
+#include <memory>
+#include <string>
+
 #include "host/ScopedListener.h"
 #include "quendral/api/assets/MenuScreenContent.h"
+#include "tacoGame/screens/WorkerHat.h"
 
 namespace host {
+class MovieClip;
 class Sprite;
-}
+class TextField;
+}  // namespace host
 
 namespace tacoGame {
 
@@ -18,15 +25,53 @@ class EndOfDayScreen : public quendral::MenuScreenContent {
     EndOfDayScreen(GameModule& game, host::Sprite& container, const host::Value& params);
     ~EndOfDayScreen() override;
 
+    void clickContinue();
+    void clickQuit();
+    void clickSubmitScore();
+    void updateScreen();
     void destroy() override;
 
+    enum class EndAction { none, continueGame, quit };
+
+    std::shared_ptr<host::MovieClip> clip;
+    int initialRank = 0;
+    int newRank = 0;
+    bool showRankUpgrade = false;
+    std::int64_t scoreToday = 0;
+    int customersToday = 0;
+    static constexpr int scoreStopFrame = 34;
+    int revealTimer = 0;
+    // Values of revealTimer at which the next part of the results shows.
+    static constexpr int revealTodayLabel = 5;
+    static constexpr int revealTodayPoints = 45;
+    static constexpr int revealTotalLabel = 60;
+    static constexpr int revealTotalPoints = 100;
+    static constexpr int revealRank = 140;
+    static constexpr int revealMax = 200;
+    EndAction endAction = EndAction::none;
+    WorkerHat hat;
+
+    // The worker's mood label for the day's points per customer.
+    static const char* moodFor(std::int64_t points, int customers);
+
   private:
-    void firstFrame();
+    void leave(EndAction action);
+    void reveal();
+    void playWorkers(const char* label);
+    void startNextDay();
+    void quitToTitle();
 
     GameModule& gameObj;
     host::Sprite& container;
+    std::int64_t day_ = 0;
+    bool titled_ = false;
+    // Parts looked up once, when the screen is made.
+    host::MovieClip* taco_ = nullptr;
+    host::MovieClip* scoreclip_ = nullptr;
+    host::MovieClip* points_ = nullptr;
+    host::MovieClip* tips_ = nullptr;
     host::ListenerGroup listeners_;
-    host::ScopedListener firstFrame_;
+    host::ScopedListener frameListener_;
 };
 
 }  // namespace tacoGame

@@ -2,20 +2,37 @@
 
 #include <string>
 
+#include "host/ArtParts.h"
 #include "host/MovieClip.h"
 #include "host/TextField.h"
 #include "tacoGame/core/GameModule.h"
 #include "tacoGame/data/UserData.h"
+#include "tacoGame/managers/ChallengeManager.h"
+#include "tacoGame/managers/SoundManager.h"
 #include "tacoGame/screens/BetweenDayChain.h"
 
 namespace tacoGame {
 
 NewToppingScreen::NewToppingScreen(GameModule& game) : PlayedOnceScreen(game, "newtopping_screen") {
-    const std::string item = gameObj.userData->getToppingToReveal();
-    if (auto* name = clip->child<host::TextField>("item_txt")) {
-        name->setText(item);
+    UserData& user = *gameObj.userData;
+    auto& circle = host::requirePart<host::DisplayObjectContainer>(*clip, "circleMC");
+    auto& name = host::requirePart<host::TextField>(circle, "customername");
+    auto& topping = host::requirePart<host::DisplayObjectContainer>(circle, "topping");
+    auto& inside = host::requirePart<host::MovieClip>(topping, "inside");
+    gameObj.soundManager->switchMusic("none");
+
+    item = user.getToppingToReveal();
+    // Counted over the unlocked items, so every item of the last day's end counts from now.
+    gameObj.challengeManager->recordUnlockTopping();
+    name.setText(std::string(UserData::shownNameOf(item).value_or(item)));
+    try {
+        inside.gotoAndStop(item);
+    } catch (const host::MissingLabel&) {
+        // Art without this item's picture: the name alone is shown.
+        topping.setVisible(false);
     }
-    gameObj.userData->rememberRevealedTopping(item);
+    user.rememberRevealedTopping(item);
+    gameObj.soundManager->playSound("customer_overjoyed.wav");
     play();
 }
 

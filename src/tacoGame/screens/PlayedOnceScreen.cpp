@@ -23,6 +23,7 @@ void PlayedOnceScreen::play() {
 
 void PlayedOnceScreen::updateScreen() {
     if (clip->currentFrame() < clip->totalFrames()) {
+        frameShown(clip->currentFrame());
         return;
     }
     frameListener_.reset();

@@ -34,6 +34,8 @@ class PlayedOnceScreen {
     void play();
     // The hand-over: the next screen, then the screen's own remove operation.
     virtual void finished() = 0;
+    // Every frame before the last, for screens that act on a frame of their own.
+    virtual void frameShown(int /*frame*/) {}
 
   private:
     host::ScopedListener frameListener_;

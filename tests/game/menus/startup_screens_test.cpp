@@ -340,8 +340,9 @@ TEST_F(StartupScreensTest, CareerShellsOpenAndHandOver) {
     game->setupGame();
     ASSERT_TRUE(api().hasScreen("StartDayPanel"));
     steps(R"(
-wait 1
+wait 12
 click "gameOverlay/StartDayPanel/bottomPanel/buttonStrip/Upgrade Shop"
+wait 20
 )");
     EXPECT_FALSE(api().hasScreen("StartDayPanel"));
     ASSERT_TRUE(api().hasScreen("UpgradeScreen"));
@@ -357,12 +358,13 @@ click "gameOverlay/StartDayPanel/bottomPanel/buttonStrip/Upgrade Shop"
     steps(R"(
 wait 1
 expect gameOverlay/EndOfDay/topPanel/titleField text "DAY 4 COMPLETE!"
-wait 20
+wait 240
 click gameOverlay/EndOfDay/bottomPanel/Continue
+wait 20
 )");
     EXPECT_FALSE(api().hasScreen("EndOfDay"));
     EXPECT_TRUE(api().hasScreen("StartDayPanel"));
-    steps("wait 20\nclick gameOverlay/StartDayPanel/topPanel/QUIT");
+    steps("wait 20\nclick gameOverlay/StartDayPanel/topPanel/QUIT\nwait 20");
     EXPECT_TRUE(api().hasScreen("SplashScreen"));
     EXPECT_FALSE(api().hasScreen("StartDayPanel"));
     EXPECT_EQ(game->hud, nullptr);
