@@ -269,10 +269,22 @@ void Taco::animateTray() {
         holderClip->setX(x);
         if (arrived) {
             animatingTrayOut = false;
+            askingForServing = true;
+        }
+    }
+    // A change of station that still runs drops the request, and the customer would never be
+    // served: ask on every frame until the HUD has taken it.
+    if (askingForServing) {
+        GameHUD* hud = gameObj.hud.get();
+        if (!hud) {
+            askingForServing = false;
             tray_.reset();
-            if (gameObj.hud) {
-                gameObj.hud->startTransition(StationId::giveOrder);
-            }
+        } else if (!hud->duringTransition) {
+            hud->startTransition(StationId::giveOrder);
+        }
+        if (hud && hud->changeRunningTo(StationId::giveOrder)) {
+            askingForServing = false;
+            tray_.reset();
         }
     }
     if (trayTicketClip) {

@@ -146,6 +146,8 @@ class Taco {
     bool isClosed = false;
     bool animatingTrayIn = false;
     bool animatingTrayOut = false;
+    // The tray has left; the request for the serving station waits for the HUD to take it.
+    bool askingForServing = false;
     double tacoTrayTargetY = 0;
 
     std::string currentTopping = "none";

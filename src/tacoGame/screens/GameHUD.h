@@ -40,6 +40,8 @@ class GameHUD {
     bool canClickInTraining(const host::Event& e) const;
     void updateMuteButton();
     void destroy();
+    // A change of station runs and goes to `station`.
+    bool changeRunningTo(StationId station) const;
 
     void clickOrder(host::Event& e);
     void clickGrill(host::Event& e);
@@ -73,7 +75,6 @@ class GameHUD {
     void listen(std::string_view button, void (GameHUD::*handler)(host::Event&));
     // A tab's click: the sound, then the change when it is allowed.
     void clickTab(StationId station, const host::Event& e);
-    bool changeRunningTo(StationId station) const;
     // The tabs and the pause buttons wait for startHUD: the pre-day panel slides in over a HUD
     // that is already built, and a change or a pause asked for before the day starts would
     // drop the day's first switch to the counter or pause a day that is not running.

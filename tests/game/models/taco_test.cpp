@@ -231,6 +231,24 @@ TEST_F(TacoAtTheStation, ATicketReachingAStillTrayDeliversOnTheNextFrame) {
     EXPECT_GT(taco->holderClip->x(), 0);
 }
 
+TEST_F(TacoAtTheStation, TheDeliveryAsksForServingUntilARunningChangeHasEnded) {
+    startKitchenDay();
+    auto taco = tacoAtStation();
+    taco->finishTaco();
+    ticks(30);
+    auto ticket = newTicket();
+    taco->acceptTicket(ticket);
+    taco->attachTicket(ticket);
+    taco->startDeliveringTray();
+    // A tab clicked during the slide out: the HUD is still changing when the tray leaves.
+    ticks(6);
+    game->hud->startTransition(tacoGame::StationId::grill);
+    ticks(40);
+    EXPECT_EQ(game->hud->currentStation, tacoGame::StationId::giveOrder);
+    EXPECT_FALSE(taco->askingForServing);
+    EXPECT_EQ(taco->trayClip->listenerCount(), 0u);
+}
+
 TEST_F(TacoAtTheStation, DestroyingHasTheTicketManagerRemoveOnlyItsOwnTicket) {
     startKitchenDay();
     auto served = newTicket();
