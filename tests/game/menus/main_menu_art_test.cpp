@@ -171,7 +171,7 @@ TEST_F(MainMenuArt, BadgePagesRestOnTheirLastFrames) {
         medals.children.push_back({p + "/earned", ArtKindOf::Any});
     }
     EXPECT_ART_CONTRACT(*lib, "menu_medalsMC", medals);
-    EXPECT_ART_CONTRACT(*lib, "menu_badge_thumbMC", framesOnly(60));
+    EXPECT_ART_CONTRACT(*lib, "badge_thumbMC", framesOnly(60));
 
     // Each arrival and departure runs to its labelled last frame and rests there.
     host::Stage stage;
