@@ -11,6 +11,7 @@
 
 #include <unistd.h>
 
+#include "BenchGame.h"
 #include "host/Renderer.h"
 #include "host/Runtime.h"
 #include "host/Stage.h"
@@ -23,65 +24,29 @@
 
 namespace {
 
-class PausedDay {
+class PausedDay : public bench::BenchGame {
   public:
-    PausedDay() {
-        saves = std::filesystem::temp_directory_path() /
-                ("taqueria_mainmenu_bench_" + std::to_string(::getpid()));
-        std::filesystem::remove_all(saves);
-        host::RuntimeConfig config;
-        config.saveDirectory = saves;
-        config.seed = 3;
-        config.debug = host::DebugOutput([](std::string_view) {});
-        runtime = std::make_unique<host::Runtime>(std::move(config));
-        runtime->art().loadDirectory(std::string(TAQUERIA_ASSETS_DIR) + "/art");
-        runtime->art().loadDirectory(std::string(TAQUERIA_GENERATED_DIR) + "/art");
-        stage = std::make_unique<host::Stage>(640, 480, 30);
-        game = std::make_shared<tacoGame::GameModule>(*runtime);
-        stage->addChild(game);
-        stage->tick();
-        game->removeLoadingScreen();
-        game->initializeModule();
-        game->removeLicenseLogoScreen();
-        auto& user = *game->userData;
-        user.createNewSlot(1, "Bench");
-        user.currentDay = 9;
+    PausedDay() : BenchGame("mainmenu_bench", 3) {
+        auto& career = user();
+        career.currentDay = 9;
         // Everybody met, half of them sealed, a few badges earned.
         for (std::size_t n = 1; n <= 54; ++n) {
-            user.customersUnlocked[n] = 1;
-            user.customerVisits[n] = 3;
-            user.customerSeals[n] = static_cast<int>(n % 2);
+            career.customersUnlocked[n] = 1;
+            career.customerVisits[n] = 3;
+            career.customerSeals[n] = static_cast<int>(n % 2);
         }
         for (int id : {0, 4, 11, 15}) {
-            user.earnBadge(id);
+            career.earnBadge(id);
         }
         game->setupGame();
         game->apiHelper->api->removeScreen("StartDayPanel");
         game->startGame();
         ticks(30);
     }
-    ~PausedDay() {
-        game->removeGame();
-        stage->removeChildren();
-        game.reset();
-        std::filesystem::remove_all(saves);
-    }
-    void ticks(int n) {
-        for (int i = 0; i < n; ++i) {
-            stage->tick();
-        }
-    }
     tacoGame::MainMenuScreen& menu() {
         return dynamic_cast<tacoGame::MainMenuScreen&>(
             *game->apiHelper->api->getScreen("MainMenu")->content());
     }
-
-    std::unique_ptr<host::Runtime> runtime;
-    std::unique_ptr<host::Stage> stage;
-    std::shared_ptr<tacoGame::GameModule> game;
-
-  private:
-    std::filesystem::path saves;
 };
 
 // Set-up only: the menu library's frame and the whole content, as the pause button opens it.

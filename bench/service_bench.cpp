@@ -10,6 +10,7 @@
 
 #include <unistd.h>
 
+#include "BenchGame.h"
 #include "host/Runtime.h"
 #include "host/Stage.h"
 #include "quendral/api/QuendralAPI.h"
@@ -21,31 +22,11 @@
 
 namespace {
 
-class TicketRail {
+class TicketRail : public bench::BenchGame {
   public:
-    TicketRail() {
-        saves = std::filesystem::temp_directory_path() /
-                ("taqueria_service_bench_" + std::to_string(::getpid()));
-        std::filesystem::remove_all(saves);
-        host::RuntimeConfig config;
-        config.saveDirectory = saves;
-        config.seed = 3;
-        config.debug = host::DebugOutput([](std::string_view) {});
-        runtime = std::make_unique<host::Runtime>(std::move(config));
-        runtime->art().loadDirectory(std::string(TAQUERIA_ASSETS_DIR) + "/art");
-        stage = std::make_unique<host::Stage>(640, 480, 30);
-        game = std::make_shared<tacoGame::GameModule>(*runtime);
-        stage->addChild(game);
-        stage->tick();
-        game->removeLoadingScreen();
-        game->initializeModule();
-        game->removeLicenseLogoScreen();
-        game->userData->createNewSlot(1, "Bench");
-        game->userData->currentDay = 5;
-        game->setupGame();
-        game->startGame();
-        game->removeStartDayScreen();
-        game->apiHelper->api->removeScreen("StartDayPanel");
+    TicketRail() : BenchGame("service_bench", 3) {
+        user().currentDay = 5;
+        startDay();
         for (int customer = 2; customer <= 6; ++customer) {
             auto ticket = game->ticketManager->addTicket(customer);
             ticket->finishDrawingTicket();
@@ -53,18 +34,7 @@ class TicketRail {
         }
         glider = game->ticketManager->hangerTicket;
     }
-    ~TicketRail() {
-        glider.reset();
-        game->removeGame();
-        stage->removeChildren();
-        game.reset();
-        std::filesystem::remove_all(saves);
-    }
-    void ticks(int n) {
-        for (int i = 0; i < n; ++i) {
-            stage->tick();
-        }
-    }
+    ~TicketRail() { glider.reset(); }
     // Keeps one ticket always gliding: a new target whenever it arrives.
     void keepGliding() {
         if (!glider->isMoving) {
@@ -77,10 +47,6 @@ class TicketRail {
         }
     }
 
-    std::filesystem::path saves;
-    std::unique_ptr<host::Runtime> runtime;
-    std::unique_ptr<host::Stage> stage;
-    std::shared_ptr<tacoGame::GameModule> game;
     std::shared_ptr<tacoGame::Ticket> glider;
     bool toHanger = false;
 };
