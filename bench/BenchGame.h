@@ -27,11 +27,7 @@ class BenchGame {
         config.seed = seed;
         config.debug = host::DebugOutput([](std::string_view) {});
         runtime = std::make_unique<host::Runtime>(std::move(config));
-        runtime->art().loadDirectory(std::filesystem::path(TAQUERIA_ASSETS_DIR) / "art");
-        if (const auto generated = std::filesystem::path(TAQUERIA_GENERATED_DIR) / "art";
-            std::filesystem::is_directory(generated)) {
-            runtime->art().loadDirectory(generated);
-        }
+        runtime->art().loadBuiltInArt();
         stage = std::make_unique<host::Stage>(640, 480, 30);
         game = std::make_shared<tacoGame::GameModule>(*runtime);
         stage->addChild(game);

@@ -181,15 +181,7 @@ int runApplication(int argc, char** argv, const AppIdentity& identity,
     Runtime runtime(std::move(config));
 
     try {
-        const std::filesystem::path artDir = std::filesystem::path(TAQUERIA_ASSETS_DIR) / "art";
-        std::error_code ec;
-        if (std::filesystem::is_directory(artDir, ec))
-            runtime.art().loadDirectory(artDir);
-        // Art the build draws from the shipped art (generated/art), when it is there.
-        const std::filesystem::path generatedArt =
-            std::filesystem::path(TAQUERIA_GENERATED_DIR) / "art";
-        if (std::filesystem::is_directory(generatedArt, ec))
-            runtime.art().loadDirectory(generatedArt);
+        runtime.art().loadBuiltInArt();
         for (const auto& f : dev.artFiles)
             runtime.art().loadFile(f);
     } catch (const ArtLoadError& e) {

@@ -228,6 +228,16 @@ ArtLibrary::ArtLibrary() : state_(std::make_shared<State>()) {
 }
 ArtLibrary::~ArtLibrary() = default;
 
+void ArtLibrary::loadBuiltInArt() {
+    for (const std::filesystem::path& folder :
+         {std::filesystem::path(TAQUERIA_ASSETS_DIR) / "art",
+          std::filesystem::path(TAQUERIA_GENERATED_DIR) / "art"}) {
+        std::error_code ec;
+        if (std::filesystem::is_directory(folder, ec))
+            loadDirectory(folder);
+    }
+}
+
 void ArtLibrary::loadDirectory(const std::filesystem::path& folder) {
     std::error_code ec;
     if (!std::filesystem::is_directory(folder, ec)) {

@@ -54,6 +54,9 @@ class ArtLibrary {
     // Loads every *.json file of the folder (in name order) as one batch. Throws ArtLoadError;
     // on an error nothing of the batch is added.
     void loadDirectory(const std::filesystem::path& folder);
+    // The art the program ships (assets/art), then the art the build drew from it
+    // (generated/art), each folder when it is there.
+    void loadBuiltInArt();
     // Loads one file; its symbols may use symbols loaded before.
     void loadFile(const std::filesystem::path& file);
     // Loads art text directly (tests, tools); `label` names it in messages.

@@ -30,8 +30,7 @@ class MainMenuArt : public ::testing::Test {
   protected:
     void SetUp() override {
         lib = std::make_unique<host::ArtLibrary>();
-        lib->loadDirectory(std::string(TAQUERIA_ASSETS_DIR) + "/art");
-        lib->loadDirectory(std::string(TAQUERIA_GENERATED_DIR) + "/art");
+        lib->loadBuiltInArt();
     }
     std::unique_ptr<host::ArtLibrary> lib;
 };

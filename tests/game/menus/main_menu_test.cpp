@@ -50,8 +50,7 @@ class MainMenuTest : public ::testing::Test {
         config.seed = 5;
         config.debug = host::DebugOutput([](std::string_view) {});
         runtime = std::make_unique<host::Runtime>(std::move(config));
-        runtime->art().loadDirectory(std::string(TAQUERIA_ASSETS_DIR) + "/art");
-        runtime->art().loadDirectory(std::string(TAQUERIA_GENERATED_DIR) + "/art");
+        runtime->art().loadBuiltInArt();
         stage = std::make_unique<host::Stage>();
         game = std::make_shared<GameModule>(*runtime);
         stage->addChild(game);

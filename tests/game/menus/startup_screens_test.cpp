@@ -49,8 +49,7 @@ class StartupScreensTest : public ::testing::Test {
         config.seed = 11;
         config.debug = host::DebugOutput([](std::string_view) {});
         runtime = std::make_unique<host::Runtime>(std::move(config));
-        runtime->art().loadDirectory(std::string(TAQUERIA_ASSETS_DIR) + "/art");
-        runtime->art().loadDirectory(std::string(TAQUERIA_GENERATED_DIR) + "/art");
+        runtime->art().loadBuiltInArt();
         stage = std::make_unique<host::Stage>();
         game = std::make_shared<GameModule>(*runtime);
         stage->addChild(game);

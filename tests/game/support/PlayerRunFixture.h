@@ -47,8 +47,7 @@ class PlayerRunFixture : public ::testing::Test {
     // in place.
     void launch() {
         runtime = std::make_unique<host::Runtime>(config());
-        runtime->art().loadDirectory(std::string(TAQUERIA_ASSETS_DIR) + "/art");
-        runtime->art().loadDirectory(std::string(TAQUERIA_GENERATED_DIR) + "/art");
+        runtime->art().loadBuiltInArt();
         stage = std::make_unique<host::Stage>(640, 480, 30);
         game = std::make_shared<tacoGame::GameModule>(*runtime);
         stage->addChild(game);

@@ -35,8 +35,7 @@ class StageFixture : public ::testing::Test {
         config.seed = 7;
         config.debug = host::DebugOutput([](std::string_view) {});
         runtime = std::make_unique<host::Runtime>(std::move(config));
-        runtime->art().loadDirectory(std::string(TAQUERIA_ASSETS_DIR) + "/art");
-        runtime->art().loadDirectory(std::string(TAQUERIA_GENERATED_DIR) + "/art");
+        runtime->art().loadBuiltInArt();
         stage = std::make_unique<host::Stage>(640, 480, 30);
         game = std::make_shared<GameModule>(*runtime);
         stage->addChild(game);
