@@ -80,6 +80,9 @@ int runHeadless(AppContext& app) {
     runner.setShotHook(makeShotHook(app.stage));
     runner.setPixelHook([&app](double x, double y) { return stagePixel(app.stage, x, y); });
     app.runtime.sound().setRecordStarts(true);
+    runner.setSavedReader([&app](const std::string& name, std::string& why) {
+        return app.runtime.storage().readStored(name, &why);
+    });
     runner.setSoundLog([&app] { return app.runtime.sound().takeStarted(); });
     runner.setAfterTick([&app] { app.runtime.sound().advance(1000.0 / app.stage.frameRate()); });
     const LaunchOptions& o = app.options;

@@ -378,6 +378,44 @@ std::pair<double, double> HeadlessRunner::pressPoint(const ScriptStep& step, Dis
     return {px, py};
 }
 
+void HeadlessRunner::checkSaved(const ScriptStep& step) const {
+    if (!saved_)
+        fail("saved checks need the save folder");
+    std::string why;
+    const std::optional<Value> stored = saved_(step.saveName, why);
+    if (!stored)
+        fail("saved " + quote(step.saveName) + " cannot be read: " + why);
+    const Value* at = &*stored;
+    std::string walked;
+    for (const std::string& key : step.names) {
+        const Value* next = nullptr;
+        if (at->is_object()) {
+            if (auto it = at->find(key); it != at->end())
+                next = &*it;
+        } else if (at->is_array()) {
+            const bool digits = key.size() <= 9 && std::all_of(key.begin(), key.end(), [](char c) {
+                                    return c >= '0' && c <= '9';
+                                });
+            if (digits && std::stoul(key) < at->size())
+                next = &(*at)[std::stoul(key)];
+        }
+        if (next == nullptr) {
+            const std::string where = walked.empty() ? std::string("the save") : walked;
+            fail("saved " + quote(step.saveName) + ": no " + quote(key) + " in " + where +
+                 (at->is_array()    ? " (" + std::to_string(at->size()) + " entries)"
+                  : at->is_object() ? std::string()
+                                    : std::string(" (a ") + at->type_name() + ")"));
+        }
+        walked += (walked.empty() ? "" : "/") + key;
+        at = next;
+    }
+    // Numbers compare by value: a saved 7.0 is 7.
+    if (*at != step.value) {
+        fail("saved " + quote(step.saveName) + ": " + walked + " is " + at->dump() + ", expected " +
+             step.value.dump());
+    }
+}
+
 void HeadlessRunner::runStep(const ScriptStep& step, const std::filesystem::path& folder) {
     using Op = ScriptStep::Op;
     using Check = ScriptStep::Check;
@@ -459,6 +497,10 @@ void HeadlessRunner::runStep(const ScriptStep& step, const std::filesystem::path
     }
 
     // Expectations.
+    if (step.check == Check::Saved) {
+        checkSaved(step);
+        return;
+    }
     if (step.check == Check::Pixel) {
         if (!pixel_)
             fail("pixel checks need the renderer");
@@ -603,6 +645,7 @@ void HeadlessRunner::runStep(const ScriptStep& step, const std::filesystem::path
         }
         case Check::Pixel:
         case Check::Sound:
+        case Check::Saved:
             return;
     }
 }

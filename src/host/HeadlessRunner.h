@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "host/Script.h"
+#include "host/Value.h"
 
 namespace host {
 
@@ -41,7 +42,12 @@ class HeadlessRunner {
     // The names of the sounds started since the last call.
     using SoundLog = std::function<std::vector<std::string>()>;
 
+    // What the save file of a name holds on disk now; nullopt with the reason in `why`.
+    using SavedReader =
+        std::function<std::optional<Value>(const std::string& name, std::string& why)>;
+
     void setShotHook(ShotHook hook) { shot_ = std::move(hook); }
+    void setSavedReader(SavedReader reader) { saved_ = std::move(reader); }
     void setPixelHook(PixelHook hook) { pixel_ = std::move(hook); }
     void setSoundLog(SoundLog log) { sounds_ = std::move(log); }
     // Runs after every frame (the application advances the sound system there).
@@ -67,6 +73,7 @@ class HeadlessRunner {
     DisplayObject& resolve(const ScriptStep& step);
     // The point a press on the object uses; fails when that point does not reach the object.
     std::pair<double, double> pressPoint(const ScriptStep& step, DisplayObject& obj);
+    void checkSaved(const ScriptStep& step) const;
     [[noreturn]] void fail(const std::string& message) const;
 
     Stage& stage_;
@@ -74,6 +81,7 @@ class HeadlessRunner {
     ShotHook shot_;
     PixelHook pixel_;
     SoundLog sounds_;
+    SavedReader saved_;
     std::function<void()> afterTick_;
     int frames_ = 0;
 };

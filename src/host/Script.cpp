@@ -1,5 +1,7 @@
 #include "host/Script.h"
 
+#include "host/Storage.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -235,6 +237,37 @@ ScriptStep parseStep(std::string_view verbText, LineParser& p) {
                 s.names.push_back(p.token("sound name"));
             return s;
         }
+        if (s.path == "saved") {
+            s.check = Check::Saved;
+            s.path.clear();
+            s.saveName = p.token("save name");
+            const std::string keys = p.token("key path");
+            std::string_view rest = keys;
+            while (true) {
+                const auto slash = rest.find('/');
+                s.names.emplace_back(rest.substr(0, slash));
+                if (s.names.back().empty())
+                    p.fail("expect saved: the key path \"" + keys + "\" has an empty key");
+                if (slash == std::string_view::npos)
+                    break;
+                rest.remove_prefix(slash + 1);
+            }
+            // The rest of the line is one JSON value, so texts and arrays may hold spaces.
+            const std::string json = p.rest();
+            if (json.empty())
+                p.fail("expect saved needs the value expected, in JSON (7, \"Tess\", true)");
+            // The save reader's limits (depth, UTF-8) first, wrapped as a stored object; then the
+            // text alone, which must be exactly one value ("1, \"v\": 2" fits the wrapper).
+            const bool withinLimits = parseStoredObject("{\"v\":" + json + "\n}").has_value();
+            try {
+                if (!withinLimits)
+                    throw std::invalid_argument("beyond the save limits");
+                s.value = Value::parse(json);
+            } catch (const std::exception&) {
+                p.fail("expect saved: \"" + json + "\" is not a JSON value");
+            }
+            return s;
+        }
         const std::string what = p.token("what to expect");
         if (what == "exists") {
             s.check = Check::Exists;
@@ -272,7 +305,8 @@ ScriptStep parseStep(std::string_view verbText, LineParser& p) {
             p.fail("expect " + s.path + " " + what +
                    ": expected exists, missing, visible, hidden, frame N, label NAME, "
                    "text \"TEXT\", x N, y N, alpha N, scale N, scaleX N, scaleY N, rotation N, "
-                   "width N or height N (or: expect pixel X Y #rrggbb, expect sound NAME)");
+                   "width N or height N (or: expect pixel X Y #rrggbb, expect sound NAME, "
+                   "expect saved NAME KEY VALUE)");
         }
     } else if (verb == "dump") {
         s.op = Op::Dump;

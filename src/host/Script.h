@@ -1,13 +1,15 @@
 #pragma once
 // Headless test scripts: one step a line, "#" comments. Parsing checks every line before the
 // run starts, so a typo on line 90 fails at once instead of after a long run.
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "host/Value.h"
 
 namespace host {
 
@@ -48,7 +50,8 @@ struct ScriptStep {
         Width,
         Height,
         Pixel,  // expect pixel X Y #rrggbb [TOLERANCE]
-        Sound   // expect sound NAME...
+        Sound,  // expect sound NAME...
+        Saved   // expect saved NAME KEY/PATH VALUE
     };
 
     Op op = Op::Wait;
@@ -64,7 +67,9 @@ struct ScriptStep {
     double number = 0;               // expect x/y/alpha/scale/rotation/width/height
     std::uint32_t color = 0;         // expect pixel
     int tolerance = 0;               // expect pixel: per channel
-    std::vector<std::string> names;  // expect sound
+    std::vector<std::string> names;  // expect sound; expect saved: the keys of the path
+    std::string saveName;            // expect saved: the stored object's name
+    Value value;                     // expect saved: the value expected there
 };
 
 struct Script {

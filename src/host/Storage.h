@@ -79,6 +79,11 @@ class Storage {
 
     const std::filesystem::path& directory() const { return directory_; }
 
+    // What the file of `name` (in the save directory itself) holds on disk now, whatever the
+    // game holds in memory: for checks of what was really saved. Nullopt, with the reason, for
+    // an unsafe name, a missing or unreadable file, or anything but a stored object.
+    std::optional<Value> readStored(std::string_view name, std::string* why = nullptr) const;
+
     // The folder the environment variable `variable` names, else $XDG_DATA_HOME/`folder`, else
     // ~/.local/share/`folder` (the application gives both names; `--save-dir` overrides this
     // through RuntimeConfig).

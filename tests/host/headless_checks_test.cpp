@@ -1,15 +1,21 @@
 // The runner's checks of what a player sees and hears: alpha, scale, rotation, size, the colour
-// of a drawn pixel, and the sounds started since the last sound check.
+// of a drawn pixel, the sounds started since the last sound check, and what a save file holds.
 #include <gtest/gtest.h>
 
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "host/DebugOutput.h"
 #include "host/HeadlessRunner.h"
 #include "host/Png.h"
 #include "host/Sprite.h"
 #include "host/Stage.h"
+#include "host/Storage.h"
 
 namespace host {
 namespace {
@@ -107,6 +113,62 @@ TEST(HeadlessChecksWithoutHooks, PixelAndSoundChecksSayWhatTheyNeed) {
     EXPECT_NE(out.str().find("sound checks need the sound system"), std::string::npos);
 }
 
+// A saved check reads the file on disk: what the game holds in memory but has not written
+// does not count.
+TEST(HeadlessSavedChecks, ReadTheFileOnDisk) {
+    const auto dir = std::filesystem::path(::testing::TempDir()) /
+                     ("taqueria-saved-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    DebugOutput debug([](std::string_view) {});
+    Storage storage(dir, debug);
+    Stage stage;
+    stage.addChild(std::make_shared<Sprite>());
+    std::ostringstream out;
+    HeadlessRunner runner(stage, out);
+    runner.setSavedReader([&storage](const std::string& name, std::string& why) {
+        return storage.readStored(name, &why);
+    });
+    auto run = [&](const std::string& text) {
+        out.str("");
+        return runner.run(Script::parse(text));
+    };
+
+    auto slot = storage.getLocal("slot_1");
+    slot->data() = Value::parse(R"({"day": 3, "name": "Tess", "toppings": [1, 0, 1]})");
+    EXPECT_FALSE(run("expect saved slot_1 day 3"));
+    EXPECT_NE(out.str().find("saved \"slot_1\" cannot be read: no such file"), std::string::npos)
+        << out.str();
+    ASSERT_TRUE(slot->flush());
+    slot->data()["day"] = 4;
+    EXPECT_TRUE(
+        run("expect saved slot_1 day 3\n"
+            "expect saved slot_1 day 3.0\n"
+            "expect saved slot_1 name \"Tess\"\n"
+            "expect saved slot_1 toppings/2 1\n"
+            "expect saved slot_1 toppings [1, 0, 1]"))
+        << out.str();
+
+    struct Case {
+        const char* step;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"expect saved slot_1 day 4", "saved \"slot_1\": day is 3, expected 4"},
+        {"expect saved slot_1 name \"tess\"", "name is \"Tess\", expected \"tess\""},
+        {"expect saved slot_1 toppings/3 1", "no \"3\" in toppings (3 entries)"},
+        {"expect saved slot_1 rank 1", "no \"rank\" in the save"},
+        {"expect saved slot_1 day/x 1", "no \"x\" in day (a number)"},
+        {"expect saved slot_2 day 1", "saved \"slot_2\" cannot be read: no such file"},
+        {"expect saved .. day 1", "cannot be read: not a save name"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_FALSE(run(c.step)) << c.step;
+        EXPECT_NE(out.str().find(c.message), std::string::npos) << c.step << "\n" << out.str();
+    }
+    std::filesystem::remove_all(dir);
+}
+
 TEST(ScriptParseChecks, NewChecksAndTheirTypos) {
     const Script s = Script::parse(
         "expect a alpha 0.25\n"
@@ -124,8 +186,19 @@ TEST(ScriptParseChecks, NewChecksAndTheirTypos) {
     EXPECT_EQ(s.steps[2].names, (std::vector<std::string>{"one", "two"}));
     EXPECT_EQ(s.steps[3].check, ScriptStep::Check::Exists);
     EXPECT_EQ(s.steps[3].path, "./pixel");
-    for (const char* bad : {"expect pixel 1 2 red", "expect pixel 1 #ffffff", "expect sound",
-                            "expect a width", "expect pixel 1 2 #ffffff 300"}) {
+    const Script saved = Script::parse("expect saved slot_1 \"a/0\" [1, \"two words\"]");
+    EXPECT_EQ(saved.steps[0].check, ScriptStep::Check::Saved);
+    EXPECT_EQ(saved.steps[0].saveName, "slot_1");
+    EXPECT_EQ(saved.steps[0].names, (std::vector<std::string>{"a", "0"}));
+    EXPECT_EQ(saved.steps[0].value, Value::parse(R"([1, "two words"])"));
+    for (const char* bad :
+         {"expect pixel 1 2 red", "expect pixel 1 #ffffff", "expect sound", "expect a width",
+          "expect pixel 1 2 #ffffff 300", "expect saved slot_1 day", "expect saved slot_1 day {",
+          "expect saved slot_1 a//b 1", "expect saved slot_1",
+          "expect saved slot_1 day 1} {\"x\": 2", "expect saved slot_1 day 1, \"v\": 2",
+          "expect saved slot_1 day [[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[["
+          "[[[[[[[[[[[[[[[[[[[[[[[[[[[[1]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]"
+          "]]]]]]]]]]]]]]]]]]]]]]]]]]]]"}) {
         EXPECT_THROW(Script::parse(bad), ScriptError) << bad;
     }
 }
