@@ -6,6 +6,7 @@
 #include "host/ArtParts.h"
 #include "host/TextField.h"
 #include "tacoGame/data/UserData.h"
+#include "tacoGame/managers/ChallengeManager.h"
 #include "tacoGame/managers/CustomerManager.h"
 #include "tacoGame/managers/TicketManager.h"
 #include "tacoGame/models/Customer.h"
@@ -52,7 +53,50 @@ class Serving : public gametest::KitchenFixture {
         ticks(1);
         release();
     }
+
+    // Serves the first customer of the day: order taken, a hard-shell taco finished, the
+    // ticket dropped on its tray; returns once the serving station is shown.
+    std::shared_ptr<tacoGame::Customer> serveFirstCustomer(bool plainBeefOrder = false) {
+        auto customer = orderTaken();
+        if (plainBeefOrder) {
+            // Beef in a hard shell, what the finished taco will hold, so the serve earns a tip.
+            customer->order = {{"hard"}, {"beef"}};
+        }
+        auto ticket = game->ticketManager->hangerTicket;
+        auto taco = finishedTaco();
+        if (plainBeefOrder) {
+            // Beef flipped and taken off on time.
+            taco->meatData->addFlip();
+            taco->meatData->trackAction(tacoGame::CookAction::Flip, 900);
+            taco->meatData->trackAction(tacoGame::CookAction::Remove, 1800);
+        }
+        dropOnTray(*ticket);
+        for (int i = 0; i < 120 && game->hud->currentStation != StationId::giveOrder; ++i) {
+            ticks(1);
+        }
+        return customer;
+    }
+
+    host::MovieClip& servingPart(const std::string& path) {
+        return host::requirePart<host::MovieClip>(*game->giveOrderScreen->clip, path);
+    }
 };
+
+// The badge banner as a list of the badges it was given, in order.
+struct RecordingBanner : tacoGame::BadgeBannerQueue {
+    void queueBadge(int badgeId) override { shown.push_back(badgeId); }
+    std::vector<int> shown;
+};
+
+int badgeNamed(const tacoGame::ChallengeManager& badges, const std::string& title) {
+    for (int id = 0; id < badges.getNumberOfBadges(); ++id) {
+        if (badges.getChallengeTitle(id) == title) {
+            return id;
+        }
+    }
+    ADD_FAILURE() << "no badge " << title;
+    return -1;
+}
 
 TEST_F(Serving, ATicketOnTheTrayServesItsCustomerAndRecordsTheSums) {
     auto customer = orderTaken();
@@ -100,6 +144,59 @@ TEST_F(Serving, ASecondTicketDroppedWhileTheFirstGlidesGoesToTheRail) {
     ticks(40);
     EXPECT_EQ(taco->attachedTicket, first);
     EXPECT_DOUBLE_EQ(second->y(), Ticket::lineY);
+}
+
+// The jar shows the day's tips when the station opens and again, with this serve's tip, at
+// the tip step.
+TEST_F(Serving, TheTipJarFillsWithTheServesTip) {
+    game->userData->todayTips = 600;
+    serveFirstCustomer(true);
+    ASSERT_EQ(game->hud->currentStation, StationId::giveOrder);
+    auto& coins = servingPart("tipjar/clip/coins");
+    EXPECT_EQ(coins.currentFrame(), 2);
+    auto& serving = *game->giveOrderScreen;
+    for (int i = 0; i < 400 && serving.currentStep != tacoGame::ServeStep::tipTotal; ++i) {
+        ticks(1);
+    }
+    ASSERT_EQ(serving.currentStep, tacoGame::ServeStep::tipTotal);
+    const auto tips = game->userData->getTipsToday();
+    EXPECT_GT(tips, 600);
+    EXPECT_EQ(coins.currentFrame(), tacoGame::GiveOrderScreen::jarFrameFor(tips));
+    EXPECT_EQ(coins.currentFrame(), 3);
+    EXPECT_TRUE(servingPart("tipjar").isPlaying());
+}
+
+// One serve of the food critic that wins the fifth star: the customer award is recorded
+// first, then the critic's ribbon, then the serve itself, so their banners come in that order.
+TEST_F(Serving, OneServesBadgesAreRecordedAwardRibbonThenServe) {
+    auto& badges = *game->challengeManager;
+    RecordingBanner banner;
+    badges.setBannerQueue(&banner);
+    const int bronze = badgeNamed(badges, "Bronze Beginning");
+    const int ribbon = badgeNamed(badges, "Critically Acclaimed");
+    const int hardShells = badgeNamed(badges, "Getting Started");
+    std::vector<std::int64_t> tallies(static_cast<std::size_t>(badges.getNumberOfBadges()), 0);
+    tallies[static_cast<std::size_t>(bronze)] = 4;
+    tallies[static_cast<std::size_t>(hardShells)] = 3;
+    badges.populateMedalProgress(tallies);
+
+    auto customer = serveFirstCustomer();
+    ASSERT_EQ(game->hud->currentStation, StationId::giveOrder);
+    auto& serving = *game->giveOrderScreen;
+    ASSERT_EQ(serving.currentCustomer, customer);
+    // Graded: now make this the critic's fifth star before the bubbles end.
+    customer->customerType = 1;
+    serving.earnStarNumber = 5;
+    for (int i = 0; i < 400 && serving.currentStep == tacoGame::ServeStep::look; ++i) {
+        ticks(1);
+    }
+    for (int i = 0; i < 400 && serving.currentStep == tacoGame::ServeStep::bubbles; ++i) {
+        ticks(1);
+    }
+    EXPECT_EQ(banner.shown, (std::vector<int>{bronze, ribbon, hardShells}));
+    EXPECT_EQ(game->userData->getCustomerSeal(1), 1);
+    EXPECT_TRUE(game->userData->hasRibbon());
+    badges.setBannerQueue(nullptr);
 }
 
 }  // namespace
