@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "BenchGame.h"
 #include "host/ArtLibrary.h"
 #include "host/MovieClip.h"
 #include "host/Renderer.h"
@@ -32,41 +33,15 @@ namespace {
 using tacoGame::Taco;
 
 // A started day 2 with every item owned, shown at the build station.
-struct Day {
-    Day() {
-        const auto dir = std::filesystem::temp_directory_path() / "taqueria_build_bench";
-        std::filesystem::remove_all(dir);
-        host::RuntimeConfig config;
-        config.saveDirectory = dir;
-        config.seed = 3;
-        config.debug = host::DebugOutput([](std::string_view) {});
-        runtime = std::make_unique<host::Runtime>(std::move(config));
-        runtime->art().loadDirectory(std::string(TAQUERIA_ASSETS_DIR) + "/art");
-        stage = std::make_unique<host::Stage>(640, 480, 30);
-        game = std::make_shared<tacoGame::GameModule>(*runtime);
-        stage->addChild(game);
-        stage->tick();
-        game->removeLoadingScreen();
-        game->initializeModule();
-        game->removeLicenseLogoScreen();
-        game->userData->createNewSlot(1, "Bench");
-        game->userData->currentDay = 2;
-        game->userData->toppingsUnlocked.assign(24, 1);
-        game->setupGame();
-        game->startGame();
-        game->apiHelper->api->removeScreen("StartDayPanel");
+class Day : public bench::BenchGame {
+  public:
+    Day() : BenchGame("build_bench", 3) {
+        user().currentDay = 2;
+        user().toppingsUnlocked.assign(24, 1);
+        startDay();
         ticks(12);
         game->hud->startTransition(tacoGame::StationId::build);
         ticks(12);
-    }
-    ~Day() {
-        game->removeGame();
-        stage->removeChildren();
-    }
-    void ticks(int n) {
-        for (int i = 0; i < n; ++i) {
-            stage->tick();
-        }
     }
     tacoGame::BuildScreen& station() { return *game->buildScreen; }
 

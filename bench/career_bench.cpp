@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchGame.h"
 #include "host/ArtLibrary.h"
 #include "host/Renderer.h"
 #include "host/Runtime.h"
@@ -36,34 +37,9 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // A booted game with a new slot in a scratch folder of its own.
-struct Game {
-    Game() {
-        saves =
-            std::filesystem::temp_directory_path() / ("career_bench_" + std::to_string(::getpid()));
-        std::filesystem::remove_all(saves);
-        host::RuntimeConfig config;
-        config.saveDirectory = saves;
-        config.seed = 7;
-        config.debug = host::DebugOutput([](std::string_view) {});
-        runtime = std::make_unique<host::Runtime>(std::move(config));
-        runtime->art().loadDirectory(std::filesystem::path(TAQUERIA_ASSETS_DIR) / "art");
-        stage = std::make_unique<host::Stage>(640, 480, 30);
-        game = std::make_shared<tacoGame::GameModule>(*runtime);
-        stage->addChild(game);
-        stage->tick();
-        game->removeLoadingScreen();
-        game->initializeModule();
-        game->removeLicenseLogoScreen();
-        stage->tick();
-        user().createNewSlot(1, "Bench");
-    }
-    ~Game() {
-        game->removeGame();
-        stage->removeChildren();
-        game.reset();
-        std::filesystem::remove_all(saves);
-    }
-    tacoGame::UserData& user() { return *game->userData; }
+class Game : public bench::BenchGame {
+  public:
+    Game() : BenchGame("career_bench", 7) {}
     quendral::QuendralAPI& api() { return *game->apiHelper->api; }
     // A finished day's sums: ten serves.
     void finishDay() {
@@ -80,11 +56,6 @@ struct Game {
         api().removeScreen("StartDayPanel");
         stage->tick();
     }
-
-    std::filesystem::path saves;
-    std::unique_ptr<host::Runtime> runtime;
-    std::unique_ptr<host::Stage> stage;
-    std::shared_ptr<tacoGame::GameModule> game;
 };
 
 struct Target {
