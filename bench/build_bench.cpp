@@ -83,10 +83,6 @@ class Day : public bench::BenchGame {
             taco.screenUpdate();
         }
     }
-
-    std::unique_ptr<host::Runtime> runtime;
-    std::unique_ptr<host::Stage> stage;
-    std::shared_ptr<tacoGame::GameModule> game;
 };
 
 Day& day() {
