@@ -17,6 +17,7 @@
 #include "host/testing/ArtContract.h"
 #include "tacoGame/managers/MeatManager.h"
 #include "tacoGame/models/SauceBottle.h"
+#include "tacoGame/models/Ticket.h"
 #include "tacoGame/models/toppings/Topping.h"
 #include "tacoGame/screens/BuildScreen.h"
 
@@ -104,6 +105,27 @@ TEST_F(BuildArt, StationHasItsBinsLayersButtonsAndQueue) {
     handle.frames = 2;
     EXPECT_ART_CONTRACT(*lib, clip->find("throwaway_btn/handle")->symbolName(), handle);
     EXPECT_GE(clip->child<host::MovieClip>("throwaway_btn")->totalFrames(), 2);
+}
+
+// The ticket hangs above the stations, read while building: it must leave Finish in sight and
+// clickable, or day 1's training could not go past its Finish step.
+TEST_F(BuildArt, FinishButtonLiesClearOfTheTicketOnTheHanger) {
+    auto station = lib->createClip("buildScreenMC");
+    auto ticket = lib->createClip("ticketMC");
+    ticket->setX(tacoGame::Ticket::hangerX);
+    ticket->setY(tacoGame::Ticket::hangerY);
+    ticket->setScaleX(tacoGame::Ticket::hangerScale);
+    ticket->setScaleY(tacoGame::Ticket::hangerScale);
+    host::Stage stage(640, 480, 30);
+    stage.addChild(station);
+    stage.addChild(ticket);  // the HUD's ticket holder lies at the stage's origin
+    const host::Rect finish = station->child<host::MovieClip>("finish_btn")->getBounds(&stage);
+    const host::Rect hanging = ticket->getBounds(&stage);
+    EXPECT_FALSE(finish.isEmpty());
+    EXPECT_FALSE(finish.intersects(hanging))
+        << "finish " << finish.x << "," << finish.y << " " << finish.width << "x" << finish.height
+        << "; ticket " << hanging.x << "," << hanging.y << " " << hanging.width << "x"
+        << hanging.height;
 }
 
 TEST_F(BuildArt, QueueSlotsLieRightToLeftOneSixthOfThePanelEach) {

@@ -123,7 +123,8 @@ TEST_F(BuildStation, BinsAndBottlesRefuseWithoutATacoAndAfterFinish) {
     ticks(12);
     pour("cheese", 240, 150, 200);
     ASSERT_TRUE(station().finishButton()->visible());
-    pointer(560, 215);
+    const host::MovieClip& finish = *station().finishButton();
+    pointer(finish.x() + 51, finish.y() + 20);  // the button's middle
     press();
     release();
     EXPECT_TRUE(taco->isClosed);
