@@ -72,8 +72,8 @@ BuildScreen::BuildScreen(GameModule& game) : StationScreen(game, StationId::buil
     listeners.add(gameObj, host::ev::mouseDown, [this](host::Event&) { clickScreen(); });
     listeners.add(gameObj, host::ev::mouseUp, [this](host::Event&) { releaseScreen(); });
     checkForReadyTaco();
-    // Until the counter's training steps exist: "--param trainingstep=10" starts day 1's
-    // training at the grill's first step, the counter's steps counted as done.
+    // A test hook: "--param trainingstep=10" starts day 1's training at the grill's first step,
+    // the counter's steps counted as done, for scripts of the kitchen's steps alone.
     if (const auto step = gameObj.runtime().params().get("trainingstep")) {
         int value = 0;
         std::from_chars(step->data(), step->data() + step->size(), value);
