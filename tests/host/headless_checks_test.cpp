@@ -20,6 +20,20 @@
 namespace host {
 namespace {
 
+// A step that must fail, and a part of the message it must print.
+struct FailureCase {
+    const char* step;
+    const char* message;
+};
+
+template <typename Run, std::size_t N>
+void expectFailures(Run& run, const std::ostringstream& out, const FailureCase (&cases)[N]) {
+    for (const auto& c : cases) {
+        EXPECT_FALSE(run(c.step)) << c.step;
+        EXPECT_NE(out.str().find(c.message), std::string::npos) << c.step << "\n" << out.str();
+    }
+}
+
 class HeadlessChecks : public testing::Test {
   protected:
     void SetUp() override {
@@ -72,11 +86,7 @@ TEST_F(HeadlessChecks, PassingChecks) {
 }
 
 TEST_F(HeadlessChecks, FailuresSayWhatWasFound) {
-    struct Case {
-        const char* step;
-        const char* message;
-    };
-    const Case cases[] = {
+    const FailureCase cases[] = {
         {"expect card alpha 1", "card alpha is 0.5, expected 1"},
         {"expect card scale 2", "card scaleY is 1, expected 2"},
         {"expect spinner rotation 90", "spinner rotation is -90, expected 90"},
@@ -86,10 +96,8 @@ TEST_F(HeadlessChecks, FailuresSayWhatWasFound) {
         {"expect pixel 700 10 #ffffff", "the point 700,10 lies outside the stage"},
         {"expect sound buttonclick.wav", "was not started since the last sound check (none was)"},
     };
-    for (const auto& c : cases) {
-        EXPECT_FALSE(run(c.step)) << c.step;
-        EXPECT_NE(out.str().find(c.message), std::string::npos) << c.step << "\n" << out.str();
-    }
+    auto step = [this](const std::string& text) { return run(text); };
+    expectFailures(step, out, cases);
 }
 
 // Each sound check looks at what started since the previous one.
@@ -149,11 +157,7 @@ TEST(HeadlessSavedChecks, ReadTheFileOnDisk) {
             "expect saved slot_1 toppings [1, 0, 1]"))
         << out.str();
 
-    struct Case {
-        const char* step;
-        const char* message;
-    };
-    const Case cases[] = {
+    const FailureCase cases[] = {
         {"expect saved slot_1 day 4", "saved \"slot_1\": day is 3, expected 4"},
         {"expect saved slot_1 name \"tess\"", "name is \"Tess\", expected \"tess\""},
         {"expect saved slot_1 toppings/3 1", "no \"3\" in toppings (3 entries)"},
@@ -162,10 +166,7 @@ TEST(HeadlessSavedChecks, ReadTheFileOnDisk) {
         {"expect saved slot_2 day 1", "saved \"slot_2\" cannot be read: no such file"},
         {"expect saved .. day 1", "cannot be read: not a save name"},
     };
-    for (const auto& c : cases) {
-        EXPECT_FALSE(run(c.step)) << c.step;
-        EXPECT_NE(out.str().find(c.message), std::string::npos) << c.step << "\n" << out.str();
-    }
+    expectFailures(run, out, cases);
     std::filesystem::remove_all(dir);
 }
 
