@@ -146,6 +146,20 @@ VECTOR_CLONES void lerpDown(const Sample* src, Sample* __restrict dst, int rows,
     }
 }
 
+#if defined(__SSE2__)
+// Four rows of four samples, stored transposed: column k of the tile becomes the row at
+// out + k * stride. Inlined into each caller, so it runs in the caller's instruction set.
+[[gnu::always_inline]] inline void storeTransposed4x4(__m128i a0, __m128i a1, __m128i a2,
+                                                      __m128i a3, Sample* out, std::size_t stride) {
+    const __m128i t0 = _mm_unpacklo_epi32(a0, a1), t1 = _mm_unpackhi_epi32(a0, a1);
+    const __m128i t2 = _mm_unpacklo_epi32(a2, a3), t3 = _mm_unpackhi_epi32(a2, a3);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi64(t0, t2));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + stride), _mm_unpackhi_epi64(t0, t2));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * stride), _mm_unpacklo_epi64(t1, t3));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 3 * stride), _mm_unpackhi_epi64(t1, t3));
+}
+#endif
+
 // dst (cols x rows) = src (rows x cols) transposed, four by four in tiles that stay in the
 // cache.
 VECTOR_CLONES void transpose(const Sample* src, Sample* __restrict dst, int rows, int cols) {
@@ -169,19 +183,9 @@ VECTOR_CLONES void transpose(const Sample* src, Sample* __restrict dst, int rows
                             src + static_cast<std::size_t>(r + k) * C +
                             static_cast<std::size_t>(c)));
                     };
-                    const __m128i a0 = load(0), a1 = load(1), a2 = load(2), a3 = load(3);
-                    const __m128i t0 = _mm_unpacklo_epi32(a0, a1), t1 = _mm_unpackhi_epi32(a0, a1);
-                    const __m128i t2 = _mm_unpacklo_epi32(a2, a3), t3 = _mm_unpackhi_epi32(a2, a3);
-                    auto store = [&](int k, __m128i v) {
-                        _mm_storeu_si128(
-                            reinterpret_cast<__m128i*>(dst + static_cast<std::size_t>(c + k) * R +
-                                                       static_cast<std::size_t>(r)),
-                            v);
-                    };
-                    store(0, _mm_unpacklo_epi64(t0, t2));
-                    store(1, _mm_unpackhi_epi64(t0, t2));
-                    store(2, _mm_unpacklo_epi64(t1, t3));
-                    store(3, _mm_unpackhi_epi64(t1, t3));
+                    storeTransposed4x4(
+                        load(0), load(1), load(2), load(3),
+                        dst + static_cast<std::size_t>(c) * R + static_cast<std::size_t>(r), R);
                 }
                 for (; c < c1; ++c) {
                     for (int k = 0; k < 4; ++k)
@@ -234,19 +238,9 @@ VECTOR_CLONES void extractTransposed(Image& img, int shift, bool inverted, Plane
                             _mm_add_epi32(_mm_slli_epi32(v, 12), _mm_slli_epi32(v, 4));
                         return _mm_add_epi32(_mm_xor_si128(s, sign), _mm_sub_epi32(flip, sign));
                     };
-                    const __m128i a0 = load(0), a1 = load(1), a2 = load(2), a3 = load(3);
-                    const __m128i t0 = _mm_unpacklo_epi32(a0, a1), t1 = _mm_unpackhi_epi32(a0, a1);
-                    const __m128i t2 = _mm_unpacklo_epi32(a2, a3), t3 = _mm_unpackhi_epi32(a2, a3);
-                    auto store = [&](int k, __m128i v) {
-                        _mm_storeu_si128(
-                            reinterpret_cast<__m128i*>(out + static_cast<std::size_t>(x + k) * H +
-                                                       static_cast<std::size_t>(y)),
-                            v);
-                    };
-                    store(0, _mm_unpacklo_epi64(t0, t2));
-                    store(1, _mm_unpackhi_epi64(t0, t2));
-                    store(2, _mm_unpacklo_epi64(t1, t3));
-                    store(3, _mm_unpackhi_epi64(t1, t3));
+                    storeTransposed4x4(
+                        load(0), load(1), load(2), load(3),
+                        out + static_cast<std::size_t>(x) * H + static_cast<std::size_t>(y), H);
                 }
                 for (; x < x1; ++x) {
                     for (int k = 0; k < 4; ++k)
