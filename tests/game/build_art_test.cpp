@@ -107,9 +107,9 @@ TEST_F(BuildArt, StationHasItsBinsLayersButtonsAndQueue) {
     EXPECT_GE(clip->child<host::MovieClip>("throwaway_btn")->totalFrames(), 2);
 }
 
-// The ticket hangs above the stations, read while building: it must leave Finish in sight and
-// clickable, or day 1's training could not go past its Finish step.
-TEST_F(BuildArt, FinishButtonLiesClearOfTheTicketOnTheHanger) {
+// The ticket hangs above the stations, read while building: it must leave Finish and the trash
+// in sight and clickable, or day 1's training could not go past its Finish step.
+TEST_F(BuildArt, FinishAndTrashLieClearOfTheTicketOnTheHanger) {
     auto station = lib->createClip("buildScreenMC");
     auto ticket = lib->createClip("ticketMC");
     ticket->setX(tacoGame::Ticket::hangerX);
@@ -119,13 +119,18 @@ TEST_F(BuildArt, FinishButtonLiesClearOfTheTicketOnTheHanger) {
     host::Stage stage(640, 480, 30);
     stage.addChild(station);
     stage.addChild(ticket);  // the HUD's ticket holder lies at the stage's origin
-    const host::Rect finish = station->child<host::MovieClip>("finish_btn")->getBounds(&stage);
     const host::Rect hanging = ticket->getBounds(&stage);
-    EXPECT_FALSE(finish.isEmpty());
-    EXPECT_FALSE(finish.intersects(hanging))
-        << "finish " << finish.x << "," << finish.y << " " << finish.width << "x" << finish.height
-        << "; ticket " << hanging.x << "," << hanging.y << " " << hanging.width << "x"
-        << hanging.height;
+    for (const char* name : {"finish_btn", "throwaway_btn"}) {
+        const host::Rect button = station->child<host::MovieClip>(name)->getBounds(&stage);
+        EXPECT_FALSE(button.isEmpty()) << name;
+        EXPECT_FALSE(button.intersects(hanging))
+            << name << " " << button.x << "," << button.y << " " << button.width << "x"
+            << button.height << "; ticket " << hanging.x << "," << hanging.y << " " << hanging.width
+            << "x" << hanging.height;
+    }
+    const host::Rect finish = station->child<host::MovieClip>("finish_btn")->getBounds(&stage);
+    const host::Rect trash = station->child<host::MovieClip>("throwaway_btn")->getBounds(&stage);
+    EXPECT_FALSE(finish.intersects(trash));
 }
 
 TEST_F(BuildArt, QueueSlotsLieRightToLeftOneSixthOfThePanelEach) {

@@ -2,6 +2,8 @@
 // and ends, where things go home, Finish, throw-away, the queue panel, training and the pause.
 #include <gtest/gtest.h>
 
+#include "host/ArtParts.h"
+
 #include <cmath>
 
 #include "../support/KitchenFixture.h"
@@ -282,7 +284,9 @@ TEST_F(BuildStation, ThrowAwaySlidesTheTacoOutAndTakesTheNext) {
     auto first = tacoAtStation();
     auto second = pourTaco("soft", "pork");
     pour("cheese", 240, 150, 20);
-    pointer(576, 290);
+    // The trash can's clip stands at its middle.
+    const auto& trash = host::requirePart<host::MovieClip>(*station().clip, "throwaway_btn");
+    pointer(trash.x(), trash.y());
     press();
     release();
     EXPECT_EQ(station().currentTaco, second);
@@ -296,7 +300,7 @@ TEST_F(BuildStation, ThrowAwaySlidesTheTacoOutAndTakesTheNext) {
     EXPECT_TRUE(station().thrownTacos.empty());
     EXPECT_DOUBLE_EQ(second->holderClip->x(), 0);
 
-    pointer(576, 290);
+    pointer(trash.x(), trash.y());
     press();
     release();
     EXPECT_FALSE(station().currentTaco);
