@@ -15,6 +15,7 @@
 #include "host/MovieClip.h"
 #include "host/Stage.h"
 #include "host/testing/ArtContract.h"
+#include "support/ArtSuite.h"
 #include "tacoGame/managers/MeatManager.h"
 #include "tacoGame/models/SauceBottle.h"
 #include "tacoGame/models/Ticket.h"
@@ -27,15 +28,8 @@ using host::test::ArtContract;
 using host::test::ArtKindOf;
 using tacoGame::BuildScreen;
 
-class BuildArt : public ::testing::Test {
+class BuildArt : public gametest::ArtSuite {
   protected:
-    static void SetUpTestSuite() {
-        lib = std::make_unique<host::ArtLibrary>();
-        lib->loadDirectory(std::string(TAQUERIA_ASSETS_DIR) + "/art");
-    }
-    static void TearDownTestSuite() { lib.reset(); }
-    static inline std::unique_ptr<host::ArtLibrary> lib;
-
     // The pixels a clip's frame covers, drawn with its registration at (x, y).
     static std::set<std::pair<int, int>> covered(host::MovieClip& clip, int frame, double x,
                                                  double y, int w, int h, bool& partial) {

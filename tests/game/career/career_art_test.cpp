@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "../support/ArtSuite.h"
 #include "host/ArtLibrary.h"
 #include "host/DisplayObjectContainer.h"
 #include "host/MovieClip.h"
@@ -15,16 +16,8 @@ namespace {
 using host::test::ArtContract;
 using host::test::ArtKindOf;
 
-class CareerArt : public ::testing::Test {
+class CareerArt : public gametest::ArtSuite {
   protected:
-    static void SetUpTestSuite() {
-        lib = new host::ArtLibrary();
-        lib->loadDirectory(std::string(TAQUERIA_ASSETS_DIR) + "/art");
-    }
-    static void TearDownTestSuite() {
-        delete lib;
-        lib = nullptr;
-    }
     static host::MovieClip* part(host::MovieClip& root, const char* path) {
         auto* found = dynamic_cast<host::MovieClip*>(root.find(path));
         EXPECT_NE(found, nullptr) << path;
@@ -33,7 +26,6 @@ class CareerArt : public ::testing::Test {
     static bool stopsOn(const host::MovieClip& clip, int frame) {
         return clip.timeline()->isStopFrame(frame);
     }
-    static inline host::ArtLibrary* lib = nullptr;
 };
 
 TEST_F(CareerArt, ResultsCarryTheRevealFrames) {
