@@ -289,15 +289,8 @@ void MainMenuScreen::setupConfirmQuit(bool build) {
         }
         return;
     }
-    auto make = [this](const char* label, const char* eventLabel) {
-        quendral::SmartButton::Fields fields;
-        fields.label = label;
-        fields.eventLabel = eventLabel;
-        fields.fixedWidth = confirmButtonWidth;
-        return quendral::SmartButton::create(gameObj.apiHelper->api->util, std::move(fields));
-    };
-    confirmYesButton = make("YES", "clickYesQuit");
-    confirmNoButton = make("NO", "clickNoQuit");
+    confirmYesButton = gameObj.apiHelper->makeButton("YES", "clickYesQuit", confirmButtonWidth);
+    confirmNoButton = gameObj.apiHelper->makeButton("NO", "clickNoQuit", confirmButtonWidth);
     auto& holder = host::requirePart<host::DisplayObjectContainer>(panel, "buttons");
     holder.addChild(confirmYesButton);
     holder.addChild(confirmNoButton);

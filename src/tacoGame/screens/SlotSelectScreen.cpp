@@ -51,15 +51,9 @@ SlotSelectScreen::SlotSelectScreen(GameModule& game, host::Sprite& container_, c
 
     // 3. The name step's own two buttons, side by side under the field.
     auto& holder = part("entername/input_holder");
-    auto makeOwn = [this](const char* label, const char* eventLabel) {
-        quendral::SmartButton::Fields fields;
-        fields.label = label;
-        fields.eventLabel = eventLabel;
-        fields.fixedWidth = ownButtonWidth;
-        return quendral::SmartButton::create(gameObj.apiHelper->api->util, std::move(fields));
-    };
-    nameBackButton_ = makeOwn("< BACK", "clickNameCancel");
-    nameContinueButton_ = makeOwn("CONTINUE >", "clickNameOK");
+    nameBackButton_ = gameObj.apiHelper->makeButton("< BACK", "clickNameCancel", ownButtonWidth);
+    nameContinueButton_ =
+        gameObj.apiHelper->makeButton("CONTINUE >", "clickNameOK", ownButtonWidth);
     const double gap = 12;
     const double left = (holder.width() - 2 * ownButtonWidth - gap) / 2;
     nameBackButton_->setPosition(left, holder.height() + 8);

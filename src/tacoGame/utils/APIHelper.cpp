@@ -2,6 +2,7 @@
 
 #include "host/Sprite.h"
 #include "quendral/api/QuendralAPI.h"
+#include "quendral/api/assets/SmartButton.h"
 #include "quendral/api/utils/Tracer.h"
 #include "tacoGame/core/GameModule.h"
 #include "tacoGame/managers/SoundManager.h"
@@ -122,6 +123,16 @@ void APIHelper::showLeaderboard(std::function<void()> closeCallback) {
 
 void APIHelper::closeLeaderboard() {
     api->removeScoreboard();
+}
+
+std::shared_ptr<quendral::SmartButton> APIHelper::makeButton(std::string label,
+                                                             std::string eventLabel,
+                                                             double width) const {
+    quendral::SmartButton::Fields fields;
+    fields.label = std::move(label);
+    fields.eventLabel = std::move(eventLabel);
+    fields.fixedWidth = width;
+    return quendral::SmartButton::create(api->util, std::move(fields));
 }
 
 }  // namespace tacoGame

@@ -11,7 +11,8 @@
 
 namespace quendral {
 class QuendralAPI;
-}
+class SmartButton;
+}  // namespace quendral
 
 namespace tacoGame {
 
@@ -43,6 +44,11 @@ class APIHelper {
                      host::Value customData = nullptr);
     void showLeaderboard(std::function<void()> closeCallback = nullptr);
     void closeLeaderboard();
+
+    // A small menu button of a fixed width that sends `eventLabel` when clicked, for the
+    // screens' own buttons beside the menu panels' ones.
+    std::shared_ptr<quendral::SmartButton> makeButton(std::string label, std::string eventLabel,
+                                                      double width) const;
 
     // The menu screens' content classes by the class paths the definitions use.
     static void registerContentClasses(quendral::ContentRegistry& registry);
