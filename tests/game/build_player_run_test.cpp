@@ -17,7 +17,7 @@
 #include "host/Runtime.h"
 #include "host/Script.h"
 #include "host/Stage.h"
-#include "support/ScratchDir.h"
+#include "support/PlayerRunFixture.h"
 #include "tacoGame/core/GameModule.h"
 #include "tacoGame/data/UserData.h"
 #include "tacoGame/models/Taco.h"
@@ -49,37 +49,18 @@ std::string sweep(int frames, int y) {
     return s;
 }
 
-class BuildPlayerRun : public ::testing::Test {
+class BuildPlayerRun : public gametest::PlayerRunFixture {
   protected:
-    void SetUp() override {
-        saves = gametest::scratchDir() / "build_player_run_saves";
-        std::filesystem::remove_all(saves);
-        host::Runtime setup(config());
-        auto module = std::make_shared<tacoGame::GameModule>(setup);
-        module->createDataObjects();
-        module->userData->createNewSlot(1, "Tess");
-        module->userData->currentDay = 2;
-        module->userData->saveData();
-    }
-    void TearDown() override { std::filesystem::remove_all(saves); }
+    BuildPlayerRun() : PlayerRunFixture("build_player_run_saves", 11) {}
 
-    host::RuntimeConfig config() const {
-        host::RuntimeConfig c;
-        c.saveDirectory = saves;
-        c.seed = 11;
-        c.debug = host::DebugOutput([](std::string_view) {});
-        return c;
+    void SetUp() override {
+        PlayerRunFixture::SetUp();
+        storeSlotOnDay(2);
     }
 
     // One whole run in a fresh runtime; the layers of the finished taco.
     std::string playOnce() {
-        host::Runtime runtime(config());
-        runtime.art().loadDirectory(std::string(TAQUERIA_ASSETS_DIR) + "/art");
-        host::Stage stage(640, 480, 30);
-        auto game = std::make_shared<tacoGame::GameModule>(runtime);
-        stage.addChild(game);
-        std::ostringstream out;
-        host::HeadlessRunner runner(stage, out);
+        launch();
         const std::string script = R"(
 wait 300
 click 320 360
@@ -122,7 +103,7 @@ click gameStage/@buildScreenMC/finish_btn
 wait 40
 expect gameStage/@buildScreenMC/tacoholder/**/@foodtrayMC x 90
 )";
-        EXPECT_TRUE(runner.run(host::Script::parse(script))) << out.str();
+        EXPECT_TRUE(run(script)) << out.str();
         std::string layers;
         const auto& taco = game->buildScreen ? game->buildScreen->currentTaco : nullptr;
         EXPECT_TRUE(taco);
@@ -139,11 +120,9 @@ expect gameStage/@buildScreenMC/tacoholder/**/@foodtrayMC x 90
             }
         }
         game->removeGame();
-        stage.removeChildren();
+        closeRun();
         return layers;
     }
-
-    std::filesystem::path saves;
 };
 
 TEST_F(BuildPlayerRun, FullScoopsAndASqueezeLandInTheRecordedBins) {

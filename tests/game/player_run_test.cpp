@@ -23,14 +23,7 @@ class PlayerRun : public gametest::PlayerRunFixture {
 
     void SetUp() override {
         PlayerRunFixture::SetUp();
-        {  // a career that has finished its first day
-            host::Runtime setup(config());
-            auto module = std::make_shared<tacoGame::GameModule>(setup);
-            module->createDataObjects();
-            module->userData->createNewSlot(1, "Tess");
-            module->userData->currentDay = 2;
-            module->userData->saveData();
-        }
+        storeSlotOnDay(2);  // a career that has finished its first day
         launch();
     }
 };

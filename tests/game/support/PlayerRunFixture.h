@@ -15,6 +15,7 @@
 #include "host/Script.h"
 #include "host/Stage.h"
 #include "tacoGame/core/GameModule.h"
+#include "tacoGame/data/UserData.h"
 
 namespace gametest {
 
@@ -27,11 +28,7 @@ class PlayerRunFixture : public ::testing::Test {
     void SetUp() override { std::filesystem::remove_all(saves); }
 
     void TearDown() override {
-        runner.reset();
-        if (stage) {
-            stage->removeChildren();
-        }
-        game.reset();
+        closeRun();
         std::filesystem::remove_all(saves);
     }
 
@@ -52,6 +49,28 @@ class PlayerRunFixture : public ::testing::Test {
         game = std::make_shared<tacoGame::GameModule>(*runtime);
         stage->addChild(game);
         runner = std::make_unique<host::HeadlessRunner>(*stage, out);
+    }
+
+    // Ends a run: the runner, the stage's children and the game go before their runtime, so a
+    // test may launch another.
+    void closeRun() {
+        runner.reset();
+        if (stage) {
+            stage->removeChildren();
+        }
+        game.reset();
+        stage.reset();
+        runtime.reset();
+    }
+
+    // A career stored in slot 1 on `day`, written by the game's own save, before a launch.
+    void storeSlotOnDay(int day, const std::string& name = "Tess") const {
+        host::Runtime setup(config());
+        auto module = std::make_shared<tacoGame::GameModule>(setup);
+        module->createDataObjects();
+        module->userData->createNewSlot(1, name);
+        module->userData->currentDay = day;
+        module->userData->saveData();
     }
 
     bool run(const std::string& text) { return runner->run(host::Script::parse(text)); }
