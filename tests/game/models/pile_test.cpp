@@ -7,6 +7,7 @@
 #include <numeric>
 
 #include "../support/KitchenFixture.h"
+#include "../support/SamePixels.h"
 #include "host/BitmapData.h"
 #include "host/Graphics.h"
 #include "host/MovieClip.h"
@@ -27,16 +28,7 @@ int sum(const Bins& bins) {
     return std::accumulate(bins.begin(), bins.end(), 0);
 }
 
-bool samePixels(const host::BitmapData& a, const host::BitmapData& b) {
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) {
-            if (a.getPixel32(x, y) != b.getPixel32(x, y)) {
-                return false;
-            }
-        }
-    }
-    return true;
-}
+using gametest::samePixels;
 
 // The composite as a full rebuild from every layer makes it.
 std::unique_ptr<host::BitmapData> rebuilt(const Taco& taco) {

@@ -6,6 +6,7 @@
 #include <cstddef>
 
 #include "../support/KitchenFixture.h"
+#include "../support/SamePixels.h"
 #include "host/ArtLibrary.h"
 #include "host/BitmapData.h"
 #include "host/MovieClip.h"
@@ -24,16 +25,7 @@ using tacoGame::StationId;
 using tacoGame::Taco;
 using tacoGame::Ticket;
 
-bool samePixels(const host::BitmapData& a, const host::BitmapData& b) {
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) {
-            if (a.getPixel32(x, y) != b.getPixel32(x, y)) {
-                return false;
-            }
-        }
-    }
-    return true;
-}
+using gametest::samePixels;
 
 class TacoAtTheGrill : public StageFixture {};
 
