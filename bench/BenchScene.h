@@ -22,8 +22,9 @@ inline std::shared_ptr<host::Shape> randomShape(int i, Lcg& r) {
     auto s = std::make_shared<host::Shape>();
     host::Graphics& g = s->graphics();
     const auto color = static_cast<std::uint32_t>(r.next() * 0xFFFFFF);
-    if (i % 4 == 0)
+    if (i % 4 == 0) {
         g.lineStyle(2, 0x000000, 1);
+    }
     g.beginFill(color, i % 5 == 0 ? 0.6 : 1.0);
     const double w = 10 + r.next() * 50, h = 10 + r.next() * 50;
     switch (i % 4) {

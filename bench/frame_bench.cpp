@@ -50,8 +50,9 @@ const ArtLibrary& art() {
 // The symbol from the art, or the stand-in while the art has none.
 std::shared_ptr<DisplayObject> fromArt(const std::string& name,
                                        const std::function<std::shared_ptr<DisplayObject>()>& or_) {
-    if (art().has(name))
+    if (art().has(name)) {
         return art().create(name);
+    }
     return or_();
 }
 
@@ -118,8 +119,9 @@ void BM_IrisClose(benchmark::State& state) {
     Target target(widthOf(state), heightOf(state));
     FrameTimer timer(state);
     for (auto _ : state) {
-        if (iris->currentFrame() == iris->totalFrames())
+        if (iris->currentFrame() == iris->totalFrames()) {
             iris->gotoAndPlay("irisout");
+        }
         stage.tick();
         timer.frame([&] { renderer.renderStage(stage, target.surface, target.w, target.h); });
         benchmark::ClobberMemory();
@@ -193,10 +195,12 @@ void BM_EightFiguresWithShadows(benchmark::State& state) {
             auto* fig = figures[i]->asContainer();
             const double phase = t * 0.3 + static_cast<double>(i);
             figures[i]->setX(60 + static_cast<double>(i) * 72.5 + 20 * std::sin(t * 0.02 + phase));
-            for (const char* limb : {"legL", "armR"})
+            for (const char* limb : {"legL", "armR"}) {
                 fig->getChildByName(limb)->setRotation(25 * std::sin(phase));
-            for (const char* limb : {"legR", "armL"})
+            }
+            for (const char* limb : {"legR", "armL"}) {
                 fig->getChildByName(limb)->setRotation(-25 * std::sin(phase));
+            }
             fig->getChildByName("head")->setY(-44 + 2 * std::sin(phase * 2));
         }
         stage.tick();
@@ -229,8 +233,9 @@ void BM_AllMoving(benchmark::State& state) {
         for (const auto& child : doc->children()) {
             child->setX(child->x() + step);
             child->setY(child->y() + step * 0.5);
-            if (i++ % 10 == 0)
+            if (i++ % 10 == 0) {
                 child->setRotation(child->rotation() + 3);
+            }
         }
         step = t % 60 < 30 ? 0.37 : -0.37;
         timer.frame([&] { renderer.renderStage(stage, target.surface, target.w, target.h); });
@@ -263,8 +268,9 @@ void BM_PileWithGlows(benchmark::State& state) {
         s->setRotation(r.next() * 360);
         s->setFilters({GlowFilter{0x000000, 1, 1.2, 1.2, 1000, 1, false, false}});
         pile->addChild(s);
-        if (i >= 296)
+        if (i >= 296) {
             falling.push_back(s.get());
+        }
     }
     Renderer renderer;
     Target target(widthOf(state), heightOf(state));
@@ -272,8 +278,9 @@ void BM_PileWithGlows(benchmark::State& state) {
     int t = 0;
     for (auto _ : state) {
         ++t;
-        for (std::size_t i = 0; i < falling.size(); ++i)
+        for (std::size_t i = 0; i < falling.size(); ++i) {
             falling[i]->setY(100 + std::fmod(t * 7.3 + static_cast<double>(i) * 40, 250));
+        }
         stage.tick();
         timer.frame([&] { renderer.renderStage(stage, target.surface, target.w, target.h); });
         benchmark::ClobberMemory();

@@ -50,8 +50,9 @@ std::unique_ptr<Stage> busyScene() {
         tf->setHeight(f.size * 1.5 + 4);
         tf->setText("Order " + std::to_string(i) + ": beef, cheese");
         tf->setPosition(r.next() * 500, r.next() * 450);
-        if (i < 3)
+        if (i < 3) {
             tf->setFilters({GlowFilter{0xFFF6A2, 1, 2, 2, 255, 1, false, false}});
+        }
         doc->addChild(tf);
     }
     for (int i = 0; i < 4; ++i) {
@@ -60,8 +61,9 @@ std::unique_ptr<Stage> busyScene() {
         data->fillRect({8, 8, 40, 30}, 0x80FFFFFF);
         auto b = std::make_shared<Bitmap>(data);
         b->setPosition(40 + i * 140, 380);
-        if (i == 3)
+        if (i == 3) {
             b->setScale(1.3);
+        }
         doc->addChild(b);
     }
     return stage;
@@ -88,8 +90,9 @@ void BM_BusyFrame640AllMoving(benchmark::State& state) {
     double step = 0.37;
     for (auto _ : state) {
         state.PauseTiming();
-        for (const auto& child : doc->children())
+        for (const auto& child : doc->children()) {
             child->setX(child->x() + step);
+        }
         step = -step * 1.01;
         state.ResumeTiming();
         renderer.renderStage(*stage, target, 640, 480);
@@ -135,8 +138,9 @@ void BM_PileLanding(benchmark::State& state) {
         m.translate(200 + std::fmod(angle * 13, 100), 150);
         layers.back()->draw(*piece, m);
         composite.fill(0);
-        for (const auto& layer : layers)
+        for (const auto& layer : layers) {
             composite.copyPixels(*layer, layer->rect(), {0, 0}, true);
+        }
         benchmark::ClobberMemory();
     }
 }
@@ -148,8 +152,9 @@ void BM_AlphaHitTest(benchmark::State& state) {
     double x = 0.5;
     for (auto _ : state) {
         x += 7.31;
-        if (x > 640)
+        if (x > 640) {
             x -= 640;
+        }
         benchmark::DoNotOptimize(composite.hitTestPoint(x, 200.5, 255));
     }
 }

@@ -4,7 +4,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format-16
   nlohmann-json3-dev
   libsdl2-dev libcairo2-dev libpango1.0-dev libpng-dev fonts-liberation
   xvfb xauth

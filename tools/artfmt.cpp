@@ -39,12 +39,14 @@ Json parseStrict(const std::string& text) {
         if (ev == Json::parse_event_t::object_start) {
             seen.emplace_back();
         } else if (ev == Json::parse_event_t::object_end) {
-            if (!seen.empty())
+            if (!seen.empty()) {
                 seen.pop_back();
+            }
         } else if (ev == Json::parse_event_t::key) {
             const auto& key = parsed.get_ref<const std::string&>();
-            if (!seen.empty() && !seen.back().insert(key).second && duplicate.empty())
+            if (!seen.empty() && !seen.back().insert(key).second && duplicate.empty()) {
                 duplicate = key;
+            }
         }
         return true;
     };
@@ -54,8 +56,9 @@ Json parseStrict(const std::string& text) {
     } catch (const Json::parse_error& e) {
         throw Failure{std::string("not valid JSON: ") + e.what()};
     }
-    if (!duplicate.empty())
+    if (!duplicate.empty()) {
         throw Failure{"key \"" + duplicate + "\" appears twice in one object"};
+    }
     return j;
 }
 
@@ -64,18 +67,23 @@ bool isScalar(const Json& j) {
 }
 
 bool isScalarList(const Json& j) {
-    if (!j.is_array())
+    if (!j.is_array()) {
         return false;
-    for (const auto& e : j)
-        if (!isScalar(e))
+    }
+    for (const auto& e : j) {
+        if (!isScalar(e)) {
             return false;
+        }
+    }
     return true;
 }
 
 bool isFlat(const Json& j) {
-    for (const auto& e : j)
-        if (!isScalar(e) && !isScalarList(e))
+    for (const auto& e : j) {
+        if (!isScalar(e) && !isScalarList(e)) {
             return false;
+        }
+    }
     return true;
 }
 
@@ -84,8 +92,9 @@ bool isFlat(const Json& j) {
 bool isOneLine(const Json& j) {
     for (const auto& e : j) {
         const bool single = e.is_array() && e.size() == 1 && e[0].is_structured() && isFlat(e[0]);
-        if (!isScalar(e) && !isScalarList(e) && !single)
+        if (!isScalar(e) && !isScalarList(e) && !single) {
             return false;
+        }
     }
     return true;
 }
@@ -95,18 +104,21 @@ std::string scalar(const Json& j) {
 }
 
 std::string inlineForm(const Json& j) {
-    if (isScalar(j))
+    if (isScalar(j)) {
         return scalar(j);
+    }
     std::string out;
     const bool object = j.is_object();
     out += object ? '{' : '[';
     bool first = true;
     for (auto it = j.begin(); it != j.end(); ++it) {
-        if (!first)
+        if (!first) {
             out += ", ";
+        }
         first = false;
-        if (object)
+        if (object) {
             out += Json(it.key()).dump() + ": ";
+        }
         out += inlineForm(it.value());
     }
     out += object ? '}' : ']';
@@ -127,8 +139,9 @@ void emit(const Json& j, int depth, std::size_t lead, bool inList, std::string& 
     out += object ? "{\n" : "[\n";
     bool first = true;
     for (auto it = j.begin(); it != j.end(); ++it) {
-        if (!first)
+        if (!first) {
             out += ",\n";
+        }
         first = false;
         out += pad;
         std::size_t used = pad.size();
@@ -151,15 +164,17 @@ std::string format(const std::string& text) {
     emit(j, 0, 0, false, out);
     out += '\n';
     // The dump keeps key order and number kinds, so equal dumps mean equal files.
-    if (parseStrict(out).dump() != j.dump())
+    if (parseStrict(out).dump() != j.dump()) {
         throw Failure{"the formatted text would not mean the same (a formatter fault)"};
+    }
     return out;
 }
 
 std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in)
+    if (!in) {
         throw Failure{"cannot read the file"};
+    }
     std::ostringstream ss;
     ss << in.rdbuf();
     return ss.str();
@@ -171,8 +186,9 @@ void writeFile(const std::string& path, const std::string& text) {
         std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
         out << text;
         out.flush();
-        if (!out)
+        if (!out) {
             throw Failure{"cannot write " + tmp};
+        }
     }
     if (std::rename(tmp.c_str(), path.c_str()) != 0) {
         std::remove(tmp.c_str());
@@ -192,17 +208,19 @@ int main(int argc, char** argv) {
     std::vector<std::string> files;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--check")
+        if (arg == "--check") {
             mode = Mode::Check;
-        else if (arg == "--stdout")
+        } else if (arg == "--stdout") {
             mode = Mode::Print;
-        else if (arg.starts_with("--"))
+        } else if (arg.starts_with("--")) {
             return usage();
-        else
+        } else {
             files.push_back(arg);
+        }
     }
-    if (files.empty() || (mode == Mode::Print && files.size() != 1))
+    if (files.empty() || (mode == Mode::Print && files.size() != 1)) {
         return usage();
+    }
 
     int status = 0;
     for (const auto& path : files) {

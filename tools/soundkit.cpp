@@ -48,19 +48,23 @@ class Buffer {
     // Scales to the given peak; silent buffers stay silent.
     void normalize(double peak) {
         float top = 0.0f;
-        for (float s : samples_)
+        for (float s : samples_) {
             top = std::max(top, std::fabs(s));
-        if (top <= 0.0f)
+        }
+        if (top <= 0.0f) {
             return;
+        }
         const auto k = static_cast<float>(peak / top);
-        for (float& s : samples_)
+        for (float& s : samples_) {
             s *= k;
+        }
     }
 
     // A short fade at both ends of one-shot sounds so no sound starts or stops with a click.
     void fadeEdges(double seconds) {
-        if (loop_)
+        if (loop_) {
             return;
+        }
         const auto n = std::min(samples_.size() / 2, static_cast<std::size_t>(seconds * kRate));
         for (std::size_t i = 0; i < n; ++i) {
             const auto g = static_cast<float>(static_cast<double>(i) / static_cast<double>(n));
@@ -140,8 +144,9 @@ void addTone(Buffer& b, const Tone& t) {
         const double s = static_cast<double>(i) / kRate;
         const double u = static_cast<double>(i) / static_cast<double>(count);
         double hz = t.hz * std::pow(hzEnd / t.hz, u);
-        if (t.vibratoDepth > 0)
+        if (t.vibratoDepth > 0) {
             hz *= 1.0 + t.vibratoDepth * std::sin(kTau * t.vibratoHz * s);
+        }
         phase += hz / kRate;
         const double env = std::min(1.0, s / t.attack) * std::exp(-t.decay * s) *
                            std::min(1.0, (t.length - s) / 0.006);
@@ -240,8 +245,9 @@ Buffer makeMusic(const TrackStyle& st) {
         // Bass on eighth notes.
         for (int e = 0; e < 8; ++e) {
             const int step = st.bassSteps[static_cast<std::size_t>(e)];
-            if (step < 0)
+            if (step < 0) {
                 continue;
+            }
             const int n = chord[0] - 24 + (step == 1 ? 7 : step == 2 ? 12 : 0);
             addTone(b, {.start = barStart + e * beat / 2,
                         .length = beat / 2 * 0.9,
@@ -253,10 +259,12 @@ Buffer makeMusic(const TrackStyle& st) {
         // Melody on sixteenths; the last bar of each half varies for a sense of phrase.
         for (int s = 0; s < 16; ++s) {
             int idx = st.melody[static_cast<std::size_t>(s)];
-            if (idx < 0)
+            if (idx < 0) {
                 continue;
-            if (bar % 4 == 3 && s >= 8)
+            }
+            if (bar % 4 == 3 && s >= 8) {
                 idx = (idx + 1) % 3;
+            }
             const double off = (s % 2 == 1) ? st.swing * beat / 4 : 0.0;
             const int octaveUp = (pick.next() > 0.6) ? 12 : 0;
             addTone(b, {.start = barStart + s * beat / 4 + off,
@@ -781,14 +789,16 @@ void writeWav(const std::filesystem::path& path, const std::vector<float>& sampl
         put16(
             static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(clamped * 32767.0))));
     }
-    if (!out)
+    if (!out) {
         throw std::runtime_error("cannot write " + path.string());
+    }
 }
 
 std::string fileName(std::string_view name) {
     std::string file(name);
-    if (!file.ends_with(".wav"))
+    if (!file.ends_with(".wav")) {
         file += ".wav";
+    }
     return file;
 }
 
@@ -801,8 +811,9 @@ int main(int argc, char** argv) {
     }
     const std::string_view arg = argv[1];
     if (arg == "--list") {
-        for (const auto& def : soundTable())
+        for (const auto& def : soundTable()) {
             std::cout << def.name << '\n';
+        }
         return 0;
     }
     try {

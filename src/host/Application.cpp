@@ -64,8 +64,9 @@ DeveloperOptions takeDeveloperOptions(std::vector<std::string_view>& args) {
 // the command line must never lose anything but saves.
 void resetSaves(const std::filesystem::path& dir) {
     std::error_code ec;
-    if (!std::filesystem::is_directory(dir, ec))
+    if (!std::filesystem::is_directory(dir, ec)) {
         return;
+    }
     for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
         if (entry.is_regular_file(ec) && entry.path().extension() == ".json") {
             std::filesystem::remove(entry.path(), ec);
@@ -134,8 +135,9 @@ int runApplication(int argc, char** argv, const AppIdentity& identity,
                    DocumentFactory makeDocument) {
     const std::string prefix = identity.program + ": ";
     std::vector<std::string_view> args;
-    for (int i = 1; i < argc; ++i)
+    for (int i = 1; i < argc; ++i) {
         args.emplace_back(argv[i]);
+    }
     const DeveloperOptions dev = takeDeveloperOptions(args);
     if (!dev.error.empty()) {
         std::cerr << prefix << dev.error << "\n";
@@ -185,8 +187,9 @@ int runApplication(int argc, char** argv, const AppIdentity& identity,
 
     try {
         runtime.art().loadBuiltInArt();
-        for (const auto& f : dev.artFiles)
+        for (const auto& f : dev.artFiles) {
             runtime.art().loadFile(f);
+        }
     } catch (const ArtLoadError& e) {
         std::cerr << prefix << "bad art: " << e.what() << "\n";
         return 1;

@@ -338,8 +338,9 @@ BlendMode parseBlendMode(const Json& j, const Ctx& ctx) {
     const std::string name = text(j, "blendMode", ctx);
     std::string list;
     for (const auto& b : kBlendModes) {
-        if (b.name == name)
+        if (b.name == name) {
             return b.mode;
+        }
         list += (list.empty() ? "" : ", ") + std::string(b.name);
     }
     ctx.fail("blendMode: \"" + name + "\" is not one of " + list);
@@ -348,45 +349,56 @@ BlendMode parseBlendMode(const Json& j, const Ctx& ctx) {
 // Blur sizes: "blur" sets both, "blurX"/"blurY" one each.
 void readBlur(const Json& j, double& bx, double& by, const Ctx& ctx) {
     if (j.contains("blur")) {
-        if (j.contains("blurX") || j.contains("blurY"))
+        if (j.contains("blurX") || j.contains("blurY")) {
             ctx.fail("give either blur or blurX/blurY");
+        }
         bx = by = number(j["blur"], "blur", ctx);
     }
-    if (j.contains("blurX"))
+    if (j.contains("blurX")) {
         bx = number(j["blurX"], "blurX", ctx);
-    if (j.contains("blurY"))
+    }
+    if (j.contains("blurY")) {
         by = number(j["blurY"], "blurY", ctx);
-    if (bx < 0 || by < 0 || bx > 255 || by > 255)
+    }
+    if (bx < 0 || by < 0 || bx > 255 || by > 255) {
         ctx.fail("blur sizes lie between 0 and 255");
+    }
 }
 
 template <class F>
 void readGlowLike(const Json& j, F& f, const Ctx& ctx) {
-    if (j.contains("color"))
+    if (j.contains("color")) {
         f.color = color(j["color"], "color", ctx);
-    if (j.contains("alpha"))
+    }
+    if (j.contains("alpha")) {
         f.alpha = unitInterval(j["alpha"], "alpha", ctx);
+    }
     readBlur(j, f.blurX, f.blurY, ctx);
     if (j.contains("strength")) {
         f.strength = number(j["strength"], "strength", ctx);
-        if (f.strength < 0 || f.strength > 1000)
+        if (f.strength < 0 || f.strength > 1000) {
             ctx.fail("strength lies between 0 and 1000");
+        }
     }
     if (j.contains("quality")) {
         f.quality = integer(j["quality"], "quality", ctx);
-        if (f.quality < 1 || f.quality > 15)
+        if (f.quality < 1 || f.quality > 15) {
             ctx.fail("quality lies between 1 and 15");
+        }
     }
-    if (j.contains("inner"))
+    if (j.contains("inner")) {
         f.inner = boolean(j["inner"], "inner", ctx);
-    if (j.contains("knockout"))
+    }
+    if (j.contains("knockout")) {
         f.knockout = boolean(j["knockout"], "knockout", ctx);
+    }
 }
 
 Filter parseFilter(const Json& j, const Ctx& ctx) {
     requireObject(j, ctx);
-    if (!j.contains("type"))
+    if (!j.contains("type")) {
         ctx.fail("a filter needs its \"type\": \"glow\" or \"dropShadow\"");
+    }
     const std::string type = text(j["type"], "type", ctx);
     if (type == "glow") {
         checkKeys(j,
@@ -404,12 +416,15 @@ Filter parseFilter(const Json& j, const Ctx& ctx) {
                   ctx);
         DropShadowFilter d;
         readGlowLike(j, d, ctx);
-        if (j.contains("distance"))
+        if (j.contains("distance")) {
             d.distance = number(j["distance"], "distance", ctx);
-        if (j.contains("angle"))
+        }
+        if (j.contains("angle")) {
             d.angle = number(j["angle"], "angle", ctx);
-        if (j.contains("hideObject"))
+        }
+        if (j.contains("hideObject")) {
             d.hideObject = boolean(j["hideObject"], "hideObject", ctx);
+        }
         return d;
     }
     ctx.fail("filter type \"" + type + "\" is not glow or dropShadow");
@@ -420,18 +435,21 @@ Looks parseLooks(const Json& j, bool clipLike, Ctx& ctx) {
     Looks l;
     if (j.contains("filters")) {
         const Json& fs = j["filters"];
-        if (!fs.is_array())
+        if (!fs.is_array()) {
             ctx.fail("filters: expected a list of filters, got " + describe(fs));
+        }
         for (std::size_t i = 0; i < fs.size(); ++i) {
             Scope s(ctx, "filters[" + std::to_string(i) + "]");
             l.filters.push_back(parseFilter(fs[i], ctx));
         }
     }
-    if (j.contains("blendMode"))
+    if (j.contains("blendMode")) {
         l.blendMode = parseBlendMode(j["blendMode"], ctx);
+    }
     if (j.contains("buttonMode")) {
-        if (!clipLike)
+        if (!clipLike) {
             ctx.fail("buttonMode: only clips (symbol children) have a button mode");
+        }
         l.buttonMode = boolean(j["buttonMode"], "buttonMode", ctx);
     }
     return l;
@@ -445,26 +463,33 @@ constexpr std::string_view kTextKeys[] = {"box",       "font",     "size",      
                                           "maxChars",  "restrict", "autoSize"};
 
 void readTransform(const Json& j, Key& k, const Ctx& ctx) {
-    if (j.contains("x"))
+    if (j.contains("x")) {
         k.x = number(j["x"], "x", ctx);
-    if (j.contains("y"))
+    }
+    if (j.contains("y")) {
         k.y = number(j["y"], "y", ctx);
+    }
     if (j.contains("scale")) {
         if (j.contains("scaleX") || j.contains("scaleY")) {
             ctx.fail("give either scale or scaleX/scaleY");
         }
         k.scaleX = k.scaleY = number(j["scale"], "scale", ctx);
     }
-    if (j.contains("scaleX"))
+    if (j.contains("scaleX")) {
         k.scaleX = number(j["scaleX"], "scaleX", ctx);
-    if (j.contains("scaleY"))
+    }
+    if (j.contains("scaleY")) {
         k.scaleY = number(j["scaleY"], "scaleY", ctx);
-    if (j.contains("rotation"))
+    }
+    if (j.contains("rotation")) {
         k.rotation = number(j["rotation"], "rotation", ctx);
-    if (j.contains("alpha"))
+    }
+    if (j.contains("alpha")) {
         k.alpha = unitInterval(j["alpha"], "alpha", ctx);
-    if (j.contains("visible"))
+    }
+    if (j.contains("visible")) {
         k.visible = boolean(j["visible"], "visible", ctx);
+    }
     k.tween = j.contains("tween") && boolean(j["tween"], "tween", ctx);
 }
 
@@ -501,43 +526,55 @@ TextSpec parseText(const Json& j, const Ctx& ctx) {
             ctx.fail("box: width and height cannot be negative");
         }
     }
-    if (j.contains("font"))
+    if (j.contains("font")) {
         t.font = text(j["font"], "font", ctx);
+    }
     if (j.contains("size")) {
         t.size = number(j["size"], "size", ctx);
-        if (t.size <= 0)
+        if (t.size <= 0) {
             ctx.fail("size must be above 0");
+        }
     }
-    if (j.contains("bold"))
+    if (j.contains("bold")) {
         t.bold = boolean(j["bold"], "bold", ctx);
-    if (j.contains("color"))
+    }
+    if (j.contains("color")) {
         t.color = color(j["color"], "color", ctx);
+    }
     if (j.contains("align")) {
         t.align = text(j["align"], "align", ctx);
         if (t.align != "left" && t.align != "center" && t.align != "right") {
             ctx.fail("align: \"" + t.align + "\" is not left, center or right");
         }
     }
-    if (j.contains("letterSpacing"))
+    if (j.contains("letterSpacing")) {
         t.letterSpacing = number(j["letterSpacing"], "letterSpacing", ctx);
-    if (j.contains("kerning"))
+    }
+    if (j.contains("kerning")) {
         t.kerning = boolean(j["kerning"], "kerning", ctx);
-    if (j.contains("multiline"))
+    }
+    if (j.contains("multiline")) {
         t.multiline = boolean(j["multiline"], "multiline", ctx);
-    if (j.contains("wordWrap"))
+    }
+    if (j.contains("wordWrap")) {
         t.wordWrap = boolean(j["wordWrap"], "wordWrap", ctx);
-    if (j.contains("input"))
+    }
+    if (j.contains("input")) {
         t.input = boolean(j["input"], "input", ctx);
+    }
     t.selectable = t.input;
-    if (j.contains("selectable"))
+    if (j.contains("selectable")) {
         t.selectable = boolean(j["selectable"], "selectable", ctx);
+    }
     if (j.contains("maxChars")) {
         t.maxChars = integer(j["maxChars"], "maxChars", ctx);
-        if (t.maxChars < 0)
+        if (t.maxChars < 0) {
             ctx.fail("maxChars cannot be negative");
+        }
     }
-    if (j.contains("restrict"))
+    if (j.contains("restrict")) {
         t.restrict = text(j["restrict"], "restrict", ctx);
+    }
     if (j.contains("autoSize")) {
         t.autoSize = text(j["autoSize"], "autoSize", ctx);
         if (t.autoSize != "none" && t.autoSize != "left" && t.autoSize != "center" &&
@@ -600,8 +637,9 @@ Placement parsePlacement(const Json& j, std::optional<int> frames, Ctx& ctx) {
     p.looks = parseLooks(j, p.kind == Placement::Kind::Symbol, ctx);
     if (j.contains("mask")) {
         p.mask = text(j["mask"], "mask", ctx);
-        if (p.mask.empty())
+        if (p.mask.empty()) {
             ctx.fail("mask: expected the instance name of a sibling");
+        }
     }
 
     // A span left out covers the whole clip; it is filled in once the frame count is known.
@@ -640,8 +678,9 @@ Placement parsePlacement(const Json& j, std::optional<int> frames, Ctx& ctx) {
             k.frame = integer(kj["frame"], "frame", ctx);
             readTransform(kj, k, ctx);
             if (k.frame == p.keys.back().frame && p.keys.size() == 1 && k.frame == p.first) {
-                if (!k.visible)
+                if (!k.visible) {
                     k.visible = p.keys.back().visible;
+                }
                 p.keys.back() = k;  // restates the span's first frame
                 continue;
             }
@@ -667,18 +706,22 @@ void checkLinks(const Json& j, ClipSymbol& clip, Ctx& ctx) {
     };
     for (std::size_t i = 0; i < clip.children.size(); ++i) {
         const Placement& p = clip.children[i];
-        if (p.mask.empty())
+        if (p.mask.empty()) {
             continue;
+        }
         Scope s(ctx, "children[" + std::to_string(i) + "]");
-        if (p.mask == p.name)
+        if (p.mask == p.name) {
             ctx.fail("mask: a child cannot mask itself");
-        if (named(p.mask) == clip.children.end())
+        }
+        if (named(p.mask) == clip.children.end()) {
             ctx.fail("mask: no child named \"" + p.mask + "\" in this clip");
+        }
     }
     if (j.contains("hitArea")) {
         clip.hitArea = text(j["hitArea"], "hitArea", ctx);
-        if (named(clip.hitArea) == clip.children.end())
+        if (named(clip.hitArea) == clip.children.end()) {
             ctx.fail("hitArea: no child named \"" + clip.hitArea + "\" in this clip");
+        }
     }
 }
 
@@ -724,15 +767,17 @@ ClipSymbol parseClip(const Json& j, Ctx& ctx) {
         }
         std::map<int, std::string> byFrame;
         for (const auto& [label, frame] : labels.items()) {
-            if (isComment(label))
+            if (isComment(label)) {
                 continue;
+            }
             const int f = integer(frame, "labels." + label, ctx);
             if (f < 1 || (frames && f > *frames)) {
                 ctx.fail("label \"" + label + "\" on frame " + std::to_string(f) +
                          ", outside the clip's frames");
             }
-            if (label.empty())
+            if (label.empty()) {
                 ctx.fail("a label cannot be empty");
+            }
             auto [it, fresh] = byFrame.emplace(f, label);
             if (!fresh) {
                 ctx.fail("labels \"" + it->second + "\" and \"" + label + "\" both on frame " +
@@ -740,8 +785,9 @@ ClipSymbol parseClip(const Json& j, Ctx& ctx) {
             }
             needed = std::max(needed, f);
         }
-        for (auto& [f, label] : byFrame)
+        for (auto& [f, label] : byFrame) {
             clip.labels.emplace_back(label, f);
+        }
     }
     if (j.contains("stops")) {
         const Json& stops = j["stops"];
@@ -798,8 +844,9 @@ ButtonSymbol parseButton(const Json& j, Ctx& ctx) {
         b.up = parseState(j["up"], ctx);
     }
     auto state = [&](const char* key) {
-        if (!j.contains(key))
+        if (!j.contains(key)) {
             return b.up;
+        }
         Scope s(ctx, key);
         return parseState(j[key], ctx);
     };
@@ -816,8 +863,9 @@ BitmapSymbol parseBitmap(const Json& j, const std::filesystem::path& folder, con
     }
     const std::filesystem::path rel = text(j["file"], "file", ctx);
     for (const auto& part : rel) {
-        if (part == "..")
+        if (part == "..") {
             ctx.fail("file \"" + rel.string() + "\" may not leave the art folder");
+        }
     }
     if (rel.is_absolute() || rel.empty()) {
         ctx.fail("file \"" + rel.string() + "\" must be a path relative to the art file");
@@ -869,8 +917,9 @@ std::string varText(const Json& v) {
 Json substitute(const Json& j, const Vars& vars, const Ctx& ctx) {
     if (j.is_string()) {
         const std::string& s = j.get_ref<const std::string&>();
-        if (s.find('{') == std::string::npos)
+        if (s.find('{') == std::string::npos) {
             return j;
+        }
         std::string out;
         std::size_t i = 0;
         while (i < s.size()) {
@@ -907,14 +956,16 @@ Json substitute(const Json& j, const Vars& vars, const Ctx& ctx) {
     }
     if (j.is_array()) {
         Json out = Json::array();
-        for (const auto& e : j)
+        for (const auto& e : j) {
             out.push_back(substitute(e, vars, ctx));
+        }
         return out;
     }
     if (j.is_object()) {
         Json out = Json::object();
-        for (const auto& [k, v] : j.items())
+        for (const auto& [k, v] : j.items()) {
             out[k] = substitute(v, vars, ctx);
+        }
         return out;
     }
     return j;
@@ -924,8 +975,9 @@ Json substitute(const Json& j, const Vars& vars, const Ctx& ctx) {
 std::size_t countValues(const Json& j) {
     std::size_t n = 1;
     if (j.is_structured()) {
-        for (const auto& e : j)
+        for (const auto& e : j) {
             n += countValues(e);
+        }
     }
     return n;
 }
@@ -946,8 +998,9 @@ void expandFamily(const Json& fam, const std::string& fileLabel,
             ctx.fail("symbols: expected a non-empty object of name pattern: symbol");
         }
         for (const auto& [p, body] : many.items()) {
-            if (!isComment(p))
+            if (!isComment(p)) {
                 templates.emplace_back(p, &body);
+            }
         }
     } else {
         if (!fam.contains("name") || !fam.contains("symbol")) {
@@ -965,8 +1018,9 @@ void expandFamily(const Json& fam, const std::string& fileLabel,
         }
         rows.clear();
         for (const auto& row : table) {
-            if (!row.is_object())
+            if (!row.is_object()) {
                 ctx.fail("table: each row is an object of variable: value");
+            }
             Vars v;
             for (const auto& [k, val] : row.items()) {
                 if (!val.is_string() && !val.is_number() && !val.is_boolean()) {
@@ -982,8 +1036,9 @@ void expandFamily(const Json& fam, const std::string& fileLabel,
     }
     if (fam.contains("values")) {
         const Json& values = fam["values"];
-        if (!values.is_object())
+        if (!values.is_object()) {
             ctx.fail("values: expected an object of variable: [values]");
+        }
         for (const auto& [var, list] : values.items()) {
             if (!list.is_array() || list.empty()) {
                 ctx.fail("values." + var + ": expected a non-empty list");
@@ -994,8 +1049,9 @@ void expandFamily(const Json& fam, const std::string& fileLabel,
             }
             std::vector<Vars> next;
             for (const auto& row : rows) {
-                if (row.count(var))
+                if (row.count(var)) {
                     ctx.fail("variable \"" + var + "\" given twice");
+                }
                 for (const auto& val : list) {
                     if (!val.is_string() && !val.is_number()) {
                         ctx.fail("values." + var + ": each value must be a text or a number");
@@ -1009,8 +1065,9 @@ void expandFamily(const Json& fam, const std::string& fileLabel,
         }
     }
     std::size_t valuesPerRow = 0;
-    for (const auto& [namePattern, templ] : templates)
+    for (const auto& [namePattern, templ] : templates) {
         valuesPerRow += countValues(*templ);
+    }
     if (valuesPerRow > kMaxFamilyValues / rows.size()) {
         ctx.fail("expands to more than " + std::to_string(kMaxFamilyValues) +
                  " JSON values in all");
@@ -1028,8 +1085,9 @@ void expandFamily(const Json& fam, const std::string& fileLabel,
             const Json nameJson = substitute(Json(namePattern), vars, ctx);
             const std::string name = varText(nameJson);
             std::string label = "symbol \"" + name + "\" (family \"" + namePattern + "\"";
-            for (const auto& [k, v] : vars)
+            for (const auto& [k, v] : vars) {
                 label += ", " + k + "=" + varText(v);
+            }
             ctx.setSymbol(label + ")");
             const Json body = substitute(*templ, vars, ctx);
             out.push_back(parseSymbol(name, body, fileLabel, folder, ctx));
@@ -1151,14 +1209,16 @@ std::vector<Symbol> parseChecked(const std::string& textIn, const std::string& f
     std::vector<Symbol> out;
     if (root.contains("symbols")) {
         const Json& symbols = root["symbols"];
-        if (!symbols.is_object())
+        if (!symbols.is_object()) {
             ctx.fail("symbols: expected an object of name: symbol");
+        }
         if (symbols.size() > kMaxSymbolsPerFile) {
             ctx.fail("symbols: more than " + std::to_string(kMaxSymbolsPerFile) + " symbols");
         }
         for (const auto& [name, body] : symbols.items()) {
-            if (isComment(name))
+            if (isComment(name)) {
                 continue;
+            }
             ctx.setSymbol("symbol \"" + name + "\"");
             out.push_back(parseSymbol(name, body, fileLabel, folder, ctx));
         }
@@ -1166,8 +1226,9 @@ std::vector<Symbol> parseChecked(const std::string& textIn, const std::string& f
     }
     if (root.contains("families")) {
         const Json& families = root["families"];
-        if (!families.is_array())
+        if (!families.is_array()) {
             ctx.fail("families: expected a list");
+        }
         for (std::size_t i = 0; i < families.size(); ++i) {
             ctx.setSymbol("families[" + std::to_string(i) + "]");
             expandFamily(families[i], fileLabel, folder, ctx, out);
@@ -1188,13 +1249,15 @@ std::vector<std::string> referencedSymbols(const Symbol& symbol) {
     std::vector<std::string> refs;
     if (const auto* clip = std::get_if<ClipSymbol>(&symbol.body)) {
         for (const auto& p : clip->children) {
-            if (p.kind == Placement::Kind::Symbol)
+            if (p.kind == Placement::Kind::Symbol) {
                 refs.push_back(p.symbol);
+            }
         }
     } else if (const auto* b = std::get_if<ButtonSymbol>(&symbol.body)) {
         for (const auto* s : {&b->up, &b->over, &b->down, &b->hit}) {
-            if (!s->symbol.empty())
+            if (!s->symbol.empty()) {
                 refs.push_back(s->symbol);
+            }
         }
     }
     return refs;

@@ -149,13 +149,17 @@ Keyframe toKeyframe(const art::Key& k, double dx, double dy) {
 }
 
 void applyLooks(DisplayObject& o, const art::Looks& looks) {
-    if (!looks.filters.empty())
+    if (!looks.filters.empty()) {
         o.setFilters(looks.filters);
-    if (looks.blendMode != BlendMode::Normal)
+    }
+    if (looks.blendMode != BlendMode::Normal) {
         o.setBlendMode(looks.blendMode);
-    if (looks.buttonMode)
-        if (Sprite* s = o.asSprite())
+    }
+    if (looks.buttonMode) {
+        if (Sprite* s = o.asSprite()) {
             s->setButtonMode(*looks.buttonMode);
+        }
+    }
 }
 
 std::string readArtFile(const std::filesystem::path& file) {
@@ -233,8 +237,9 @@ void ArtLibrary::loadBuiltInArt() {
          {std::filesystem::path(TAQUERIA_ASSETS_DIR) / "art",
           std::filesystem::path(TAQUERIA_GENERATED_DIR) / "art"}) {
         std::error_code ec;
-        if (std::filesystem::is_directory(folder, ec))
+        if (std::filesystem::is_directory(folder, ec)) {
             loadDirectory(folder);
+        }
     }
 }
 
@@ -282,10 +287,12 @@ void ArtLibrary::addBatch(std::vector<art::Symbol> symbols) {
         }
     }
     auto lookup = [&](const std::string& n) -> const art::Symbol* {
-        if (auto it = fresh.find(n); it != fresh.end())
+        if (auto it = fresh.find(n); it != fresh.end()) {
             return it->second;
-        if (auto it = entries.find(n); it != entries.end())
+        }
+        if (auto it = entries.find(n); it != entries.end()) {
             return &it->second->source;
+        }
         return nullptr;
     };
     // Every symbol used exists.
@@ -328,8 +335,9 @@ void ArtLibrary::addBatch(std::vector<art::Symbol> symbols) {
             stack.push_back(Step{&s, art::referencedSymbols(s)});
         };
         for (const auto& root : symbols) {
-            if (height.count(root.name))
+            if (height.count(root.name)) {
                 continue;
+            }
             enter(root);
             while (!stack.empty()) {
                 Step& top = stack.back();
@@ -344,8 +352,9 @@ void ArtLibrary::addBatch(std::vector<art::Symbol> symbols) {
                     height.emplace(name, h);
                     onPath.erase(name);
                     stack.pop_back();
-                    if (!stack.empty())
+                    if (!stack.empty()) {
                         stack.back().height = std::max(stack.back().height, h + 1);
+                    }
                     continue;
                 }
                 const std::string ref = top.refs[top.next++];
@@ -359,8 +368,9 @@ void ArtLibrary::addBatch(std::vector<art::Symbol> symbols) {
                     auto start = std::find_if(stack.begin(), stack.end(), [&](const Step& st) {
                         return st.symbol->name == ref;
                     });
-                    for (auto it = start; it != stack.end(); ++it)
+                    for (auto it = start; it != stack.end(); ++it) {
                         chain += it->symbol->name + " > ";
+                    }
                     throw ArtLoadError(lookup(ref)->file + ": symbol \"" + ref +
                                        "\" contains itself: " + chain + ref);
                 } else {
@@ -385,8 +395,9 @@ void ArtLibrary::addBatch(std::vector<art::Symbol> symbols) {
         added.push_back(e);
     }
     auto entryOf = [&](const std::string& n) {
-        if (auto it = batchEntries.find(n); it != batchEntries.end())
+        if (auto it = batchEntries.find(n); it != batchEntries.end()) {
             return it->second;
+        }
         return entries.find(n)->second;
     };
     auto symbolFactory = [&](const std::string& n) -> Factory {
@@ -405,8 +416,9 @@ void ArtLibrary::addBatch(std::vector<art::Symbol> symbols) {
             e->kind = ArtKind::Clip;
             auto def = std::make_shared<TimelineDef>();
             def->frameCount = clip->frames;
-            for (const auto& [label, frame] : clip->labels)
+            for (const auto& [label, frame] : clip->labels) {
                 def->labels.push_back({label, frame});
+            }
             def->stopFrames = clip->stops;
             for (const auto& p : clip->children) {
                 Placement pl;
@@ -421,8 +433,9 @@ void ArtLibrary::addBatch(std::vector<art::Symbol> symbols) {
                         if (!p.mouseEnabled) {
                             make = [make]() {
                                 auto obj = make();
-                                if (auto* io = obj->asInteractive())
+                                if (auto* io = obj->asInteractive()) {
                                     io->setMouseEnabled(false);
+                                }
                                 return obj;
                             };
                         }
@@ -449,27 +462,34 @@ void ArtLibrary::addBatch(std::vector<art::Symbol> symbols) {
                 if (p.looks.any()) {
                     pl.factory = [make = std::move(pl.factory), looks = p.looks]() {
                         auto obj = make();
-                        if (obj)
+                        if (obj) {
                             applyLooks(*obj, looks);
+                        }
                         return obj;
                     };
                 }
-                for (const auto& k : p.keys)
+                for (const auto& k : p.keys) {
                     pl.keyframes.push_back(toKeyframe(k, dx, dy));
+                }
                 def->placements.push_back(std::move(pl));
             }
             // Masks and the hit area name children; the first child of that name is meant.
             auto indexOf = [&](const std::string& n) {
-                for (std::size_t i = 0; i < clip->children.size(); ++i)
-                    if (clip->children[i].name == n)
+                for (std::size_t i = 0; i < clip->children.size(); ++i) {
+                    if (clip->children[i].name == n) {
                         return static_cast<int>(i);
+                    }
+                }
                 return -1;
             };
-            for (std::size_t i = 0; i < clip->children.size(); ++i)
-                if (!clip->children[i].mask.empty())
+            for (std::size_t i = 0; i < clip->children.size(); ++i) {
+                if (!clip->children[i].mask.empty()) {
                     def->placements[i].maskPlacement = indexOf(clip->children[i].mask);
-            if (!clip->hitArea.empty())
+                }
+            }
+            if (!clip->hitArea.empty()) {
                 def->hitAreaPlacement = indexOf(clip->hitArea);
+            }
             e->timeline = std::move(def);
             if (!clip->draw.empty()) {
                 e->ownDrawing = compileDrawing(clip->draw);
@@ -477,8 +497,9 @@ void ArtLibrary::addBatch(std::vector<art::Symbol> symbols) {
         } else if (auto* b = std::get_if<art::ButtonSymbol>(&e->source.body)) {
             e->kind = ArtKind::Button;
             auto stateFactory = [&](const art::ButtonState& st) -> Factory {
-                if (!st.symbol.empty())
+                if (!st.symbol.empty()) {
                     return symbolFactory(st.symbol);
+                }
                 auto g = compileDrawing(st.draw);
                 return [g]() -> std::shared_ptr<DisplayObject> {
                     auto shape = std::make_shared<Shape>();
@@ -510,16 +531,18 @@ bool ArtLibrary::has(std::string_view name) const {
 
 std::optional<ArtKind> ArtLibrary::kindOf(std::string_view name) const {
     auto e = find(name);
-    if (!e)
+    if (!e) {
         return std::nullopt;
+    }
     return e->kind;
 }
 
 std::vector<std::string> ArtLibrary::names() const {
     std::vector<std::string> out;
     out.reserve(state_->entries.size());
-    for (const auto& [n, e] : state_->entries)
+    for (const auto& [n, e] : state_->entries) {
         out.push_back(n);
+    }
     return out;
 }
 

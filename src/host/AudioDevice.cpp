@@ -23,20 +23,24 @@ extern "C" void silentAlsaError(const char*, int, const char*, int, const char*,
 void quietAlsa() {
 #if defined(__linux__)
     static bool done = false;
-    if (done)
+    if (done) {
         return;
+    }
     done = true;
     void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_NOLOAD);
-    if (alsa == nullptr)
+    if (alsa == nullptr) {
         alsa = dlopen("libasound.so.2", RTLD_NOW);
-    if (alsa == nullptr)
+    }
+    if (alsa == nullptr) {
         return;
+    }
     using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
     using SetHandler = int (*)(Handler);
     auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"));
-    if (set != nullptr)
+    if (set != nullptr) {
         set(&silentAlsaError);
-        // Stays loaded: SDL uses the same library.
+    }
+    // Stays loaded: SDL uses the same library.
 #endif
 }
 
@@ -50,8 +54,9 @@ void AudioDevice::callback(void* self, std::uint8_t* stream, int bytes) {
 
 std::unique_ptr<AudioDevice> AudioDevice::open(Mixer& mixer) {
     quietAlsa();
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         return nullptr;
+    }
     // Built first so the callback has its object; the device starts paused.
     std::unique_ptr<AudioDevice> device(new AudioDevice(mixer, 0, kSampleRate));
     SDL_AudioSpec want{};
@@ -88,8 +93,9 @@ AudioDevice::~AudioDevice() {
         SDL_CloseAudioDevice(device_);  // waits for a running callback to return
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
-    if (attached_ != nullptr)
+    if (attached_ != nullptr) {
         attached_->setDevicePulls(false);
+    }
 }
 
 }  // namespace host

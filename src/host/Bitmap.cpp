@@ -18,14 +18,16 @@ void Bitmap::setBitmapData(std::shared_ptr<BitmapData> data) {
 }
 
 std::optional<Rect> Bitmap::contentBounds() const {
-    if (!data_ || data_->width() == 0 || data_->height() == 0)
+    if (!data_ || data_->width() == 0 || data_->height() == 0) {
         return std::nullopt;
+    }
     return data_->rect();
 }
 
 bool Bitmap::hitTestLocal(Point p, bool visibleOnly) const {
-    if (visibleOnly && !visible())
+    if (visibleOnly && !visible()) {
         return false;
+    }
     return data_ && data_->rect().contains(p);
 }
 

@@ -28,13 +28,16 @@ inline std::uint32_t over(std::uint32_t src, std::uint32_t dst) {
 }
 
 int floorToInt(double v) {
-    if (std::isnan(v))
+    if (std::isnan(v)) {
         return 0;
+    }
     const double f = std::floor(v);
-    if (f < -1e9)
+    if (f < -1e9) {
         return -1000000000;
-    if (f > 1e9)
+    }
+    if (f > 1e9) {
         return 1000000000;
+    }
     return static_cast<int>(f);
 }
 
@@ -42,29 +45,34 @@ int floorToInt(double v) {
 
 std::uint32_t premultiply(std::uint32_t argb) {
     const std::uint32_t a = argb >> 24;
-    if (a == 255)
+    if (a == 255) {
         return argb;
-    if (a == 0)
+    }
+    if (a == 0) {
         return 0;
+    }
     return (a << 24) | (mul255((argb >> 16) & 0xFF, a) << 16) |
            (mul255((argb >> 8) & 0xFF, a) << 8) | mul255(argb & 0xFF, a);
 }
 
 std::uint32_t unpremultiply(std::uint32_t p) {
     const std::uint32_t a = p >> 24;
-    if (a == 255)
+    if (a == 255) {
         return p;
-    if (a == 0)
+    }
+    if (a == 0) {
         return 0;
+    }
     auto un = [a](std::uint32_t c) { return std::min<std::uint32_t>(255, (c * 255 + a / 2) / a); };
     return (a << 24) | (un((p >> 16) & 0xFF) << 16) | (un((p >> 8) & 0xFF) << 8) | un(p & 0xFF);
 }
 
 BitmapData::BitmapData(int width, int height, bool transparent, std::uint32_t fillColor)
     : width_(std::max(0, width)), height_(std::max(0, height)), transparent_(transparent) {
-    if (width_ > 16384 || height_ > 16384)
+    if (width_ > 16384 || height_ > 16384) {
         throw std::invalid_argument("bitmap too large: " + std::to_string(width_) + " x " +
                                     std::to_string(height_) + " pixels, at most 16384 x 16384");
+    }
     surface_ = cairo::imageSurface(CAIRO_FORMAT_ARGB32, width_, height_);
     if (const cairo_status_t status = cairo_surface_status(surface_.get());
         status != CAIRO_STATUS_SUCCESS) {
@@ -76,8 +84,9 @@ BitmapData::BitmapData(int width, int height, bool transparent, std::uint32_t fi
     stridePixels_ = cairo_image_surface_get_stride(surface_.get()) / 4;
     // cairo hands out zeroed memory: only a non-zero fill needs writing.
     used_ = {};
-    if (fillColor != 0 || !transparent_)
+    if (fillColor != 0 || !transparent_) {
         fill(fillColor);
+    }
 }
 
 BitmapData::~BitmapData() {
@@ -99,8 +108,9 @@ BitmapData::Area BitmapData::clip(Area a) const {
 
 void BitmapData::unite(Area a) {
     a = clip(a);
-    if (a.empty())
+    if (a.empty()) {
         return;
+    }
     if (used_.empty()) {
         used_ = a;
     } else {
@@ -110,39 +120,46 @@ void BitmapData::unite(Area a) {
 }
 
 void BitmapData::markChanged(Area area) {
-    if (surface_ == nullptr)
+    if (surface_ == nullptr) {
         return;
+    }
     cairo_surface_mark_dirty(surface_.get());
     unite(area);
     ++version_;
 }
 
 std::uint32_t BitmapData::getPixel32(int x, int y) const {
-    if (x < 0 || y < 0 || x >= width_ || y >= height_)
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) {
         return 0;
+    }
     cairo_surface_flush(surface_.get());
     return unpremultiply(pixels_[y * stridePixels_ + x]);
 }
 
 void BitmapData::setPixel32(int x, int y, std::uint32_t argb) {
-    if (x < 0 || y < 0 || x >= width_ || y >= height_)
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) {
         return;
-    if (!transparent_)
+    }
+    if (!transparent_) {
         argb |= 0xFF000000u;
+    }
     cairo_surface_flush(surface_.get());
     pixels_[y * stridePixels_ + x] = premultiply(argb);
     markChanged({x, y, x + 1, y + 1});
 }
 
 void BitmapData::fillRect(const Rect& area, std::uint32_t argb) {
-    if (surface_ == nullptr)
+    if (surface_ == nullptr) {
         return;
+    }
     const Area a = clip({floorToInt(area.x), floorToInt(area.y), floorToInt(area.x + area.width),
                          floorToInt(area.y + area.height)});
-    if (a.empty())
+    if (a.empty()) {
         return;
-    if (!transparent_)
+    }
+    if (!transparent_) {
         argb |= 0xFF000000u;
+    }
     const std::uint32_t value = premultiply(argb);
     cairo_surface_flush(surface_.get());
     if (value == 0) {
@@ -174,8 +191,9 @@ void BitmapData::fillRect(const Rect& area, std::uint32_t argb) {
 
 void BitmapData::copyPixels(const BitmapData& source, const Rect& sourceRect,
                             const Point& destPoint, bool mergeAlpha) {
-    if (surface_ == nullptr || source.surface_ == nullptr)
+    if (surface_ == nullptr || source.surface_ == nullptr) {
         return;
+    }
     int sx0 = floorToInt(sourceRect.x);
     int sy0 = floorToInt(sourceRect.y);
     int sx1 = floorToInt(sourceRect.x + sourceRect.width);
@@ -191,8 +209,9 @@ void BitmapData::copyPixels(const BitmapData& source, const Rect& sourceRect,
     sy0 = std::max(sy0, -dy);
     sx1 = std::min(sx1, width_ - dx);
     sy1 = std::min(sy1, height_ - dy);
-    if (sx0 >= sx1 || sy0 >= sy1)
+    if (sx0 >= sx1 || sy0 >= sy1) {
         return;
+    }
 
     const Area target{sx0 + dx, sy0 + dy, sx1 + dx, sy1 + dy};
     cairo_surface_flush(source.surface_.get());
@@ -217,16 +236,19 @@ void BitmapData::copyPixels(const BitmapData& source, const Rect& sourceRect,
             const std::uint32_t* s = source.pixels_ + y * source.stridePixels_ + sx0;
             std::memmove(d, s, rowBytes);
             if (!transparent_) {
-                for (int i = 0; i < sx1 - sx0; ++i)
+                for (int i = 0; i < sx1 - sx0; ++i) {
                     d[i] = unpremultiply(d[i]) | 0xFF000000u;
+                }
             }
         };
         if (overlap && dy > 0) {
-            for (int y = sy1 - 1; y >= sy0; --y)
+            for (int y = sy1 - 1; y >= sy0; --y) {
                 copyRow(y);
+            }
         } else {
-            for (int y = sy0; y < sy1; ++y)
+            for (int y = sy0; y < sy1; ++y) {
                 copyRow(y);
+            }
         }
         markChanged(target);
         return;
@@ -236,8 +258,9 @@ void BitmapData::copyPixels(const BitmapData& source, const Rect& sourceRect,
     const Area su = source.used_;
     const int mx0 = std::max(sx0, su.x0), my0 = std::max(sy0, su.y0);
     const int mx1 = std::min(sx1, su.x1), my1 = std::min(sy1, su.y1);
-    if (mx0 >= mx1 || my0 >= my1)
+    if (mx0 >= mx1 || my0 >= my1) {
         return;
+    }
     const int n = mx1 - mx0;
     for (int y = my0; y < my1; ++y) {
         std::uint32_t* d = pixels_ + (y + dy) * stridePixels_ + mx0 + dx;
@@ -245,10 +268,12 @@ void BitmapData::copyPixels(const BitmapData& source, const Rect& sourceRect,
         int i = 0;
         while (i < n) {
             // Skip transparent runs two pixels at a time.
-            while (i + 1 < n && (s[i] | s[i + 1]) == 0)
+            while (i + 1 < n && (s[i] | s[i + 1]) == 0) {
                 i += 2;
-            if (i >= n)
+            }
+            if (i >= n) {
                 break;
+            }
             const std::uint32_t sp = s[i];
             if (sp >= 0xFF000000u) {
                 d[i] = sp;
@@ -258,16 +283,18 @@ void BitmapData::copyPixels(const BitmapData& source, const Rect& sourceRect,
             ++i;
         }
         if (!transparent_) {
-            for (int k = 0; k < n; ++k)
+            for (int k = 0; k < n; ++k) {
                 d[k] |= 0xFF000000u;
+            }
         }
     }
     markChanged({mx0 + dx, my0 + dy, mx1 + dx, my1 + dy});
 }
 
 void BitmapData::draw(const DisplayObject& source, const Matrix& matrix) {
-    if (surface_ == nullptr)
+    if (surface_ == nullptr) {
         return;
+    }
     cairo_surface_flush(surface_.get());
     const Renderer::DrawResult r = Renderer::drawIntoBitmap(source, matrix, surface_.get());
     markChanged({r.x0, r.y0, r.x1, r.y1});
@@ -275,8 +302,9 @@ void BitmapData::draw(const DisplayObject& source, const Matrix& matrix) {
         cairo_surface_flush(surface_.get());
         const Area a = clip({r.x0, r.y0, r.x1, r.y1});
         for (int y = a.y0; y < a.y1; ++y) {
-            for (int x = a.x0; x < a.x1; ++x)
+            for (int x = a.x0; x < a.x1; ++x) {
                 pixels_[y * stridePixels_ + x] |= 0xFF000000u;
+            }
         }
         cairo_surface_mark_dirty(surface_.get());
     }

@@ -50,8 +50,9 @@ class BitmapData {
     std::uint32_t getPixel(int x, int y) const { return getPixel32(x, y) & 0x00FFFFFFu; }
     // Alpha of a pixel, 0 outside.
     std::uint8_t alphaAt(int x, int y) const {
-        if (x < 0 || y < 0 || x >= width_ || y >= height_)
+        if (x < 0 || y < 0 || x >= width_ || y >= height_) {
             return 0;
+        }
         return static_cast<std::uint8_t>(pixels_[y * stridePixels_ + x] >> 24);
     }
     void setPixel32(int x, int y, std::uint32_t argb);
@@ -78,8 +79,9 @@ class BitmapData {
     }
     bool hitTestPoint(double x, double y, unsigned alphaThreshold) const {
         // The comparisons are false for NaN, so NaN never hits.
-        if (!(x >= 0.0 && y >= 0.0 && x < width_ && y < height_))
+        if (!(x >= 0.0 && y >= 0.0 && x < width_ && y < height_)) {
             return false;
+        }
         const auto px = static_cast<int>(x);  // x >= 0, so truncation is floor
         const auto py = static_cast<int>(y);
         return (pixels_[py * stridePixels_ + px] >> 24) >= alphaThreshold;

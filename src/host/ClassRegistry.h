@@ -11,16 +11,18 @@
 namespace host {
 
 class MissingClass : public std::runtime_error {
-public:
+  public:
     explicit MissingClass(const std::string& name) : std::runtime_error("no class named " + name) {}
 };
 
 template <class Base, class... Args>
 class ClassRegistry {
-public:
+  public:
     using Factory = std::function<std::unique_ptr<Base>(Args...)>;
 
-    void add(std::string name, Factory factory) { factories_[std::move(name)] = std::move(factory); }
+    void add(std::string name, Factory factory) {
+        factories_[std::move(name)] = std::move(factory);
+    }
 
     template <class Derived>
     void add(std::string name) {
@@ -47,7 +49,7 @@ public:
         return out;
     }
 
-private:
+  private:
     std::map<std::string, Factory, std::less<>> factories_;
 };
 

@@ -10,94 +10,108 @@ namespace host {
 
 namespace {
 double normaliseRotation(double deg) {
-    if (!std::isfinite(deg))
+    if (!std::isfinite(deg)) {
         return 0;
+    }
     double r = std::fmod(deg, 360.0);  // (-360, 360)
-    if (r > 180)
+    if (r > 180) {
         r -= 360;
-    else if (r <= -180)
+    } else if (r <= -180) {
         r += 360;
+    }
     return r;
 }
 }  // namespace
 
 DisplayObject::DisplayObject() = default;
 DisplayObject::~DisplayObject() {
-    if (mask_)
+    if (mask_) {
         --mask_->maskUsers_;
+    }
 }
 
 void DisplayObject::setMask(std::shared_ptr<DisplayObject> m) {
-    if (mask_)
+    if (mask_) {
         --mask_->maskUsers_;
+    }
     mask_ = std::move(m);
-    if (mask_)
+    if (mask_) {
         ++mask_->maskUsers_;
+    }
 }
 
 void DisplayObject::shiftXKeepingTimeline(double v) {
-    if (v == x_)
+    if (v == x_) {
         return;
+    }
     x_ = v;
     transformChanged();  // no code mark: only the setters make one
 }
 
 void DisplayObject::setX(double v) {
     noteCodeSet(kTransformByCode);
-    if (v == x_)
+    if (v == x_) {
         return;
+    }
     x_ = v;
     transformChanged();
 }
 void DisplayObject::setY(double v) {
     noteCodeSet(kTransformByCode);
-    if (v == y_)
+    if (v == y_) {
         return;
+    }
     y_ = v;
     transformChanged();
 }
 void DisplayObject::setPosition(double px, double py) {
     noteCodeSet(kTransformByCode);
-    if (px == x_ && py == y_)
+    if (px == x_ && py == y_) {
         return;
+    }
     x_ = px;
     y_ = py;
     transformChanged();
 }
 void DisplayObject::setScaleX(double v) {
     noteCodeSet(kTransformByCode);
-    if (v == scaleX_)
+    if (v == scaleX_) {
         return;
+    }
     scaleX_ = v;
     transformChanged();
 }
 void DisplayObject::setScaleY(double v) {
     noteCodeSet(kTransformByCode);
-    if (v == scaleY_)
+    if (v == scaleY_) {
         return;
+    }
     scaleY_ = v;
     transformChanged();
 }
 void DisplayObject::setRotation(double degrees) {
     noteCodeSet(kTransformByCode);
     const double r = normaliseRotation(degrees);
-    if (r == rotation_)
+    if (r == rotation_) {
         return;
+    }
     rotation_ = r;
     transformChanged();
 }
 
 void DisplayObject::transformChanged() {
     matrixDirty_ = true;
-    if (parent_ != nullptr)
+    if (parent_ != nullptr) {
         parent_->invalidateBounds();
+    }
 }
 
 void DisplayObject::invalidateBounds() {
     // A valid cache implies valid caches below it, so the walk stops at the first stale one.
     boundsValid_ = false;
-    for (DisplayObject* o = parent_; o != nullptr && o->boundsValid_; o = o->parent_)
+    for (DisplayObject* o = parent_; o != nullptr && o->boundsValid_; o = o->parent_) {
         o->boundsValid_ = false;
+    }
 }
 
 const Matrix& DisplayObject::matrix() const {
@@ -113,20 +127,23 @@ void DisplayObject::setMatrix(const Matrix& m) {
     y_ = m.ty;
     scaleX_ = std::sqrt(m.a * m.a + m.b * m.b);
     scaleY_ = std::sqrt(m.c * m.c + m.d * m.d);
-    if (m.a * m.d - m.b * m.c < 0)
+    if (m.a * m.d - m.b * m.c < 0) {
         scaleY_ = -scaleY_;
+    }
     rotation_ = normaliseRotation(std::atan2(m.b, m.a) * 180.0 / 3.14159265358979323846);
     matrix_ = m;
     matrixDirty_ = false;
     noteCodeSet(kTransformByCode);
-    if (parent_ != nullptr)
+    if (parent_ != nullptr) {
         parent_->invalidateBounds();
+    }
 }
 
 Matrix DisplayObject::concatenatedMatrix() const {
     Matrix m = matrix();
-    for (const DisplayObject* p = parent_; p != nullptr; p = p->parent_)
+    for (const DisplayObject* p = parent_; p != nullptr; p = p->parent_) {
         m.concat(p->matrix());
+    }
     return m;
 }
 
@@ -146,8 +163,9 @@ Rect DisplayObject::getBounds(const DisplayObject* space) const {
     Matrix m;
     if (space != this) {
         m = concatenatedMatrix();
-        if (space != nullptr)
+        if (space != nullptr) {
             m.concat(space->concatenatedMatrix().inverted());
+        }
     }
     const auto cb = contentBounds();
     if (!cb) {
@@ -169,24 +187,28 @@ double DisplayObject::height() const {
 
 void DisplayObject::setWidth(double w) {
     const auto cb = contentBounds();
-    if (!cb || cb->width == 0)
+    if (!cb || cb->width == 0) {
         return;
+    }
     setScaleX((scaleX_ < 0 ? -w : w) / cb->width);
 }
 
 void DisplayObject::setHeight(double h) {
     const auto cb = contentBounds();
-    if (!cb || cb->height == 0)
+    if (!cb || cb->height == 0) {
         return;
+    }
     setScaleY((scaleY_ < 0 ? -h : h) / cb->height);
 }
 
 bool DisplayObject::hitTestPoint(double px, double py, bool shapeFlag) const {
-    if (shapeFlag)
+    if (shapeFlag) {
         return hitTestLocal(globalToLocal({px, py}), false);
+    }
     const auto cb = contentBounds();
-    if (!cb)
+    if (!cb) {
         return false;
+    }
     const Rect r = concatenatedMatrix().transformRect(*cb);
     return px >= r.x && px <= r.right() && py >= r.y && py <= r.bottom();
 }
@@ -194,8 +216,9 @@ bool DisplayObject::hitTestPoint(double px, double py, bool shapeFlag) const {
 bool DisplayObject::hitTestObject(const DisplayObject& other) const {
     const auto a = contentBounds();
     const auto b = other.contentBounds();
-    if (!a || !b)
+    if (!a || !b) {
         return false;
+    }
     const Rect ra = concatenatedMatrix().transformRect(*a);
     const Rect rb = other.concatenatedMatrix().transformRect(*b);
     return ra.x <= rb.right() && rb.x <= ra.right() && ra.y <= rb.bottom() && rb.y <= ra.bottom();
@@ -218,8 +241,9 @@ void DisplayObject::removeFromParent() {
 DisplayObject* DisplayObject::root() const {
     const DisplayObject* o = this;
     while (o->parent_ != nullptr && o->parent_->asContainer() != nullptr &&
-           dynamic_cast<const Stage*>(o->parent_) == nullptr)
+           dynamic_cast<const Stage*>(o->parent_) == nullptr) {
         o = o->parent_;
+    }
     return const_cast<DisplayObject*>(o);
 }
 

@@ -154,8 +154,9 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
 
     static constexpr std::uint8_t kTransformByCode = 1, kVisibilityByCode = 2;
     void noteCodeSet(std::uint8_t what) {
-        if (!timelineWrites_)
+        if (!timelineWrites_) {
             codeSet_ |= what;
+        }
     }
     // True while a timeline applies a keyframe: its writes are not code's.
     static inline bool timelineWrites_ = false;

@@ -12,11 +12,14 @@ namespace host {
 
 namespace {
 void collect(DisplayObject& o, std::vector<std::shared_ptr<DisplayObject>>& out) {
-    if (auto self = o.weak_from_this().lock())
+    if (auto self = o.weak_from_this().lock()) {
         out.push_back(std::move(self));
-    if (auto* c = o.asContainer())
-        for (const auto& ch : c->children())
+    }
+    if (auto* c = o.asContainer()) {
+        for (const auto& ch : c->children()) {
             collect(*ch, out);
+        }
+    }
 }
 
 // addedToStage / removedFromStage reach every object of the subtree, top first.
@@ -40,8 +43,9 @@ DisplayObjectContainer::DisplayObjectContainer() = default;
 DisplayObjectContainer::~DisplayObjectContainer() {
     for (auto& ch : children_) {
         ch->parent_ = nullptr;
-        if (ch->stage_ != nullptr)
+        if (ch->stage_ != nullptr) {
             setStageTree(*ch, nullptr);
+        }
     }
 }
 
@@ -50,9 +54,11 @@ void DisplayObjectContainer::setStageTree(DisplayObject& o, Stage* s) {
         o.stage_ = s;
         o.onStageChanged(s);
     }
-    if (auto* c = o.asContainer())
-        for (const auto& ch : c->children_)
+    if (auto* c = o.asContainer()) {
+        for (const auto& ch : c->children_) {
             setStageTree(*ch, s);
+        }
+    }
 }
 
 void DisplayObjectContainer::attach(std::shared_ptr<DisplayObject> child, std::size_t index) {
@@ -60,15 +66,17 @@ void DisplayObjectContainer::attach(std::shared_ptr<DisplayObject> child, std::s
     children_.insert(children_.begin() + static_cast<std::ptrdiff_t>(index), std::move(child));
     ch.parent_ = this;
     invalidateBounds();
-    if (stage_ != nullptr)
+    if (stage_ != nullptr) {
         setStageTree(ch, stage_);
+    }
     auto& counts = detail::treeEventCounts();
     if (counts.added > 0) {
         Event e(ev::added, true);
         ch.dispatchEvent(e);
     }
-    if (counts.addedToStage > 0 && ch.stage_ != nullptr)
+    if (counts.addedToStage > 0 && ch.stage_ != nullptr) {
         sendToSubtree(ch, ev::addedToStage);
+    }
 }
 
 std::shared_ptr<DisplayObject> DisplayObjectContainer::detach(std::size_t index) {
@@ -79,45 +87,54 @@ std::shared_ptr<DisplayObject> DisplayObjectContainer::detach(std::size_t index)
             Event e(ev::removed, true);
             child->dispatchEvent(e);
         }
-        if (counts.removedFromStage > 0 && child->stage_ != nullptr)
+        if (counts.removedFromStage > 0 && child->stage_ != nullptr) {
             sendToSubtree(*child, ev::removedFromStage);
+        }
         // A listener may have moved it already.
-        if (child->parent_ != this)
+        if (child->parent_ != this) {
             return child;
+        }
         index = static_cast<std::size_t>(getChildIndex(*child));
     }
     children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(index));
     child->parent_ = nullptr;
     invalidateBounds();
-    if (child->stage_ != nullptr)
+    if (child->stage_ != nullptr) {
         setStageTree(*child, nullptr);
+    }
     return child;
 }
 
 DisplayObject& DisplayObjectContainer::addChild(std::shared_ptr<DisplayObject> child) {
-    if (!child)
+    if (!child) {
         throw DisplayListError("addChild: no child");
+    }
     const std::size_t n = children_.size() - (child->parent_ == this ? 1 : 0);
     return addChildAt(std::move(child), static_cast<int>(n));
 }
 
 DisplayObject& DisplayObjectContainer::addChildAt(std::shared_ptr<DisplayObject> child, int index) {
-    if (!child)
+    if (!child) {
         throw DisplayListError("addChildAt: no child");
+    }
     DisplayObject& ch = *child;
-    if (&ch == this)
+    if (&ch == this) {
         throw DisplayListError("addChild: an object cannot contain itself");
-    if (auto* c = ch.asContainer(); c != nullptr && c->contains(*this))
+    }
+    if (auto* c = ch.asContainer(); c != nullptr && c->contains(*this)) {
         throw DisplayListError("addChild: an object cannot contain its own ancestor");
+    }
     if (ch.parent_ == this) {
         setChildIndex(ch, index);
         return ch;
     }
-    if (index < 0 || static_cast<std::size_t>(index) > children_.size())
+    if (index < 0 || static_cast<std::size_t>(index) > children_.size()) {
         throw DisplayListError(indexMessage("addChildAt", index, children_.size()));
+    }
     detail::DispatchScope scope;
-    if (ch.parent_ != nullptr)
+    if (ch.parent_ != nullptr) {
         ch.parent_->removeChild(ch);
+    }
     const std::size_t at = std::min(static_cast<std::size_t>(index), children_.size());
     attach(std::move(child), at);
     return ch;
@@ -125,23 +142,26 @@ DisplayObject& DisplayObjectContainer::addChildAt(std::shared_ptr<DisplayObject>
 
 std::shared_ptr<DisplayObject> DisplayObjectContainer::removeChild(DisplayObject& child) {
     const int i = getChildIndex(child);
-    if (i < 0)
+    if (i < 0) {
         throw DisplayListError("removeChild: not a child of this container");
+    }
     detail::DispatchScope scope;
     return detach(static_cast<std::size_t>(i));
 }
 
 std::shared_ptr<DisplayObject> DisplayObjectContainer::removeChildAt(int index) {
-    if (index < 0 || static_cast<std::size_t>(index) >= children_.size())
+    if (index < 0 || static_cast<std::size_t>(index) >= children_.size()) {
         throw DisplayListError(indexMessage("removeChildAt", index, children_.size()));
+    }
     detail::DispatchScope scope;
     return detach(static_cast<std::size_t>(index));
 }
 
 void DisplayObjectContainer::removeChildren() {
     detail::DispatchScope scope;
-    while (!children_.empty())
+    while (!children_.empty()) {
         detach(children_.size() - 1);
+    }
 }
 
 DisplayObject* DisplayObjectContainer::getChildAt(int index) const {
@@ -149,31 +169,38 @@ DisplayObject* DisplayObjectContainer::getChildAt(int index) const {
 }
 
 std::shared_ptr<DisplayObject> DisplayObjectContainer::childPtrAt(int index) const {
-    if (index < 0 || static_cast<std::size_t>(index) >= children_.size())
+    if (index < 0 || static_cast<std::size_t>(index) >= children_.size()) {
         throw DisplayListError(indexMessage("getChildAt", index, children_.size()));
+    }
     return children_[static_cast<std::size_t>(index)];
 }
 
 DisplayObject* DisplayObjectContainer::getChildByName(std::string_view name) const {
-    for (const auto& ch : children_)
-        if (ch->name() == name)
+    for (const auto& ch : children_) {
+        if (ch->name() == name) {
             return ch.get();
+        }
+    }
     return nullptr;
 }
 
 int DisplayObjectContainer::getChildIndex(const DisplayObject& child) const {
-    for (std::size_t i = 0; i < children_.size(); ++i)
-        if (children_[i].get() == &child)
+    for (std::size_t i = 0; i < children_.size(); ++i) {
+        if (children_[i].get() == &child) {
             return static_cast<int>(i);
+        }
+    }
     return -1;
 }
 
 void DisplayObjectContainer::setChildIndex(DisplayObject& child, int index) {
     const int from = getChildIndex(child);
-    if (from < 0)
+    if (from < 0) {
         throw DisplayListError("setChildIndex: not a child of this container");
-    if (index < 0 || static_cast<std::size_t>(index) >= children_.size())
+    }
+    if (index < 0 || static_cast<std::size_t>(index) >= children_.size()) {
         throw DisplayListError(indexMessage("setChildIndex", index, children_.size() - 1));
+    }
     auto ptr = children_[static_cast<std::size_t>(from)];
     children_.erase(children_.begin() + from);
     children_.insert(children_.begin() + index, std::move(ptr));
@@ -181,22 +208,26 @@ void DisplayObjectContainer::setChildIndex(DisplayObject& child, int index) {
 
 void DisplayObjectContainer::swapChildren(DisplayObject& a, DisplayObject& b) {
     const int ia = getChildIndex(a), ib = getChildIndex(b);
-    if (ia < 0 || ib < 0)
+    if (ia < 0 || ib < 0) {
         throw DisplayListError("swapChildren: not a child of this container");
+    }
     swapChildrenAt(ia, ib);
 }
 
 void DisplayObjectContainer::swapChildrenAt(int a, int b) {
     const auto n = children_.size();
-    if (a < 0 || b < 0 || static_cast<std::size_t>(a) >= n || static_cast<std::size_t>(b) >= n)
+    if (a < 0 || b < 0 || static_cast<std::size_t>(a) >= n || static_cast<std::size_t>(b) >= n) {
         throw DisplayListError("swapChildrenAt: index outside the children");
+    }
     std::swap(children_[static_cast<std::size_t>(a)], children_[static_cast<std::size_t>(b)]);
 }
 
 bool DisplayObjectContainer::contains(const DisplayObject& obj) const {
-    for (const DisplayObject* o = &obj; o != nullptr; o = o->parent_)
-        if (o == this)
+    for (const DisplayObject* o = &obj; o != nullptr; o = o->parent_) {
+        if (o == this) {
             return true;
+        }
+    }
     return false;
 }
 
@@ -206,28 +237,34 @@ DisplayObject* DisplayObjectContainer::find(std::string_view path) const {
     while (true) {
         const auto slash = path.find('/');
         const auto part = path.substr(0, slash);
-        if (c == nullptr)
+        if (c == nullptr) {
             return nullptr;
+        }
         found = c->getChildByName(part);
-        if (found == nullptr)
+        if (found == nullptr) {
             return nullptr;
-        if (slash == std::string_view::npos)
+        }
+        if (slash == std::string_view::npos) {
             return found;
+        }
         path.remove_prefix(slash + 1);
         c = found->asContainer();
     }
 }
 
 std::optional<Rect> DisplayObjectContainer::contentBounds() const {
-    if (boundsValid_)
+    if (boundsValid_) {
         return boundsCache_;
+    }
     std::optional<Rect> r;
-    if (const auto* g = graphicsIfAny())
+    if (const auto* g = graphicsIfAny()) {
         r = g->bounds();
+    }
     for (const auto& ch : children_) {
         const auto cb = ch->contentBounds();
-        if (!cb)
+        if (!cb) {
             continue;
+        }
         const Rect t = ch->matrix().transformRect(*cb);
         if (!r) {
             r = t;
@@ -245,19 +282,24 @@ std::optional<Rect> DisplayObjectContainer::contentBounds() const {
 
 bool DisplayObjectContainer::hitTestLocal(Point p, bool visibleOnly) const {
     const auto cb = contentBounds();
-    if (!cb || p.x < cb->x || p.y < cb->y || p.x > cb->right() || p.y > cb->bottom())
+    if (!cb || p.x < cb->x || p.y < cb->y || p.x > cb->right() || p.y > cb->bottom()) {
         return false;
-    if (const auto* g = graphicsIfAny(); g != nullptr && g->hitTest(p.x, p.y))
+    }
+    if (const auto* g = graphicsIfAny(); g != nullptr && g->hitTest(p.x, p.y)) {
         return true;
+    }
     for (auto it = children_.rbegin(); it != children_.rend(); ++it) {
         const DisplayObject& ch = **it;
-        if (visibleOnly && !ch.visible())
+        if (visibleOnly && !ch.visible()) {
             continue;
+        }
         Matrix inv = ch.matrix();
-        if (!inv.invert())
+        if (!inv.invert()) {
             continue;
-        if (ch.hitTestLocal(inv.transformPoint(p), visibleOnly))
+        }
+        if (ch.hitTestLocal(inv.transformPoint(p), visibleOnly)) {
             return true;
+        }
     }
     return false;
 }

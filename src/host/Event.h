@@ -36,8 +36,9 @@ class Event {
     bool propagationStopped() const { return stopped_; }
     // Only for cancelable events (a "textInput" that must not reach the field).
     void preventDefault() {
-        if (cancelable_)
+        if (cancelable_) {
             prevented_ = true;
+        }
     }
     bool isDefaultPrevented() const { return prevented_; }
 

@@ -18,8 +18,9 @@ FrameListeners& frameListeners() {
 }
 
 void FrameListeners::prune() {
-    if (running > 0 || dead == 0)
+    if (running > 0 || dead == 0) {
         return;
+    }
     std::erase_if(list, [](const auto& r) { return r->removed; });
     dead = 0;
 }
@@ -30,28 +31,34 @@ TreeEventCounts& treeEventCounts() {
 }
 
 int* TreeEventCounts::slot(std::string_view type) {
-    if (type == ev::added)
+    if (type == ev::added) {
         return &added;
-    if (type == ev::removed)
+    }
+    if (type == ev::removed) {
         return &removed;
-    if (type == ev::addedToStage)
+    }
+    if (type == ev::addedToStage) {
         return &addedToStage;
-    if (type == ev::removedFromStage)
+    }
+    if (type == ev::removedFromStage) {
         return &removedFromStage;
+    }
     return nullptr;
 }
 }  // namespace detail
 
 namespace {
 void retire(detail::ListenerRecord& r) {
-    if (r.removed)
+    if (r.removed) {
         return;
+    }
     r.removed = true;
     if (r.type == ev::enterFrame) {
         auto& f = detail::frameListeners();
         ++f.dead;
-        if (f.dead > 64 && f.dead * 2 > f.list.size())
+        if (f.dead > 64 && f.dead * 2 > f.list.size()) {
             f.prune();
+        }
     } else if (int* n = detail::treeEventCounts().slot(r.type)) {
         --*n;
     }
@@ -73,10 +80,11 @@ ListenerId EventDispatcher::addEventListener(std::string type, Listener fn, bool
     rec->capture = useCapture;
     rec->priority = priority;
     rec->owner = this;
-    if (rec->type == ev::enterFrame)
+    if (rec->type == ev::enterFrame) {
         detail::frameListeners().list.push_back(rec);
-    else if (int* n = detail::treeEventCounts().slot(rec->type))
+    } else if (int* n = detail::treeEventCounts().slot(rec->type)) {
         ++*n;
+    }
     // Keep the list sorted by priority (higher first), stable for equal priorities.
     auto pos = std::find_if(listeners_.begin(), listeners_.end(),
                             [&](const auto& r) { return r->priority < priority; });
@@ -95,8 +103,9 @@ void EventDispatcher::removeEventListeners(std::vector<ListenerId>& ids) {
 bool EventDispatcher::removeEventListener(ListenerId id) {
     auto it = std::find_if(listeners_.begin(), listeners_.end(),
                            [&](const auto& r) { return r->id == id; });
-    if (it == listeners_.end())
+    if (it == listeners_.end()) {
         return false;
+    }
     auto rec = *it;
     listeners_.erase(it);
     retire(*rec);
@@ -106,16 +115,18 @@ bool EventDispatcher::removeEventListener(ListenerId id) {
 std::weak_ptr<detail::ListenerRecord> EventDispatcher::record(ListenerId id) const {
     auto it = std::find_if(listeners_.begin(), listeners_.end(),
                            [&](const auto& r) { return r->id == id; });
-    if (it == listeners_.end())
+    if (it == listeners_.end()) {
         return {};
+    }
     return *it;
 }
 
 void EventDispatcher::removeAllEventListeners() {
     auto list = std::move(listeners_);
     listeners_.clear();
-    for (auto& r : list)
+    for (auto& r : list) {
         retire(*r);
+    }
 }
 
 bool EventDispatcher::hasEventListener(std::string_view type) const {
@@ -130,25 +141,32 @@ std::size_t EventDispatcher::listenerCount() const {
 void EventDispatcher::invoke(Event& e, bool capturePhase) {
     // Snapshot: listeners added now are not called; removed ones are skipped below.
     std::size_t matches = 0;
-    for (const auto& r : listeners_)
-        if (r->capture == capturePhase && r->type == e.type_)
+    for (const auto& r : listeners_) {
+        if (r->capture == capturePhase && r->type == e.type_) {
             ++matches;
-    if (matches == 0)
+        }
+    }
+    if (matches == 0) {
         return;
+    }
     std::vector<std::shared_ptr<detail::ListenerRecord>> snapshot;
     snapshot.reserve(matches);
-    for (const auto& r : listeners_)
-        if (r->capture == capturePhase && r->type == e.type_)
+    for (const auto& r : listeners_) {
+        if (r->capture == capturePhase && r->type == e.type_) {
             snapshot.push_back(r);
+        }
+    }
     // From here on `this` may be destroyed by a listener: only the snapshot is touched.
     EventDispatcher* const self = this;
     for (const auto& r : snapshot) {
-        if (r->removed)
+        if (r->removed) {
             continue;
+        }
         e.currentTarget_ = self;
         r->fn(e);
-        if (e.stoppedNow_)
+        if (e.stoppedNow_) {
             break;
+        }
     }
 }
 
@@ -167,16 +185,18 @@ bool EventDispatcher::dispatchEvent(Event& e) {
     }
 
     e.phase_ = EventPhase::Capturing;
-    for (auto it = path.rbegin(); it != path.rend() && !e.stopped_; ++it)
+    for (auto it = path.rbegin(); it != path.rend() && !e.stopped_; ++it) {
         (*it)->invoke(e, true);
+    }
     if (!e.stopped_) {
         e.phase_ = EventPhase::AtTarget;
         invoke(e, false);
     }
     if (e.bubbles_) {
         e.phase_ = EventPhase::Bubbling;
-        for (auto it = path.begin(); it != path.end() && !e.stopped_; ++it)
+        for (auto it = path.begin(); it != path.end() && !e.stopped_; ++it) {
             (*it)->invoke(e, false);
+        }
     }
     e.phase_ = EventPhase::None;
     e.currentTarget_ = nullptr;

@@ -85,8 +85,9 @@ Plane& scratchPlane(int i) {
 }
 void sizePlane(Plane& p, int rows, int cols) {
     const std::size_t n = static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols);
-    if (p.size() < n)
+    if (p.size() < n) {
         p.resize(n);
+    }
 }
 
 // One box pass down the columns of src (rows x cols) into dst, with running sums per column;
@@ -104,8 +105,9 @@ VECTOR_CLONES void boxDown(const Sample* src, Sample* __restrict dst, int rows, 
     };
     for (int k = -box.n; k <= box.n; ++k) {
         const Sample* __restrict in = row(k);
-        for (std::size_t x = 0; x < C; ++x)
+        for (std::size_t x = 0; x < C; ++x) {
             sums[x] += in[x];
+        }
     }
     const std::uint64_t perTap = box.perTap, perEdge = box.perEdge;
     constexpr std::uint64_t half = std::uint64_t{1} << 30;
@@ -141,8 +143,9 @@ VECTOR_CLONES void lerpDown(const Sample* src, Sample* __restrict dst, int rows,
         const Sample* __restrict a = row(r - shift);
         const Sample* __restrict c = row(r - shift - 1);
         Sample* __restrict o = dst + static_cast<std::size_t>(r) * C;
-        for (std::size_t x = 0; x < C; ++x)
+        for (std::size_t x = 0; x < C; ++x) {
             o[x] = (a[x] * keep + c[x] * weight + 128) >> 8;
+        }
     }
 }
 
@@ -188,14 +191,16 @@ VECTOR_CLONES void transpose(const Sample* src, Sample* __restrict dst, int rows
                         dst + static_cast<std::size_t>(c) * R + static_cast<std::size_t>(r), R);
                 }
                 for (; c < c1; ++c) {
-                    for (int k = 0; k < 4; ++k)
+                    for (int k = 0; k < 4; ++k) {
                         one(r + k, c);
+                    }
                 }
             }
 #endif
             for (; r < r1; ++r) {
-                for (int c = c0; c < c1; ++c)
+                for (int c = c0; c < c1; ++c) {
                     one(r, c);
+                }
             }
         }
     }
@@ -243,14 +248,16 @@ VECTOR_CLONES void extractTransposed(Image& img, int shift, bool inverted, Plane
                         out + static_cast<std::size_t>(x) * H + static_cast<std::size_t>(y), H);
                 }
                 for (; x < x1; ++x) {
-                    for (int k = 0; k < 4; ++k)
+                    for (int k = 0; k < 4; ++k) {
                         one(x, y + k);
+                    }
                 }
             }
 #endif
             for (; y < y1; ++y) {
-                for (int x = x0; x < x1; ++x)
+                for (int x = x0; x < x1; ++x) {
                     one(x, y);
+                }
             }
         }
     }
@@ -347,14 +354,16 @@ class MovedRows {
         outside_ = outsideRow.data();
     }
     const Sample* row(int y) const {
-        if (!moves_)
+        if (!moves_) {
             return source(y);
+        }
         const Sample* __restrict r0 = source(y - iy_);
         const Sample* __restrict r1 = source(y - iy_ - 1);
         Sample* __restrict m = moved_;
         const std::uint32_t wy = wy_, keep = 256 - wy_;
-        for (std::size_t x = 0; x < w_; ++x)
+        for (std::size_t x = 0; x < w_; ++x) {
             m[x] = (r0[x] * keep + r1[x] * wy + 128) >> 8;
+        }
         return m;
     }
 
@@ -427,8 +436,9 @@ void glowLike(Image& img, std::uint32_t color, double alpha, double bx, double b
             // replaces it.
             const bool none = g == 0 || (inner ? OA == 0 : (OA == 255 && !hideObject));
             if (none) {
-                if (cut)
+                if (cut) {
                     px = 0;
+                }
                 continue;
             }
             const std::uint64_t OR = (px >> 16) & 0xFF, OG = (px >> 8) & 0xFF, OB = px & 0xFF;
@@ -504,8 +514,9 @@ void blurAll(Image& img, double bx, double by, int quality) {
     for (int c = 0; c < 4; ++c) {
         Plane& mine = *planes[static_cast<std::size_t>(c)];
         extractTransposed(img, 8 * c, false, t);
-        if (&blurTransposed(t, mine, w, h, bx, by, quality, 0) == &t)
+        if (&blurTransposed(t, mine, w, h, bx, by, quality, 0) == &t) {
             t.swap(mine);
+        }
     }
     for (int y = 0; y < h; ++y) {
         std::uint32_t* row = &img.at(0, y);
@@ -513,8 +524,9 @@ void blurAll(Image& img, double bx, double by, int quality) {
             const auto i = static_cast<std::size_t>(y * w + x);
             const std::uint32_t A = to8((*planes[3])[i]);
             std::uint32_t px = A << 24;
-            for (int c = 0; c < 3; ++c)
+            for (int c = 0; c < 3; ++c) {
                 px |= std::min(A, to8((*planes[static_cast<std::size_t>(c)])[i])) << (8 * c);
+            }
             row[x] = px;
         }
     }
@@ -522,8 +534,9 @@ void blurAll(Image& img, double bx, double by, int quality) {
 
 // Reach of a blur of box width b run q times, in pixels on each side.
 double blurReach(double b, int quality) {
-    if (!(b >= kMinBlur))
+    if (!(b >= kMinBlur)) {
         return 0;
+    }
     return std::ceil((b - 1.0) / 2.0) * std::clamp(quality, 1, 15) + 1.0;
 }
 
@@ -567,14 +580,16 @@ Spread spread(const Filter& filter, double sx, double sy) {
                 const double rx = blurReach(z.bx, z.quality), ry = blurReach(z.by, z.quality);
                 return {rx, ry, rx, ry};
             } else if constexpr (std::is_same_v<T, GlowFilter>) {
-                if (f.inner)
+                if (f.inner) {
                     return {};
+                }
                 const Sizes z(f, sx, sy);
                 const double rx = blurReach(z.bx, z.quality), ry = blurReach(z.by, z.quality);
                 return {rx, ry, rx, ry};
             } else {
-                if (f.inner)
+                if (f.inner) {
                     return {};
+                }
                 const Sizes z = shadowSizes(f, sx, sy);
                 const double rx = blurReach(z.bx, z.quality), ry = blurReach(z.by, z.quality);
                 return {rx + std::max(0.0, -z.dx), ry + std::max(0.0, -z.dy),
@@ -587,8 +602,9 @@ Spread spread(const Filter& filter, double sx, double sy) {
 void apply(cairo_surface_t* surface, const Filter& filter, double sx, double sy) {
     cairo_surface_flush(surface);
     Image img(surface);
-    if (img.width <= 0 || img.height <= 0)
+    if (img.width <= 0 || img.height <= 0) {
         return;
+    }
     std::visit(
         [&](const auto& f) {
             using T = std::decay_t<decltype(f)>;

@@ -6,10 +6,12 @@
 namespace host {
 
 Rect Rect::unite(const Rect& o) const {
-    if (o.isEmpty())
+    if (o.isEmpty()) {
         return *this;
-    if (isEmpty())
+    }
+    if (isEmpty()) {
         return o;
+    }
     const double l = std::min(x, o.x), t = std::min(y, o.y);
     const double r = std::max(right(), o.right()), b = std::max(bottom(), o.bottom());
     return {l, t, r - l, b - t};
@@ -18,8 +20,9 @@ Rect Rect::unite(const Rect& o) const {
 Rect Rect::intersection(const Rect& o) const {
     const double l = std::max(x, o.x), t = std::max(y, o.y);
     const double r = std::min(right(), o.right()), b = std::min(bottom(), o.bottom());
-    if (r <= l || b <= t)
+    if (r <= l || b <= t) {
         return {};
+    }
     return {l, t, r - l, b - t};
 }
 
@@ -40,8 +43,9 @@ void Matrix::concat(const Matrix& m) {
 
 bool Matrix::invert() {
     const double det = a * d - b * c;
-    if (det == 0 || !std::isfinite(det))
+    if (det == 0 || !std::isfinite(det)) {
         return false;
+    }
     const double ia = d / det, ib = -b / det, ic = -c / det, id = a / det;
     const double itx = -(ia * tx + ic * ty);
     const double ity = -(ib * tx + id * ty);

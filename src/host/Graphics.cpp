@@ -20,8 +20,9 @@ void addArc(std::vector<Point>& out, double cx, double cy, double rx, double ry,
 }
 
 int arcSegments(double radius, double sweepRad) {
-    if (!std::isfinite(radius) || !std::isfinite(sweepRad))
+    if (!std::isfinite(radius) || !std::isfinite(sweepRad)) {
         return 4;
+    }
     const int n = static_cast<int>(std::ceil(std::abs(sweepRad) / (2 * pi) * 48));
     return std::clamp(n, 4, radius > 200 ? 180 : 96);
 }
@@ -46,8 +47,9 @@ struct Builder {
         if (!current.contours.empty()) {
             current.fill = fill;
             current.line = line;
-            if (current.fill || current.line)
+            if (current.fill || current.line) {
                 out.push_back(std::move(current));
+            }
         }
         current = {};
     }
@@ -81,8 +83,9 @@ void Graphics::push(gfx::Command c) {
 void Graphics::changed() {
     paths_.reset();
     bounds_.reset();
-    if (owner_ != nullptr)
+    if (owner_ != nullptr) {
         owner_->invalidateBounds();
+    }
 }
 
 void Graphics::clear() {
@@ -125,8 +128,9 @@ void Graphics::drawWedge(double cx, double cy, double r, double startDeg, double
 }
 
 const std::vector<GraphicsPath>& Graphics::paths() const {
-    if (paths_)
+    if (paths_) {
         return *paths_;
+    }
     Builder b;
     for (const auto& cmd : commands_) {
         std::visit(
@@ -136,10 +140,11 @@ const std::vector<GraphicsPath>& Graphics::paths() const {
                     b = Builder{};
                 } else if constexpr (std::is_same_v<T, gfx::LineStyle>) {
                     b.flush();
-                    if (c.width)
+                    if (c.width) {
                         b.line = c;
-                    else
+                    } else {
                         b.line.reset();
+                    }
                 } else if constexpr (std::is_same_v<T, gfx::BeginFill>) {
                     b.flush();
                     b.fill = c;
@@ -211,14 +216,16 @@ const std::vector<GraphicsPath>& Graphics::paths() const {
 }
 
 std::optional<Rect> Graphics::bounds() const {
-    if (bounds_)
+    if (bounds_) {
         return *bounds_;
+    }
     std::optional<Rect> result;
     for (const auto& path : paths()) {
         const double half = path.line ? std::max(*path.line->width, 1.0) / 2 : 0;
         for (const auto& contour : path.contours) {
-            if (!path.fill && contour.size() < 2)
+            if (!path.fill && contour.size() < 2) {
                 continue;
+            }
             for (const auto& p : contour) {
                 const Rect r{p.x - half, p.y - half, 2 * half, 2 * half};
                 if (!result) {
@@ -238,8 +245,9 @@ std::optional<Rect> Graphics::bounds() const {
 
 bool Graphics::hitTest(double x, double y) const {
     const auto bb = bounds();
-    if (!bb || x < bb->x || y < bb->y || x > bb->right() || y > bb->bottom())
+    if (!bb || x < bb->x || y < bb->y || x > bb->right() || y > bb->bottom()) {
         return false;
+    }
     const Point p{x, y};
     for (const auto& path : paths()) {
         if (path.fill) {
@@ -251,23 +259,28 @@ bool Graphics::hitTest(double x, double y) const {
                     const Point& a = contour[i];
                     const Point& bp = contour[j];
                     if ((a.y > y) != (bp.y > y) &&
-                        x < (bp.x - a.x) * (y - a.y) / (bp.y - a.y) + a.x)
+                        x < (bp.x - a.x) * (y - a.y) / (bp.y - a.y) + a.x) {
                         inside = !inside;
+                    }
                 }
             }
-            if (inside)
+            if (inside) {
                 return true;
+            }
         }
         if (path.line) {
             const double half = std::max(*path.line->width, 1.0) / 2;
             for (std::size_t k = 0; k < path.contours.size(); ++k) {
                 const auto& contour = path.contours[k];
-                for (std::size_t i = 1; i < contour.size(); ++i)
-                    if (segmentDistance2(p, contour[i - 1], contour[i]) <= half * half)
+                for (std::size_t i = 1; i < contour.size(); ++i) {
+                    if (segmentDistance2(p, contour[i - 1], contour[i]) <= half * half) {
                         return true;
+                    }
+                }
                 if (path.closed[k] && contour.size() > 2 &&
-                    segmentDistance2(p, contour.back(), contour.front()) <= half * half)
+                    segmentDistance2(p, contour.back(), contour.front()) <= half * half) {
                     return true;
+                }
             }
         }
     }

@@ -26,11 +26,13 @@ std::vector<std::string> splitPath(std::string_view path) {
     std::size_t start = 0;
     while (start <= path.size()) {
         std::size_t end = path.find('/', start);
-        if (end == std::string_view::npos)
+        if (end == std::string_view::npos) {
             end = path.size();
+        }
         std::string seg(path.substr(start, end - start));
-        if (!seg.empty() && seg != ".")
+        if (!seg.empty() && seg != ".") {
             segs.push_back(std::move(seg));
+        }
         start = end + 1;
     }
     return segs;
@@ -48,21 +50,25 @@ class PathFinder {
     explicit PathFinder(std::vector<std::string> segs) : segs_(std::move(segs)) {}
 
     DisplayObject* match(DisplayObject& obj, std::size_t i) {
-        if (i == segs_.size())
+        if (i == segs_.size()) {
             return &obj;
+        }
         if (segs_[i] == "**") {
-            if (i + 1 == segs_.size())
+            if (i + 1 == segs_.size()) {
                 return &obj;
-            if (auto* r = descend(obj, i + 1))
+            }
+            if (auto* r = descend(obj, i + 1)) {
                 return r;
+            }
             note(obj, i);
             return nullptr;
         }
         if (auto* c = obj.asContainer()) {
             for (const auto& child : c->children()) {
                 if (segmentMatches(*child, segs_[i])) {
-                    if (auto* r = match(*child, i + 1))
+                    if (auto* r = match(*child, i + 1)) {
                         return r;
+                    }
                 }
             }
         }
@@ -71,8 +77,9 @@ class PathFinder {
     }
 
     std::string whyNot(const DisplayObject& from) const {
-        if (deepest_ == nullptr)
+        if (deepest_ == nullptr) {
             return "not found";
+        }
         std::string where =
             deepestSeg_ == 0
                 ? std::string("the document")
@@ -101,15 +108,18 @@ class PathFinder {
   private:
     DisplayObject* descend(DisplayObject& obj, std::size_t j) {
         auto* c = obj.asContainer();
-        if (c == nullptr)
+        if (c == nullptr) {
             return nullptr;
+        }
         for (const auto& child : c->children()) {
             if (segmentMatches(*child, segs_[j])) {
-                if (auto* r = match(*child, j + 1))
+                if (auto* r = match(*child, j + 1)) {
                     return r;
+                }
             }
-            if (auto* r = descend(*child, j))
+            if (auto* r = descend(*child, j)) {
                 return r;
+            }
         }
         return nullptr;
     }
@@ -137,24 +147,31 @@ std::string num(double v) {
 }
 
 std::string className(const DisplayObject& obj) {
-    if (typeid(obj) == typeid(MovieClip))
+    if (typeid(obj) == typeid(MovieClip)) {
         return "clip";
-    if (typeid(obj) == typeid(SimpleButton))
+    }
+    if (typeid(obj) == typeid(SimpleButton)) {
         return "button";
-    if (typeid(obj) == typeid(TextField))
+    }
+    if (typeid(obj) == typeid(TextField)) {
         return "text";
-    if (typeid(obj) == typeid(Shape))
+    }
+    if (typeid(obj) == typeid(Shape)) {
         return "shape";
-    if (typeid(obj) == typeid(Sprite))
+    }
+    if (typeid(obj) == typeid(Sprite)) {
         return "sprite";
-    if (typeid(obj) == typeid(Stage))
+    }
+    if (typeid(obj) == typeid(Stage)) {
         return "stage";
+    }
     int status = 0;
     std::unique_ptr<char, void (*)(void*)> demangled(
         abi::__cxa_demangle(typeid(obj).name(), nullptr, nullptr, &status), std::free);
     std::string n = status == 0 && demangled ? demangled.get() : typeid(obj).name();
-    if (n.rfind("host::", 0) == 0)
+    if (n.rfind("host::", 0) == 0) {
         n = n.substr(6);
+    }
     return n;
 }
 
@@ -175,24 +192,28 @@ std::string quote(std::string_view s) {
 std::string hexColour(std::uint32_t rgb) {
     static const char* digits = "0123456789abcdef";
     std::string out = "#";
-    for (int shift = 20; shift >= 0; shift -= 4)
+    for (int shift = 20; shift >= 0; shift -= 4) {
         out += digits[(rgb >> shift) & 0xF];
+    }
     return out;
 }
 
 bool visibleUpTheChain(const DisplayObject& obj) {
-    if (obj.stage() == nullptr)
+    if (obj.stage() == nullptr) {
         return false;
+    }
     for (const DisplayObject* o = &obj; o != nullptr; o = o->parent()) {
-        if (!o->visible())
+        if (!o->visible()) {
             return false;
+        }
     }
     return true;
 }
 
 std::string whyHidden(const DisplayObject& obj) {
-    if (obj.stage() == nullptr)
+    if (obj.stage() == nullptr) {
         return "it is not on the display list";
+    }
     for (const DisplayObject* o = &obj; o != nullptr; o = o->parent()) {
         if (!o->visible()) {
             return o == &obj ? "its visible is false"
@@ -204,18 +225,21 @@ std::string whyHidden(const DisplayObject& obj) {
 
 void dumpInto(std::ostringstream& os, const DisplayObject& obj, int depth, int index) {
     os << std::string(static_cast<std::size_t>(depth) * 2, ' ');
-    if (obj.name().empty())
+    if (obj.name().empty()) {
         os << '#' << index;
-    else
+    } else {
         os << obj.name();
-    if (!obj.symbolName().empty())
+    }
+    if (!obj.symbolName().empty()) {
         os << " @" << obj.symbolName();
+    }
     os << "  " << className(obj);
     if (const auto* mc = dynamic_cast<const MovieClip*>(&obj)) {
         os << " frame " << mc->currentFrame() << "/" << mc->totalFrames();
         const std::string label = mc->currentLabel();
-        if (!label.empty())
+        if (!label.empty()) {
             os << " " << quote(label);
+        }
         os << (mc->isPlaying() ? " playing" : " stopped");
     }
     if (const auto* b = dynamic_cast<const SimpleButton*>(&obj)) {
@@ -227,12 +251,15 @@ void dumpInto(std::ostringstream& os, const DisplayObject& obj, int depth, int i
     if (obj.scaleX() != 1 || obj.scaleY() != 1) {
         os << " scale " << num(obj.scaleX()) << "," << num(obj.scaleY());
     }
-    if (obj.rotation() != 0)
+    if (obj.rotation() != 0) {
         os << " rotation " << num(obj.rotation());
-    if (obj.alpha() != 1)
+    }
+    if (obj.alpha() != 1) {
         os << " alpha " << num(obj.alpha());
-    if (!obj.visible())
+    }
+    if (!obj.visible()) {
         os << " HIDDEN";
+    }
     if (const auto* io = obj.asInteractive(); io != nullptr && !io->mouseEnabled()) {
         os << " no-mouse";
     }
@@ -242,8 +269,9 @@ void dumpInto(std::ostringstream& os, const DisplayObject& obj, int depth, int i
     os << "\n";
     if (const auto* c = obj.asContainer()) {
         int i = 0;
-        for (const auto& child : c->children())
+        for (const auto& child : c->children()) {
             dumpInto(os, *child, depth + 1, i++);
+        }
     }
 }
 
@@ -252,8 +280,9 @@ void dumpInto(std::ostringstream& os, const DisplayObject& obj, int depth, int i
 DisplayObject* findPath(DisplayObject& from, std::string_view path, std::string* whyNot) {
     PathFinder finder(splitPath(path));
     DisplayObject* found = finder.match(from, 0);
-    if (found == nullptr && whyNot != nullptr)
+    if (found == nullptr && whyNot != nullptr) {
         *whyNot = finder.whyNot(from);
+    }
     return found;
 }
 
@@ -261,8 +290,9 @@ std::string describePath(const DisplayObject& obj, const DisplayObject* from) {
     std::vector<std::string> segs;
     for (const DisplayObject* o = &obj; o != nullptr && o != from; o = o->parent()) {
         const DisplayObjectContainer* p = o->parent();
-        if (p == nullptr || (from == nullptr && dynamic_cast<const Stage*>(p) != nullptr))
+        if (p == nullptr || (from == nullptr && dynamic_cast<const Stage*>(p) != nullptr)) {
             break;
+        }
         if (!o->name().empty()) {
             segs.push_back(o->name());
         } else if (!o->symbolName().empty()) {
@@ -272,8 +302,9 @@ std::string describePath(const DisplayObject& obj, const DisplayObject* from) {
         }
     }
     std::string out;
-    for (auto it = segs.rbegin(); it != segs.rend(); ++it)
+    for (auto it = segs.rbegin(); it != segs.rend(); ++it) {
         out += (out.empty() ? "" : "/") + *it;
+    }
     return out.empty() ? "." : out;
 }
 
@@ -294,8 +325,9 @@ void HeadlessRunner::tick() {
 }
 
 void HeadlessRunner::runFrames(int n) {
-    for (int i = 0; i < n; ++i)
+    for (int i = 0; i < n; ++i) {
         tick();
+    }
 }
 
 DisplayObject* HeadlessRunner::document() const {
@@ -325,20 +357,24 @@ bool HeadlessRunner::run(const Script& script, const std::filesystem::path& scri
 
 DisplayObject& HeadlessRunner::resolve(const ScriptStep& step) {
     DisplayObject* doc = document();
-    if (doc == nullptr)
+    if (doc == nullptr) {
         fail("there is no document on the stage");
+    }
     std::string why;
     DisplayObject* obj = findPath(*doc, step.path, &why);
-    if (obj == nullptr)
+    if (obj == nullptr) {
         fail(step.path + ": " + why);
+    }
     return *obj;
 }
 
 std::pair<double, double> HeadlessRunner::pressPoint(const ScriptStep& step, DisplayObject& obj) {
-    if (obj.stage() == nullptr)
+    if (obj.stage() == nullptr) {
         fail(step.path + " is not on the display list");
-    if (!visibleUpTheChain(obj))
+    }
+    if (!visibleUpTheChain(obj)) {
         fail(step.path + " cannot be pressed: " + whyHidden(obj));
+    }
     const Rect stageRect{0, 0, stage_.stageWidth(), stage_.stageHeight()};
     Rect b = obj.getBounds(&stage_);
     // The visible part: what lies on the stage.
@@ -379,25 +415,29 @@ std::pair<double, double> HeadlessRunner::pressPoint(const ScriptStep& step, Dis
 }
 
 void HeadlessRunner::checkSaved(const ScriptStep& step) const {
-    if (!saved_)
+    if (!saved_) {
         fail("saved checks need the save folder");
+    }
     std::string why;
     const std::optional<Value> stored = saved_(step.saveName, why);
-    if (!stored)
+    if (!stored) {
         fail("saved " + quote(step.saveName) + " cannot be read: " + why);
+    }
     const Value* at = &*stored;
     std::string walked;
     for (const std::string& key : step.names) {
         const Value* next = nullptr;
         if (at->is_object()) {
-            if (auto it = at->find(key); it != at->end())
+            if (auto it = at->find(key); it != at->end()) {
                 next = &*it;
+            }
         } else if (at->is_array()) {
             const bool digits = key.size() <= 9 && std::all_of(key.begin(), key.end(), [](char c) {
                                     return c >= '0' && c <= '9';
                                 });
-            if (digits && std::stoul(key) < at->size())
+            if (digits && std::stoul(key) < at->size()) {
                 next = &(*at)[std::stoul(key)];
+            }
         }
         if (next == nullptr) {
             const std::string where = walked.empty() ? std::string("the save") : walked;
@@ -430,12 +470,14 @@ void HeadlessRunner::runStep(const ScriptStep& step, const std::filesystem::path
         case Op::Click: {
             double px = step.x;
             double py = step.y;
-            if (!step.path.empty())
+            if (!step.path.empty()) {
                 std::tie(px, py) = pressPoint(step, resolve(step));
+            }
             stage_.mouseMove(px, py);
             stage_.mouseDown();
-            if (step.op == Op::Click)
+            if (step.op == Op::Click) {
                 stage_.mouseUp();
+            }
             return;
         }
         case Op::Release:
@@ -462,8 +504,9 @@ void HeadlessRunner::runStep(const ScriptStep& step, const std::filesystem::path
                 std::string ch;
                 detail::appendUtf8(ch, c);
                 unsigned code = 0;
-                if (c >= U'a' && c <= U'z')
+                if (c >= U'a' && c <= U'z') {
                     code = static_cast<unsigned>(c - U'a' + 65);
+                }
                 if ((c >= U'A' && c <= U'Z') || (c >= U'0' && c <= U'9') || c == U' ') {
                     code = static_cast<unsigned>(c);
                 }
@@ -474,8 +517,9 @@ void HeadlessRunner::runStep(const ScriptStep& step, const std::filesystem::path
             return;
         case Op::Dump: {
             DisplayObject* doc = document();
-            if (doc == nullptr)
+            if (doc == nullptr) {
                 fail("there is no document on the stage");
+            }
             DisplayObject& obj = step.path.empty() ? *doc : resolve(step);
             out_ << "--- dump " << (step.path.empty() ? "document" : step.path) << " (frame "
                  << frames_ << ")\n"
@@ -483,13 +527,16 @@ void HeadlessRunner::runStep(const ScriptStep& step, const std::filesystem::path
             return;
         }
         case Op::Shot: {
-            if (!shot_)
+            if (!shot_) {
                 fail("screenshots need the renderer");
+            }
             std::filesystem::path file = step.text;
-            if (file.is_relative() && !folder.empty())
+            if (file.is_relative() && !folder.empty()) {
                 file = folder / file;
-            if (auto err = shot_(file))
+            }
+            if (auto err = shot_(file)) {
                 fail("shot " + file.string() + ": " + *err);
+            }
             return;
         }
         case Op::Expect:
@@ -502,11 +549,13 @@ void HeadlessRunner::runStep(const ScriptStep& step, const std::filesystem::path
         return;
     }
     if (step.check == Check::Pixel) {
-        if (!pixel_)
+        if (!pixel_) {
             fail("pixel checks need the renderer");
+        }
         if (!(step.x >= 0 && step.y >= 0 && step.x < stage_.stageWidth() &&
-              step.y < stage_.stageHeight()))
+              step.y < stage_.stageHeight())) {
             fail("the point " + num(step.x) + "," + num(step.y) + " lies outside the stage");
+        }
         const std::uint32_t got = pixel_(step.x, step.y) & 0xFFFFFFu;
         auto channel = [](std::uint32_t c, int shift) {
             return static_cast<int>((c >> shift) & 0xFF);
@@ -522,14 +571,16 @@ void HeadlessRunner::runStep(const ScriptStep& step, const std::filesystem::path
         return;
     }
     if (step.check == Check::Sound) {
-        if (!sounds_)
+        if (!sounds_) {
             fail("sound checks need the sound system");
+        }
         const std::vector<std::string> started = sounds_();
         for (const auto& want : step.names) {
             if (std::find(started.begin(), started.end(), want) == started.end()) {
                 std::string list;
-                for (const auto& n : started)
+                for (const auto& n : started) {
                     list += (list.empty() ? "" : ", ") + quote(n);
+                }
                 fail("sound " + quote(want) + " was not started since the last sound check (" +
                      (list.empty() ? std::string("none was") : "started: " + list) + ")");
             }
@@ -537,8 +588,9 @@ void HeadlessRunner::runStep(const ScriptStep& step, const std::filesystem::path
         return;
     }
     DisplayObject* doc = document();
-    if (doc == nullptr)
+    if (doc == nullptr) {
         fail("there is no document on the stage");
+    }
     std::string why;
     DisplayObject* obj = findPath(*doc, step.path, &why);
     if (step.check == Check::Missing) {
@@ -548,25 +600,29 @@ void HeadlessRunner::runStep(const ScriptStep& step, const std::filesystem::path
         }
         return;
     }
-    if (obj == nullptr)
+    if (obj == nullptr) {
         fail(step.path + ": " + why);
+    }
     switch (step.check) {
         case Check::Exists:
         case Check::Missing:
             return;
         case Check::Visible:
-            if (!visibleUpTheChain(*obj))
+            if (!visibleUpTheChain(*obj)) {
                 fail(step.path + " is hidden: " + whyHidden(*obj));
+            }
             return;
         case Check::Hidden:
-            if (visibleUpTheChain(*obj))
+            if (visibleUpTheChain(*obj)) {
                 fail(step.path + " is visible");
+            }
             return;
         case Check::Frame:
         case Check::Label: {
             const auto* mc = dynamic_cast<const MovieClip*>(obj);
-            if (mc == nullptr)
+            if (mc == nullptr) {
                 fail(step.path + " is a " + className(*obj) + ", not a clip");
+            }
             if (step.check == Check::Frame && mc->currentFrame() != step.count) {
                 fail(step.path + " is on frame " + std::to_string(mc->currentFrame()) +
                      (mc->currentLabel().empty() ? ""
@@ -583,8 +639,9 @@ void HeadlessRunner::runStep(const ScriptStep& step, const std::filesystem::path
         }
         case Check::Text: {
             const auto* tf = dynamic_cast<const TextField*>(obj);
-            if (tf == nullptr)
+            if (tf == nullptr) {
                 fail(step.path + " is a " + className(*obj) + ", not a text field");
+            }
             if (tf->text() != step.text) {
                 fail(step.path + " shows " + quote(tf->text()) + ", expected " + quote(step.text));
             }

@@ -50,11 +50,13 @@ void ClipRegistry::forget(MovieClip& clip) {
 }
 
 void ClipRegistry::queueScript(MovieClip& clip) {
-    if (clip.scriptIndex_ != npos)
+    if (clip.scriptIndex_ != npos) {
         return;
+    }
     // Without ticks (tests, tools) the queue would only grow: squeeze out the dead now and then.
-    if (runningScripts == 0 && deadScripts > 256 && deadScripts * 2 > scripts.size())
+    if (runningScripts == 0 && deadScripts > 256 && deadScripts * 2 > scripts.size()) {
         compactScripts();
+    }
     clip.scriptIndex_ = scripts.size();
     scripts.push_back(&clip);
 }
@@ -62,8 +64,9 @@ void ClipRegistry::queueScript(MovieClip& clip) {
 void ClipRegistry::compactScripts() {
     std::size_t out = 0;
     for (MovieClip* c : scripts) {
-        if (c == nullptr)
+        if (c == nullptr) {
             continue;
+        }
         c->scriptIndex_ = out;
         scripts[out++] = c;
     }
@@ -75,8 +78,9 @@ void ClipRegistry::compact() {
     std::size_t out = 0;
     for (std::size_t i = 0; i < playing.size(); ++i) {
         MovieClip* c = playing[i];
-        if (c == nullptr)
+        if (c == nullptr) {
             continue;
+        }
         if (!c->playing_ || c->totalFrames() <= 1) {
             c->registryIndex_ = npos;
             continue;
@@ -103,17 +107,20 @@ MovieClip::~MovieClip() {
 }
 
 void MovieClip::setTimeline(std::shared_ptr<const TimelineDef> timeline) {
-    for (auto& pc : placed_)
-        if (pc.object && pc.object->parent() == this)
+    for (auto& pc : placed_) {
+        if (pc.object && pc.object->parent() == this) {
             removeChild(*pc.object);
+        }
+    }
     placed_.clear();
     hitAreaLinked_ = false;
     timeline_ = std::move(timeline);
     frame_ = 1;
     ++frameSerial_;
     pendingSerial_ = frameSerial_;
-    if (timeline_)
+    if (timeline_) {
         placed_.resize(timeline_->placements.size());
+    }
     syncChildren(0);
     playing_ = !(timeline_ && timeline_->isStopFrame(1));
     registerPlaying();
@@ -130,18 +137,21 @@ const std::vector<FrameLabel>& MovieClip::labels() const {
 std::string MovieClip::currentLabel() const {
     std::string found;
     int best = 0;
-    for (const auto& l : labels())
+    for (const auto& l : labels()) {
         if (l.frame <= frame_ && l.frame >= best) {
             best = l.frame;
             found = l.name;
         }
+    }
     return found;
 }
 
 std::optional<std::string> MovieClip::currentFrameLabel() const {
-    for (const auto& l : labels())
-        if (l.frame == frame_)
+    for (const auto& l : labels()) {
+        if (l.frame == frame_) {
             return l.name;
+        }
+    }
     return std::nullopt;
 }
 
@@ -150,8 +160,9 @@ bool MovieClip::hasLabel(std::string_view label) const {
 }
 
 void MovieClip::registerPlaying() {
-    if (playing_ && totalFrames() > 1 && registryIndex_ == npos)
+    if (playing_ && totalFrames() > 1 && registryIndex_ == npos) {
         detail::clips().add(*this);
+    }
 }
 
 void MovieClip::play() {
@@ -165,8 +176,9 @@ void MovieClip::stop() {
 
 int MovieClip::resolveLabel(std::string_view label) const {
     const auto f = timeline_ ? timeline_->frameOfLabel(label) : std::nullopt;
-    if (!f)
+    if (!f) {
         throw MissingLabel(symbolName(), std::string(label));
+    }
     return *f;
 }
 
@@ -185,29 +197,33 @@ void MovieClip::gotoAndStop(std::string_view label) {
 
 bool MovieClip::tryGotoAndPlay(std::string_view label) {
     const auto f = timeline_ ? timeline_->frameOfLabel(label) : std::nullopt;
-    if (f)
+    if (f) {
         gotoFrame(*f, true);
+    }
     return f.has_value();
 }
 bool MovieClip::tryGotoAndStop(std::string_view label) {
     const auto f = timeline_ ? timeline_->frameOfLabel(label) : std::nullopt;
-    if (f)
+    if (f) {
         gotoFrame(*f, false);
+    }
     return f.has_value();
 }
 
 void MovieClip::nextFrame() {
-    if (frame_ < totalFrames())
+    if (frame_ < totalFrames()) {
         gotoFrame(frame_ + 1, false);
-    else
+    } else {
         stop();
+    }
 }
 
 void MovieClip::prevFrame() {
-    if (frame_ > 1)
+    if (frame_ > 1) {
         gotoFrame(frame_ - 1, false);
-    else
+    } else {
         stop();
+    }
 }
 
 void MovieClip::gotoFrame(int frame, bool play) {
@@ -224,10 +240,11 @@ void MovieClip::gotoFrame(int frame, bool play) {
 }
 
 void MovieClip::addFrameScript(int frame, std::function<void()> script) {
-    if (script)
+    if (script) {
         scripts_[frame] = std::move(script);
-    else
+    } else {
         scripts_.erase(frame);
+    }
 }
 
 void MovieClip::enterFrame(int frame, bool /*fromGoto*/) {
@@ -235,21 +252,24 @@ void MovieClip::enterFrame(int frame, bool /*fromGoto*/) {
     frame_ = frame;
     ++frameSerial_;
     syncChildren(old);
-    if (timeline_ && timeline_->isStopFrame(frame_))
+    if (timeline_ && timeline_->isStopFrame(frame_)) {
         playing_ = false;
+    }
 }
 
 bool MovieClip::advance() {
-    if (!playing_ || born_ || totalFrames() <= 1)
+    if (!playing_ || born_ || totalFrames() <= 1) {
         return false;
+    }
     enterFrame(frame_ == totalFrames() ? 1 : frame_ + 1, false);
     return true;
 }
 
 void MovieClip::runScript(int frame) {
     const auto it = scripts_.find(frame);
-    if (it == scripts_.end())
+    if (it == scripts_.end()) {
         return;
+    }
     // Hold the script (it may replace itself) and the clip while it runs.
     const auto script = it->second;
     const auto self = weak_from_this().lock();
@@ -258,29 +278,34 @@ void MovieClip::runScript(int frame) {
 
 void MovieClip::runPendingScript() {
     born_ = false;
-    if (!scriptPending_)
+    if (!scriptPending_) {
         return;
+    }
     scriptPending_ = false;
-    if (pendingSerial_ == frameSerial_)
+    if (pendingSerial_ == frameSerial_) {
         runScript(frame_);
+    }
 }
 
 // Timeline children: made on first entering their span, then kept; outside the span they are
 // off the list, and they come back with their state when the span is entered again. A child that
 // code took off or moved into another container is the timeline's no more.
 void MovieClip::syncChildren(int oldFrame) {
-    if (!timeline_)
+    if (!timeline_) {
         return;
+    }
     const auto& ps = timeline_->placements;
     bool made = false;
     for (std::size_t i = 0; i < ps.size(); ++i) {
         const Placement& p = ps[i];
         PlacedChild& pc = placed_[i];
         if (pc.object && !pc.released && pc.object->parent() != this &&
-            !(pc.offByTimeline && pc.object->parent() == nullptr))
+            !(pc.offByTimeline && pc.object->parent() == nullptr)) {
             pc.released = true;
-        if (pc.released)
+        }
+        if (pc.released) {
             continue;
+        }
         const bool was = oldFrame > 0 && inSpan(p, oldFrame);
         const bool now = inSpan(p, frame_);
         if (now && !was) {
@@ -289,20 +314,24 @@ void MovieClip::syncChildren(int oldFrame) {
                     pc.object = p.factory();
                 } else {
                     auto shape = std::make_shared<Shape>();
-                    if (p.graphics)
+                    if (p.graphics) {
                         shape->graphics() = *p.graphics;
+                    }
                     pc.object = shape;
                 }
-                if (!pc.object)
+                if (!pc.object) {
                     continue;
-                if (!p.instanceName.empty())
+                }
+                if (!p.instanceName.empty()) {
                     pc.object->setName(p.instanceName);
+                }
                 pc.object->codeSet_ = 0;  // what its constructor set is not code's later word
                 made = true;
             }
             applyKeyframe(p, pc, true);
-            if (pc.object->parent() == nullptr)
+            if (pc.object->parent() == nullptr) {
                 addChildAt(pc.object, depthAbovePlacements(i));
+            }
             pc.offByTimeline = false;
         } else if (!now && was) {
             if (pc.object && pc.object->parent() == this) {
@@ -313,8 +342,9 @@ void MovieClip::syncChildren(int oldFrame) {
             applyKeyframe(p, pc, false);
         }
     }
-    if (made)
+    if (made) {
         linkPlacements();
+    }
 }
 
 // Masks and the hit area named in the art join their objects once, when both exist; code may
@@ -324,19 +354,21 @@ void MovieClip::linkPlacements() {
     for (std::size_t i = 0; i < ps.size(); ++i) {
         const int m = ps[i].maskPlacement;
         PlacedChild& pc = placed_[i];
-        if (m < 0 || pc.linked || !pc.object)
+        if (m < 0 || pc.linked || !pc.object) {
             continue;
+        }
         if (const auto& maskObj = placed_[static_cast<std::size_t>(m)].object) {
             pc.object->setMask(maskObj);
             pc.linked = true;
         }
     }
     const int h = timeline_->hitAreaPlacement;
-    if (h >= 0 && !hitAreaLinked_)
+    if (h >= 0 && !hitAreaLinked_) {
         if (const auto& area = placed_[static_cast<std::size_t>(h)].object) {
             setHitArea(area);
             hitAreaLinked_ = true;
         }
+    }
 }
 
 // A placement's child goes just above the topmost present child of the earlier placements. It
@@ -346,28 +378,35 @@ int MovieClip::depthAbovePlacements(std::size_t placement) const {
     const auto& kids = children();
     for (std::size_t k = kids.size(); k-- > 0;) {
         const DisplayObject* c = kids[k].get();
-        for (std::size_t j = placement; j-- > 0;)
-            if (placed_[j].object.get() == c)
+        for (std::size_t j = placement; j-- > 0;) {
+            if (placed_[j].object.get() == c) {
                 return static_cast<int>(k + 1);
+            }
+        }
     }
     return 0;
 }
 
 void MovieClip::applyKeyframe(const Placement& p, PlacedChild& pc, bool force) {
     const auto& ks = p.keyframes;
-    if (ks.empty() || !pc.object)
+    if (ks.empty() || !pc.object) {
         return;
+    }
     int k = -1;
-    for (std::size_t i = 0; i < ks.size(); ++i)
-        if (ks[i].frame <= frame_)
+    for (std::size_t i = 0; i < ks.size(); ++i) {
+        if (ks[i].frame <= frame_) {
             k = static_cast<int>(i);
-    if (k < 0)
+        }
+    }
+    if (k < 0) {
         k = 0;
+    }
     const Keyframe& kf = ks[static_cast<std::size_t>(k)];
     const bool tweening =
         kf.tween && static_cast<std::size_t>(k) + 1 < ks.size() && frame_ > kf.frame;
-    if (!force && !tweening && k == pc.lastKeyframe)
+    if (!force && !tweening && k == pc.lastKeyframe) {
         return;
+    }
     const bool newKey = force || k != pc.lastKeyframe;
     pc.lastKeyframe = k;
     DisplayObject& o = *pc.object;
@@ -389,10 +428,11 @@ void MovieClip::applyKeyframe(const Placement& p, PlacedChild& pc, bool force) {
             sx = lerp(kf.scaleX, nx.scaleX);
             sy = lerp(kf.scaleY, nx.scaleY);
             double dr = nx.rotation - kf.rotation;  // the short way round
-            if (dr > 180)
+            if (dr > 180) {
                 dr -= 360;
-            else if (dr < -180)
+            } else if (dr < -180) {
                 dr += 360;
+            }
             rot = kf.rotation + dr * t;
             alpha = lerp(kf.alpha, nx.alpha);
         }
@@ -406,10 +446,12 @@ void MovieClip::applyKeyframe(const Placement& p, PlacedChild& pc, bool force) {
     if (newKey && !o.visibilitySetByCode()) {
         // Entering the span takes the visibility last stated at or before this key.
         std::optional<bool> vis = kf.visible;
-        for (int i = k; force && !vis && i-- > 0;)
+        for (int i = k; force && !vis && i-- > 0;) {
             vis = ks[static_cast<std::size_t>(i)].visible;
-        if (vis)
+        }
+        if (vis) {
             o.setVisible(*vis);
+        }
     }
 }
 

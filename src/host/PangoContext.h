@@ -18,8 +18,9 @@ PangoContext* textContext();
 // holds: it is clamped before the conversion, and NaN counts as 0.
 inline int pangoUnits(double px) {
     const double units = px * PANGO_SCALE;
-    if (std::isnan(units))
+    if (std::isnan(units)) {
         return 0;
+    }
     constexpr double lo = std::numeric_limits<int>::min();
     constexpr double hi = std::numeric_limits<int>::max();
     return static_cast<int>(std::lround(std::clamp(units, lo, hi)));

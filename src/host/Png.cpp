@@ -23,8 +23,9 @@ void writeSurfacePng(cairo_surface_t* surface, const std::filesystem::path& path
 }
 
 void writeBitmapPng(const BitmapData& bitmap, const std::filesystem::path& path) {
-    if (bitmap.surface() == nullptr)
+    if (bitmap.surface() == nullptr) {
         throw std::runtime_error("cannot write a disposed bitmap");
+    }
     writeSurfacePng(bitmap.surface(), path);
 }
 
@@ -40,8 +41,9 @@ std::uint32_t stagePixel(const Stage& stage, double x, double y) {
     const int h = static_cast<int>(std::lround(stage.stageHeight()));
     const int px = static_cast<int>(std::floor(x));
     const int py = static_cast<int>(std::floor(y));
-    if (w <= 0 || h <= 0 || px < 0 || py < 0 || px >= w || py >= h)
+    if (w <= 0 || h <= 0 || px < 0 || py < 0 || px >= w || py >= h) {
         return 0xFFFFFF;
+    }
     Renderer renderer;
     const cairo::Surface surface = cairo::imageSurface(CAIRO_FORMAT_ARGB32, w, h);
     renderer.renderStage(stage, surface.get(), w, h);

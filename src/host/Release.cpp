@@ -12,8 +12,9 @@ std::vector<std::shared_ptr<void>>& held() {
 }  // namespace
 
 void releaseLater(std::shared_ptr<void> object) {
-    if (depth > 0)
+    if (depth > 0) {
         held().push_back(std::move(object));
+    }
     // Outside any dispatch nothing can be running on it: it goes now.
 }
 
@@ -26,8 +27,9 @@ DispatchScope::DispatchScope() {
     ++depth;
 }
 DispatchScope::~DispatchScope() {
-    if (--depth > 0)
+    if (--depth > 0) {
         return;
+    }
     // Destructors may release more; keep going until nothing is held.
     while (!held().empty()) {
         std::vector<std::shared_ptr<void>> now;

@@ -75,8 +75,9 @@ class FigureBuilder {
     std::vector<Figure> build(const std::vector<gfx::Command>& commands) {
         figures_.clear();
         figures_.emplace_back();
-        for (const auto& c : commands)
+        for (const auto& c : commands) {
             std::visit([this](const auto& cmd) { on(cmd); }, c);
+        }
         closeFill();
         return std::move(figures_);
     }
@@ -91,8 +92,9 @@ class FigureBuilder {
         }
     }
     void newRun() {
-        if (!stroking())
+        if (!stroking()) {
             return;
+        }
         fig().strokes.push_back({*line_, {}});
         fig().strokes.back().path.push_back({PathOp::Move, penX_, penY_});
     }
@@ -129,17 +131,20 @@ class FigureBuilder {
             fillStartY_ = m.y;
         }
         if (stroking()) {
-            if (fig().strokes.empty())
+            if (fig().strokes.empty()) {
                 newRun();
+            }
             fig().strokes.back().path.push_back({PathOp::Move, m.x, m.y});
         }
     }
     void add(const PathOp& op) {
-        if (fig().fill)
+        if (fig().fill) {
             fig().fillPath.push_back(op);
+        }
         if (stroking()) {
-            if (fig().strokes.empty())
+            if (fig().strokes.empty()) {
                 newRun();
+            }
             fig().strokes.back().path.push_back(op);
         }
     }
@@ -160,8 +165,9 @@ class FigureBuilder {
     }
     // A closed contour of its own (the shape calls), in both fill and outline.
     void shape(const Path& p) {
-        for (const auto& op : p)
+        for (const auto& op : p) {
             add(op);
+        }
         add({PathOp::Close});
         if (!p.empty()) {
             penX_ = p.front().x1;
@@ -218,8 +224,9 @@ class FigureBuilder {
         const double a0 = w.startDeg * kPi / 180, a1 = (w.startDeg + w.sweepDeg) * kPi / 180;
         Path p{{PathOp::Move, w.cx, w.cy},
                {PathOp::Line, w.cx + w.radius * std::cos(a0), w.cy + w.radius * std::sin(a0)}};
-        if (w.sweepDeg != 0)
+        if (w.sweepDeg != 0) {
             arc(p, w.cx, w.cy, w.radius, w.radius, a0, a1);
+        }
         shape(p);
     }
 
@@ -253,8 +260,9 @@ struct DeviceRect {
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     bool empty() const { return !(x0 < x1 && y0 < y1); }
     void unite(const DeviceRect& o) {
-        if (o.empty())
+        if (o.empty()) {
             return;
+        }
         if (empty()) {
             *this = o;
             return;
@@ -297,21 +305,25 @@ struct Renderer::Impl {
     TextLayoutCache text;
 
     static void collectMasks(const DisplayObject& o, Ctx& ctx) {
-        if (o.mask())
+        if (o.mask()) {
             ctx.masks.insert(o.mask().get());
+        }
         if (const auto* c = o.asContainer()) {
-            for (const auto& child : c->children())
+            for (const auto& child : c->children()) {
                 collectMasks(*child, ctx);
+            }
         }
     }
 
     // Device extent of what drawing `o` through m (own space to device) can touch.
     DeviceRect extent(const DisplayObject& o, const Matrix& m, const Ctx& ctx, bool root) {
         DeviceRect r;
-        if (!root && (!o.visible() || ctx.masks.count(&o) != 0))
+        if (!root && (!o.visible() || ctx.masks.count(&o) != 0)) {
             return r;
-        if (!invertible(m))
+        }
+        if (!invertible(m)) {
             return r;
+        }
         if (const Graphics* g = o.graphicsIfAny()) {
             if (auto b = g->bounds()) {
                 DeviceRect d = DeviceRect::of(m, *b);
@@ -379,8 +391,9 @@ struct Renderer::Impl {
                 cairo_fill(cr);
             }
             for (const auto& s : f.strokes) {
-                if (s.path.size() < 2 || !s.style.width)
+                if (s.path.size() < 2 || !s.style.width) {
                     continue;
+                }
                 cairo_new_path(cr);
                 appendPath(cr, s.path);
                 switch (s.style.caps) {
@@ -443,8 +456,9 @@ struct Renderer::Impl {
     struct ShapeKeyHash {
         std::size_t operator()(const ShapeKey& k) const {
             std::uint64_t h = k.content;
-            for (double v : {k.a, k.b, k.c, k.d, k.fx, k.fy})
+            for (double v : {k.a, k.b, k.c, k.d, k.fx, k.fy}) {
                 h = mix(h, bitsOf(v));
+            }
             return static_cast<std::size_t>(h);
         }
     };
@@ -464,8 +478,9 @@ struct Renderer::Impl {
         explicit ImageCache(std::size_t budget) : budget_(budget) {}
         CachedImage* find(const ShapeKey& key, std::uint64_t frame) {
             const auto it = index_.find(key);
-            if (it == index_.end())
+            if (it == index_.end()) {
                 return nullptr;
+            }
             order_.splice(order_.begin(), order_, it->second);
             it->second->second.lastUsed = frame;
             return &it->second->second;
@@ -485,8 +500,9 @@ struct Renderer::Impl {
                 const auto& [key, e] = order_.back();
                 const bool stale =
                     e.lastUsed + kKeepFrames < frame || (bytes_ > budget_ && e.lastUsed != frame);
-                if (!stale)
+                if (!stale) {
                     break;
+                }
                 bytes_ -= e.bytes();
                 index_.erase(key);
                 order_.pop_back();
@@ -512,9 +528,10 @@ struct Renderer::Impl {
         ++frame;
         missesBefore.swap(missesNow);
         missesNow.clear();
-        if (frame % kRecurFrames == 0)
+        if (frame % kRecurFrames == 0) {
             std::erase_if(recentMisses,
                           [this](const auto& e) { return e.second + kRecurFrames < frame; });
+        }
     }
     // An object that missed last frame with another look changes every frame: caching it
     // would only fill the cache with images used once. Unless the look comes back (an
@@ -548,9 +565,10 @@ struct Renderer::Impl {
         cairo_surface_flush(s);
         unsigned char* data = cairo_image_surface_get_data(s);
         const auto stride = static_cast<std::size_t>(cairo_image_surface_get_stride(s));
-        for (int y = 0; y < h; ++y)
+        for (int y = 0; y < h; ++y) {
             std::memset(data + static_cast<std::size_t>(y) * stride, 0,
                         static_cast<std::size_t>(w) * 4);
+        }
         cairo_surface_mark_dirty_rectangle(s, 0, 0, w, h);
         cairo_t* cr = scratch.cr.get();
         cairo_reset_clip(cr);
@@ -579,8 +597,9 @@ struct Renderer::Impl {
     }
 
     static std::uint64_t bitsOf(double v) {
-        if (v == 0)
+        if (v == 0) {
             v = 0;  // -0 and 0 alike
+        }
         std::uint64_t u;
         std::memcpy(&u, &v, sizeof u);
         return u;
@@ -647,25 +666,30 @@ struct Renderer::Impl {
                 std::holds_alternative<gfx::EndFill>(c) ||
                 std::holds_alternative<gfx::DrawRect>(c) || std::holds_alternative<gfx::Clear>(c) ||
                 (std::holds_alternative<gfx::LineStyle>(c) && !std::get<gfx::LineStyle>(c).width);
-            if (!ok)
+            if (!ok) {
                 return false;
+            }
         }
         return true;
     }
 
     void drawGraphics(const Graphics& g, const Matrix& m, double alpha, Ctx& ctx) {
-        if (g.empty())
+        if (g.empty()) {
             return;
+        }
         const auto b = g.bounds();
-        if (!b)
+        if (!b) {
             return;
+        }
         // Beyond any sensible size (NaN, infinities, a stroke billions wide): not drawn.
         const DeviceRect d = DeviceRect::of(m, *b);
-        if (!d.sensible())
+        if (!d.sensible()) {
             return;
+        }
         // What lies wholly outside the target is neither rasterised nor cached.
-        if (!inView(ctx, d))
+        if (!inView(ctx, d)) {
             return;
+        }
         const auto& commands = g.commands();
         if (ctx.intoBitmap || ctx.maskMode || (m.b == 0 && m.c == 0 && onlyRects(commands))) {
             paintFigures(ctx.cr, FigureBuilder().build(commands), m, alpha, ctx.maskMode);
@@ -676,8 +700,9 @@ struct Renderer::Impl {
                                                  paintFigures(cr, FigureBuilder().build(commands),
                                                               toImage, 1.0, false);
                                              });
-        if (!cached)
+        if (!cached) {
             drawLarge(commands, m, alpha, d, ctx);
+        }
     }
 
     // Draws what `paint` paints through the cache (or the scratch image): local `bounds`
@@ -689,16 +714,18 @@ struct Renderer::Impl {
         const double ix = std::floor(m.tx + 0.5), iy = std::floor(m.ty + 0.5);
         const Matrix local(m.a, m.b, m.c, m.d, 0, 0);
         const DeviceRect ld = DeviceRect::of(local, bounds);
-        if (!ld.sensible())
+        if (!ld.sensible()) {
             return true;
+        }
         const int x0 = static_cast<int>(std::floor(ld.x0)) - 2;
         const int y0 = static_cast<int>(std::floor(ld.y0)) - 2;
         const int w = static_cast<int>(std::ceil(ld.x1)) + 2 - x0;
         const int h = static_cast<int>(std::ceil(ld.y1)) + 2 - y0;
         // (The image's margin aside: a backdrop the size of the view is cached.)
         constexpr int kMargin = 6;
-        if (w > ctx.view.x1 - ctx.view.x0 + kMargin || h > ctx.view.y1 - ctx.view.y0 + kMargin)
+        if (w > ctx.view.x1 - ctx.view.x0 + kMargin || h > ctx.view.y1 - ctx.view.y0 + kMargin) {
             return false;
+        }
         const Matrix toImage = local * Matrix(1, 0, 0, 1, -x0, -y0);
         const ShapeKey key{content, m.a, m.b, m.c, m.d, 0, 0};
         if (const CachedImage* e = shapeCache.find(key, frame)) {
@@ -736,8 +763,9 @@ struct Renderer::Impl {
             return;
         }
         const DeviceRect shown = d.intersect(ctx.view);
-        if (shown.empty())
+        if (shown.empty()) {
             return;
+        }
         const cairo::SavedState saved(cr);
         cairo_identity_matrix(cr);
         cairo_new_path(cr);
@@ -764,16 +792,19 @@ struct Renderer::Impl {
 
     void drawBitmap(const Bitmap& b, const Matrix& m, double alpha, Ctx& ctx) {
         const auto& data = b.bitmapData();
-        if (!data || data->disposed())
+        if (!data || data->disposed()) {
             return;
+        }
         const BitmapData::Area a = data->usedArea();
-        if (a.empty())
+        if (a.empty()) {
             return;
+        }
         const DeviceRect d =
             DeviceRect::of(m, {static_cast<double>(a.x0), static_cast<double>(a.y0),
                                static_cast<double>(a.x1 - a.x0), static_cast<double>(a.y1 - a.y0)});
-        if (!d.sensible() || !inView(ctx, d))
+        if (!d.sensible() || !inView(ctx, d)) {
             return;
+        }
         cairo_t* cr = ctx.cr;
         setMatrix(cr, m);
         cairo_surface_flush(data->surface());
@@ -799,12 +830,14 @@ struct Renderer::Impl {
     void drawText(const TextField& tf, const Matrix& m, double alpha, Ctx& ctx) {
         const Rect box{0, 0, tf.boxWidth(), tf.boxHeight()};
         const DeviceRect d = DeviceRect::of(m, box);
-        if (!d.sensible() || !inView(ctx, d))
+        if (!d.sensible() || !inView(ctx, d)) {
             return;
+        }
         const bool focused =
             ctx.stage != nullptr && tf.type() == TextFieldType::Input && ctx.stage->focus() == &tf;
-        if (tf.text().empty() && !focused && !tf.background() && !tf.border())
+        if (tf.text().empty() && !focused && !tf.background() && !tf.border()) {
             return;
+        }
         const bool caret = focused && (ctx.stage->tickCount() / 15) % 2 == 0;
         if (ctx.intoBitmap || ctx.maskMode) {
             paintText(ctx.cr, tf, m, alpha, ctx.maskMode, caret);
@@ -816,8 +849,9 @@ struct Renderer::Impl {
                                              [&](cairo_t* cr, const Matrix& toImage) {
                                                  paintText(cr, tf, toImage, 1.0, false, caret);
                                              });
-        if (!cached)
+        if (!cached) {
             paintText(ctx.cr, tf, m, alpha, false, caret);
+        }
     }
 
     void paintText(cairo_t* cr, const TextField& tf, const Matrix& m, double alpha, bool maskMode,
@@ -835,8 +869,9 @@ struct Renderer::Impl {
             cairo_rectangle(cr, bx + 0.5, 0.5, bw - 1, bh - 1);
             cairo_stroke(cr);
         }
-        if (tf.text().empty() && !caret)
+        if (tf.text().empty() && !caret) {
             return;
+        }
         const TextLayoutCache::Entry& e = text.layout(tf);
         const cairo::SavedState saved(cr);
         cairo_rectangle(cr, bx, 0, bw, bh);
@@ -887,8 +922,9 @@ struct Renderer::Impl {
     }
 
     void drawContent(const DisplayObject& o, const Matrix& m, double alpha, Ctx& ctx) {
-        if (const Graphics* g = o.graphicsIfAny())
+        if (const Graphics* g = o.graphicsIfAny()) {
             drawGraphics(*g, m, alpha, ctx);
+        }
         if (const auto* tf = dynamic_cast<const TextField*>(&o)) {
             drawText(*tf, m, alpha, ctx);
         } else if (const auto* bm = dynamic_cast<const Bitmap*>(&o)) {
@@ -906,12 +942,14 @@ struct Renderer::Impl {
     // visibility, alpha and blend mode do not apply.
     void drawObject(const DisplayObject& o, const Matrix& m, double alpha, Ctx& ctx, bool root) {
         if (!root) {
-            if (!o.visible() || ctx.masks.count(&o) != 0)
+            if (!o.visible() || ctx.masks.count(&o) != 0) {
                 return;
+            }
             alpha *= o.alpha();
         }
-        if (!(alpha > 0) || !invertible(m))
+        if (!(alpha > 0) || !invertible(m)) {
             return;
+        }
         const bool filtered = !ctx.maskMode && !o.filters().empty();
         const bool masked = !ctx.maskMode && o.mask() != nullptr;
         const BlendMode blend = (root || ctx.maskMode) ? BlendMode::Normal : o.blendMode();
@@ -928,25 +966,31 @@ struct Renderer::Impl {
     bool signature(const DisplayObject& o, bool root, std::uint64_t& h, const Ctx& ctx,
                    bool all = false) const {
         if (!root) {
-            if (!o.visible() || (!all && ctx.masks.count(&o) != 0))
+            if (!o.visible() || (!all && ctx.masks.count(&o) != 0)) {
                 return true;
+            }
             const Matrix& m = o.matrix();
-            for (double v : {m.a, m.b, m.c, m.d, m.tx, m.ty, o.alpha()})
+            for (double v : {m.a, m.b, m.c, m.d, m.tx, m.ty, o.alpha()}) {
                 h = mix(h, bitsOf(v));
+            }
             h = mix(h, static_cast<std::uint64_t>(o.blendMode()));
-            for (const auto& f : o.filters())
+            for (const auto& f : o.filters()) {
                 h = mix(h, hashFilter(f));
+            }
         }
         if (const auto& mask = o.mask()) {
-            if (!all)
+            if (!all) {
                 return false;
+            }
             const Matrix mm = mask->concatenatedMatrix();
-            for (double v : {mm.a, mm.b, mm.c, mm.d, mm.tx, mm.ty})
+            for (double v : {mm.a, mm.b, mm.c, mm.d, mm.tx, mm.ty}) {
                 h = mix(h, bitsOf(v));
+            }
             signature(*mask, true, h, ctx, true);
         }
-        if (const Graphics* g = o.graphicsIfAny())
+        if (const Graphics* g = o.graphicsIfAny()) {
             h = mix(h, hashDrawing(g->commands()));
+        }
         if (const auto* tf = dynamic_cast<const TextField*>(&o)) {
             h = mix(h, std::hash<std::string>()(tf->text()));
             const TextFormat& f = tf->getTextFormat();
@@ -972,8 +1016,9 @@ struct Renderer::Impl {
         if (const auto* c = o.asContainer()) {
             h = mix(h, c->children().size());
             for (const auto& child : c->children()) {
-                if (!signature(*child, false, h, ctx, all))
+                if (!signature(*child, false, h, ctx, all)) {
                     return false;
+                }
             }
         }
         return true;
@@ -985,15 +1030,18 @@ struct Renderer::Impl {
             [&h](const auto& f) {
                 using T = std::decay_t<decltype(f)>;
                 if constexpr (std::is_same_v<T, ColorMatrixFilter>) {
-                    for (double v : f.matrix)
+                    for (double v : f.matrix) {
                         h = mix(h, bitsOf(v));
+                    }
                 } else if constexpr (std::is_same_v<T, BlurFilter>) {
-                    for (double v : {f.blurX, f.blurY})
+                    for (double v : {f.blurX, f.blurY}) {
                         h = mix(h, bitsOf(v));
+                    }
                     h = mix(h, static_cast<std::uint64_t>(f.quality));
                 } else if constexpr (std::is_same_v<T, GlowFilter>) {
-                    for (double v : {f.alpha, f.blurX, f.blurY, f.strength})
+                    for (double v : {f.alpha, f.blurX, f.blurY, f.strength}) {
                         h = mix(h, bitsOf(v));
+                    }
                     h = mix(h, f.color | (static_cast<std::uint64_t>(f.quality) << 24) |
                                    (f.inner ? 1ull << 40 : 0) | (f.knockout ? 1ull << 41 : 0));
                 } else {
@@ -1032,8 +1080,9 @@ struct Renderer::Impl {
         const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, w);
         const std::size_t words =
             static_cast<std::size_t>(stride / 4) * static_cast<std::size_t>(h);
-        if (layerScratchPixels.size() < words)
+        if (layerScratchPixels.size() < words) {
             layerScratchPixels.resize(words);
+        }
         std::fill_n(layerScratchPixels.begin(), words, 0u);
         return cairo::Surface(cairo_image_surface_create_for_data(
             reinterpret_cast<unsigned char*>(layerScratchPixels.data()), CAIRO_FORMAT_ARGB32, w, h,
@@ -1048,8 +1097,9 @@ struct Renderer::Impl {
             inScratch ? layerScratchImage(w, h) : cairo::imageSurface(CAIRO_FORMAT_ARGB32, w, h);
         {
             const cairo::Context icr = cairo::contextFor(image.get());
-            if (ctx.intoBitmap)
+            if (ctx.intoBitmap) {
                 cairo_set_antialias(icr.get(), CAIRO_ANTIALIAS_NONE);
+            }
             const Matrix shift(1, 0, 0, 1, -area.x0, -area.y0);
             cairo_t* outer = ctx.cr;
             const Matrix outerDoc = ctx.docToDevice;
@@ -1063,8 +1113,9 @@ struct Renderer::Impl {
             ctx.view = outerView;
         }
         cairo_surface_flush(image.get());
-        for (const auto& f : o.filters())
+        for (const auto& f : o.filters()) {
             effects::apply(image.get(), f, ctx.sx, ctx.sy);
+        }
         return image;
     }
 
@@ -1089,8 +1140,9 @@ struct Renderer::Impl {
         }
         cairo_t* cr = ctx.cr;
         const DeviceRect full = extent(o, m, ctx, true);
-        if (full.empty())
+        if (full.empty()) {
             return;
+        }
         // What lies beyond the current clip still feeds blurs that reach into it (within
         // reason: the far tail of a huge blur adds nothing visible).
         constexpr double kMaxReach = 512;
@@ -1115,8 +1167,9 @@ struct Renderer::Impl {
         const bool whole = full.x0 >= clipArea.x0 && full.y0 >= clipArea.y0 &&
                            full.x1 <= clipArea.x1 && full.y1 <= clipArea.y1;
         DeviceRect area = full.intersect(clipArea);
-        if (area.empty() || !area.sensible())
+        if (area.empty() || !area.sensible()) {
             return;
+        }
         area = {std::floor(area.x0) - 1, std::floor(area.y0) - 1, std::ceil(area.x1) + 1,
                 std::ceil(area.y1) + 1};
 
@@ -1168,8 +1221,9 @@ struct Renderer::Impl {
             const cairo::Surface maskImage = cairo::imageSurface(CAIRO_FORMAT_A8, w, h);
             {
                 const cairo::Context mcr = cairo::contextFor(maskImage.get());
-                if (ctx.intoBitmap)
+                if (ctx.intoBitmap) {
                     cairo_set_antialias(mcr.get(), CAIRO_ANTIALIAS_NONE);
+                }
                 const Matrix shift(1, 0, 0, 1, -area.x0, -area.y0);
                 const DisplayObject& maskObj = *o.mask();
                 Ctx mctx;
@@ -1250,8 +1304,9 @@ void Renderer::renderObject(const DisplayObject& object, cairo_t* cr, const Matr
         ctx.view = {x0, y0, x1, y1};
     }
     const DisplayObject* top = &object;
-    while (top->parent() != nullptr)
+    while (top->parent() != nullptr) {
         top = top->parent();
+    }
     Impl::collectMasks(*top, ctx);
     const cairo::SavedState saved(cr);
     impl_->drawObject(object, object.matrix() * parentToDevice, 1.0, ctx, false);
@@ -1267,8 +1322,9 @@ std::uint64_t Renderer::fingerprint(const Stage& stage) const {
     if (stage.showsFocusHighlight()) {
         if (const InteractiveObject* f = stage.focus()) {
             const Rect b = f->getBounds(&stage);
-            for (double v : {b.x, b.y, b.width, b.height})
+            for (double v : {b.x, b.y, b.width, b.height}) {
                 h = Impl::mix(h, Impl::bitsOf(v));
+            }
         }
     }
     return h;
@@ -1294,8 +1350,9 @@ Renderer::DrawResult Renderer::drawIntoBitmap(const DisplayObject& object, const
             .intersect({ctx.view.x0 - 1, ctx.view.y0 - 1, ctx.view.x1 + 1, ctx.view.y1 + 1});
     renderer.impl_->drawObject(object, matrix, 1.0, ctx, true);
     cairo_surface_flush(target);
-    if (e.empty())
+    if (e.empty()) {
         return {};
+    }
     return {static_cast<int>(std::floor(e.x0)) - 1, static_cast<int>(std::floor(e.y0)) - 1,
             static_cast<int>(std::ceil(e.x1)) + 1, static_cast<int>(std::ceil(e.y1)) + 1};
 }

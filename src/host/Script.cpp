@@ -69,8 +69,9 @@ class LineParser {
         skipSpace();
         std::string r(text_.substr(pos_));
         pos_ = text_.size();
-        while (!r.empty() && std::isspace(static_cast<unsigned char>(r.back())))
+        while (!r.empty() && std::isspace(static_cast<unsigned char>(r.back()))) {
             r.pop_back();
+        }
         return r;
     }
 
@@ -78,8 +79,9 @@ class LineParser {
     bool nextIsNumber() {
         skipSpace();
         const std::size_t save = pos_;
-        if (pos_ >= text_.size() || text_[pos_] == '"')
+        if (pos_ >= text_.size() || text_[pos_] == '"') {
             return false;
+        }
         const std::string t = token("number");
         pos_ = save;
         return toNumber(t).has_value();
@@ -88,8 +90,9 @@ class LineParser {
     double number(const char* what) {
         const std::string t = token(what);
         auto v = toNumber(t);
-        if (!v)
+        if (!v) {
             fail(std::string(what) + ": \"" + t + "\" is not a number");
+        }
         return *v;
     }
 
@@ -117,24 +120,28 @@ class LineParser {
     }
 
     void end() {
-        if (!atEnd())
+        if (!atEnd()) {
             fail("unexpected \"" + rest() + "\" at the end of the step");
+        }
     }
 
   private:
     static std::optional<double> toNumber(const std::string& t) {
-        if (t.empty())
+        if (t.empty()) {
             return std::nullopt;
+        }
         char* endp = nullptr;
         const double v = std::strtod(t.c_str(), &endp);
-        if (endp != t.c_str() + t.size() || !std::isfinite(v))
+        if (endp != t.c_str() + t.size() || !std::isfinite(v)) {
             return std::nullopt;
+        }
         return v;
     }
 
     void skipSpace() {
-        while (pos_ < text_.size() && std::isspace(static_cast<unsigned char>(text_[pos_])))
+        while (pos_ < text_.size() && std::isspace(static_cast<unsigned char>(text_[pos_]))) {
             ++pos_;
+        }
     }
 
     std::string quoted() {
@@ -142,8 +149,9 @@ class LineParser {
         std::string out;
         while (pos_ < text_.size()) {
             const char c = text_[pos_++];
-            if (c == '"')
+            if (c == '"') {
                 return out;
+            }
             if (c == '\\' && pos_ < text_.size()) {
                 const char e = text_[pos_++];
                 out += e == 'n' ? '\n' : e;
@@ -204,8 +212,9 @@ ScriptStep parseStep(std::string_view verbText, LineParser& p) {
     } else if (verb == "type") {
         s.op = Op::Type;
         s.text = p.nextIsQuote() ? p.token("text") : p.rest();
-        if (s.text.empty())
+        if (s.text.empty()) {
             p.fail("type needs the text to type");
+        }
     } else if (verb == "expect") {
         s.op = Op::Expect;
         s.path = p.path("path");
@@ -220,12 +229,14 @@ ScriptStep parseStep(std::string_view verbText, LineParser& p) {
                 c.size() == 7 && c[0] == '#' && std::all_of(c.begin() + 1, c.end(), [](char ch) {
                     return std::isxdigit(static_cast<unsigned char>(ch)) != 0;
                 });
-            if (!ok)
+            if (!ok) {
                 p.fail("expect pixel X Y needs a colour \"#rrggbb\", got \"" + c + "\"");
+            }
             s.color = static_cast<std::uint32_t>(std::stoul(c.substr(1), nullptr, 16));
             s.tolerance = p.atEnd() ? 0 : p.count("tolerance", 0);
-            if (s.tolerance > 255)
+            if (s.tolerance > 255) {
                 p.fail("the tolerance is at most 255");
+            }
             p.end();
             return s;
         }
@@ -233,8 +244,9 @@ ScriptStep parseStep(std::string_view verbText, LineParser& p) {
             s.check = Check::Sound;
             s.path.clear();
             s.names.push_back(p.token("sound name"));
-            while (!p.atEnd())
+            while (!p.atEnd()) {
                 s.names.push_back(p.token("sound name"));
+            }
             return s;
         }
         if (s.path == "saved") {
@@ -246,22 +258,26 @@ ScriptStep parseStep(std::string_view verbText, LineParser& p) {
             while (true) {
                 const auto slash = rest.find('/');
                 s.names.emplace_back(rest.substr(0, slash));
-                if (s.names.back().empty())
+                if (s.names.back().empty()) {
                     p.fail("expect saved: the key path \"" + keys + "\" has an empty key");
-                if (slash == std::string_view::npos)
+                }
+                if (slash == std::string_view::npos) {
                     break;
+                }
                 rest.remove_prefix(slash + 1);
             }
             // The rest of the line is one JSON value, so texts and arrays may hold spaces.
             const std::string json = p.rest();
-            if (json.empty())
+            if (json.empty()) {
                 p.fail("expect saved needs the value expected, in JSON (7, \"Tess\", true)");
+            }
             // The save reader's limits (depth, UTF-8) first, wrapped as a stored object; then the
             // text alone, which must be exactly one value ("1, \"v\": 2" fits the wrapper).
             const bool withinLimits = parseStoredObject("{\"v\":" + json + "\n}").has_value();
             try {
-                if (!withinLimits)
+                if (!withinLimits) {
                     throw std::invalid_argument("beyond the save limits");
+                }
                 s.value = Value::parse(json);
             } catch (const std::exception&) {
                 p.fail("expect saved: \"" + json + "\" is not a JSON value");
@@ -285,8 +301,9 @@ ScriptStep parseStep(std::string_view verbText, LineParser& p) {
             s.text = p.token("label");
         } else if (what == "text") {
             s.check = Check::Text;
-            if (!p.nextIsQuote())
+            if (!p.nextIsQuote()) {
                 p.fail("expect ... text needs a \"quoted text\"");
+            }
             s.text = p.token("text");
         } else if (what == "x" || what == "y") {
             s.check = what == "x" ? Check::X : Check::Y;
@@ -310,8 +327,9 @@ ScriptStep parseStep(std::string_view verbText, LineParser& p) {
         }
     } else if (verb == "dump") {
         s.op = Op::Dump;
-        if (!p.atEnd())
+        if (!p.atEnd()) {
             s.path = p.path("path");
+        }
     } else if (verb == "shot") {
         s.op = Op::Shot;
         s.text = p.path("file");
@@ -341,8 +359,9 @@ std::optional<KeySpec> keyByName(std::string_view name) {
     };
     const std::string n = lower(name);
     for (const auto& k : kNamed) {
-        if (n == k.name)
+        if (n == k.name) {
             return KeySpec{k.code, k.ch};
+        }
     }
     if (n.size() == 1 && n[0] >= 'a' && n[0] <= 'z') {
         return KeySpec{static_cast<unsigned>(n[0] - 'a' + 65), static_cast<char32_t>(n[0])};
@@ -369,17 +388,20 @@ Script Script::parse(std::string_view text) {
     std::size_t start = 0;
     while (start <= text.size()) {
         std::size_t end = text.find('\n', start);
-        if (end == std::string_view::npos)
+        if (end == std::string_view::npos) {
             end = text.size();
+        }
         std::string_view line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r')
+        if (!line.empty() && line.back() == '\r') {
             line.remove_suffix(1);
+        }
         ++lineNo;
         start = end + 1;
         const auto first = line.find_first_not_of(" \t");
         if (first == std::string_view::npos || line[first] == '#') {
-            if (end == text.size())
+            if (end == text.size()) {
                 break;
+            }
             continue;
         }
         LineParser p(line, lineNo);
@@ -388,8 +410,9 @@ Script Script::parse(std::string_view text) {
         step.line = lineNo;
         step.source = printable(std::string(line.substr(first)));
         script.steps.push_back(std::move(step));
-        if (end == text.size())
+        if (end == text.size()) {
             break;
+        }
     }
     return script;
 }

@@ -67,8 +67,9 @@ void SimpleButton::setEnabled(bool v) {
 }
 
 void SimpleButton::onRollOver() {
-    if (!enabled_)
+    if (!enabled_) {
         return;
+    }
     const Stage* st = stage();
     if (pressedHere_ && st != nullptr && st->buttonDown()) {
         show(State::Down);
@@ -79,21 +80,24 @@ void SimpleButton::onRollOver() {
 }
 
 void SimpleButton::onRollOut() {
-    if (!enabled_)
+    if (!enabled_) {
         return;
+    }
     show(State::Up);
 }
 
 void SimpleButton::onMouseDown() {
-    if (!enabled_)
+    if (!enabled_) {
         return;
+    }
     pressedHere_ = true;
     show(State::Down);
 }
 
 void SimpleButton::onMouseUp() {
-    if (!enabled_)
+    if (!enabled_) {
         return;
+    }
     pressedHere_ = false;
     show(State::Over);
 }

@@ -179,8 +179,9 @@ class SoundSystem {
     std::shared_ptr<Sound> find(std::string_view name) { return library_.find(name); }
     std::shared_ptr<SoundChannel> play(const Sound& sound, double startMs = 0, int loops = 0,
                                        double volume = 1.0, double pan = 0.0) {
-        if (recordStarts_)
+        if (recordStarts_) {
             started_.push_back(sound.name());
+        }
         return mixer_.play(sound, startMs, loops, volume, pan);
     }
     // Test scripts ask which sounds were started (asked for, whether a channel was free or

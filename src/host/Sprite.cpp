@@ -9,8 +9,9 @@ Sprite::Sprite() {
 }
 
 Sprite::~Sprite() {
-    if (auto area = hitArea_.lock())
+    if (auto area = hitArea_.lock()) {
         --area->hitAreaUsers_;
+    }
 }
 
 DisplayObject* Sprite::hitArea() const {
@@ -18,21 +19,25 @@ DisplayObject* Sprite::hitArea() const {
 }
 
 void Sprite::setHitArea(const std::shared_ptr<DisplayObject>& area) {
-    if (auto old = hitArea_.lock())
+    if (auto old = hitArea_.lock()) {
         --old->hitAreaUsers_;
+    }
     hitArea_ = area;
-    if (area)
+    if (area) {
         ++area->hitAreaUsers_;
+    }
 }
 
 void Sprite::startDrag(bool lockCenter, std::optional<Rect> bounds) {
-    if (Stage* s = stage())
+    if (Stage* s = stage()) {
         s->beginDrag(*this, lockCenter, bounds);
+    }
 }
 
 void Sprite::stopDrag() {
-    if (Stage* s = stage())
+    if (Stage* s = stage()) {
         s->endDrag(*this);
+    }
 }
 
 DisplayObject* Sprite::dropTarget() const {

@@ -36,69 +36,88 @@ bool maskAllows(const DisplayObject& o, Point global) {
 // transparent for its own content.
 Hit pick(DisplayObject& o, Point parentLocal, Point global) {
     // Masks are never drawn and take no hits; they only limit hits on what they mask.
-    if (!o.visible() || o.isHitArea() || o.isMask())
+    if (!o.visible() || o.isHitArea() || o.isMask()) {
         return {};
+    }
     Matrix inv = o.matrix();
-    if (!inv.invert())
+    if (!inv.invert()) {
         return {};
+    }
     const Point p = inv.transformPoint(parentLocal);
-    if (o.mask() && !maskAllows(o, global))
+    if (o.mask() && !maskAllows(o, global)) {
         return {};
+    }
     DisplayObjectContainer* c = o.asContainer();
     if (c == nullptr) {
-        if (!o.hitTestLocal(p, true))
+        if (!o.hitTestLocal(p, true)) {
             return {};
-        if (InteractiveObject* io = o.asInteractive())
+        }
+        if (InteractiveObject* io = o.asInteractive()) {
             return io->mouseEnabled() ? Hit{HitKind::Target, io} : Hit{};
+        }
         return {HitKind::Content, nullptr};
     }
     const auto& kids = c->children();
     if (Sprite* s = c->asSprite(); s != nullptr && s->hitArea() != nullptr) {
         DisplayObject* area = s->hitArea();
-        if (!area->hitTestLocal(area->globalToLocal(global), false))
+        if (!area->hitTestLocal(area->globalToLocal(global), false)) {
             return {};
-        if (c->mouseChildren())
-            for (auto it = kids.rbegin(); it != kids.rend(); ++it)
-                if (Hit h = pick(**it, p, global); h.kind == HitKind::Target)
+        }
+        if (c->mouseChildren()) {
+            for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
+                if (Hit h = pick(**it, p, global); h.kind == HitKind::Target) {
                     return h;
+                }
+            }
+        }
         return c->mouseEnabled() ? Hit{HitKind::Target, c} : Hit{};
     }
     const auto cb = c->contentBounds();
-    if (!cb || outside(*cb, p))
+    if (!cb || outside(*cb, p)) {
         return {};
+    }
     if (!c->mouseChildren()) {
-        if (!c->mouseEnabled() || !c->hitTestLocal(p, true))
+        if (!c->mouseEnabled() || !c->hitTestLocal(p, true)) {
             return {};
+        }
         return {HitKind::Target, c};
     }
     for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
         const Hit h = pick(**it, p, global);
-        if (h.kind == HitKind::Target)
+        if (h.kind == HitKind::Target) {
             return h;
-        if (h.kind == HitKind::Content && c->mouseEnabled())
+        }
+        if (h.kind == HitKind::Content && c->mouseEnabled()) {
             return {HitKind::Target, c};
+        }
     }
     if (const Graphics* g = c->graphicsIfAny();
-        g != nullptr && c->mouseEnabled() && g->hitTest(p.x, p.y))
+        g != nullptr && c->mouseEnabled() && g->hitTest(p.x, p.y)) {
         return {HitKind::Target, c};
+    }
     return {};
 }
 
 DisplayObject* under(DisplayObject& o, Point parentLocal, const DisplayObject* exclude) {
-    if (&o == exclude || !o.visible() || o.isMask())
+    if (&o == exclude || !o.visible() || o.isMask()) {
         return nullptr;
+    }
     Matrix inv = o.matrix();
-    if (!inv.invert())
+    if (!inv.invert()) {
         return nullptr;
+    }
     const Point p = inv.transformPoint(parentLocal);
     if (DisplayObjectContainer* c = o.asContainer()) {
         const auto cb = c->contentBounds();
-        if (!cb || outside(*cb, p))
+        if (!cb || outside(*cb, p)) {
             return nullptr;
+        }
         const auto& kids = c->children();
-        for (auto it = kids.rbegin(); it != kids.rend(); ++it)
-            if (DisplayObject* r = under(**it, p, exclude))
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
+            if (DisplayObject* r = under(**it, p, exclude)) {
                 return r;
+            }
+        }
         const Graphics* g = c->graphicsIfAny();
         return g != nullptr && g->hitTest(p.x, p.y) ? &o : nullptr;
     }
@@ -129,8 +148,9 @@ Stage::Stage(double width, double height, double frameRate)
 Stage::~Stage() = default;
 
 void Stage::setFrameRate(double fps) {
-    if (std::isfinite(fps))
+    if (std::isfinite(fps)) {
         frameRate_ = std::clamp(fps, 0.01, 1000.0);
+    }
 }
 
 void Stage::setStageSize(double w, double h) {
@@ -166,8 +186,9 @@ void Stage::tick() {
     // 1: every live playing clip advances (new clips spend their first tick on frame 1).
     for (std::size_t i = 0, n = reg.playing.size(); i < n; ++i) {
         MovieClip* c = reg.playing[i];
-        if (c == nullptr || !c->playing_ || c->born_)
+        if (c == nullptr || !c->playing_ || c->born_) {
             continue;
+        }
         const auto keep = c->weak_from_this().lock();
         if (c->advance() && !c->scripts_.empty()) {
             reg.queueScript(*c);
@@ -183,8 +204,9 @@ void Stage::tick() {
         Event e(ev::enterFrame);
         for (std::size_t i = 0, n = fl.list.size(); i < n; ++i) {
             const auto rec = fl.list[i];
-            if (rec->removed)
+            if (rec->removed) {
                 continue;
+            }
             const auto keep = rec->owner->keepAlive();
             e.target_ = e.currentTarget_ = rec->owner;
             e.phase_ = EventPhase::AtTarget;
@@ -201,8 +223,9 @@ void Stage::tick() {
             // advance from the next tick like clips made anywhere else in the tick.
             for (std::size_t i = 0; i < reg.scripts.size(); ++i) {
                 MovieClip* c = reg.scripts[i];
-                if (c == nullptr)
+                if (c == nullptr) {
                     continue;
+                }
                 reg.scripts[i] = nullptr;
                 c->scriptIndex_ = static_cast<std::size_t>(-1);
                 ++reg.deadScripts;
@@ -210,13 +233,15 @@ void Stage::tick() {
                 c->runPendingScript();
             }
         }
-        if (reg.runningScripts == 0)
+        if (reg.runningScripts == 0) {
             reg.compactScripts();
+        }
     }
 
     // Objects may have moved under a still pointer.
-    if (pointerKnown_)
+    if (pointerKnown_) {
         updateHover(false);
+    }
 
     if (tickDepth_ == 1) {
         reg.compact();
@@ -231,10 +256,12 @@ InteractiveObject* Stage::hitTarget(double px, double py) {
     const auto& kids = children();
     for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
         const Hit h = pick(**it, g, g);
-        if (h.kind == HitKind::Target)
+        if (h.kind == HitKind::Target) {
             return h.target;
-        if (h.kind == HitKind::Content)
+        }
+        if (h.kind == HitKind::Content) {
             return this;
+        }
     }
     return nullptr;
 }
@@ -242,35 +269,44 @@ InteractiveObject* Stage::hitTarget(double px, double py) {
 DisplayObject* Stage::objectUnder(double px, double py, const DisplayObject* exclude) {
     const Point g{px, py};
     const auto& kids = children();
-    for (auto it = kids.rbegin(); it != kids.rend(); ++it)
-        if (DisplayObject* r = under(**it, g, exclude))
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
+        if (DisplayObject* r = under(**it, g, exclude)) {
             return r;
+        }
+    }
     return nullptr;
 }
 
 InteractiveObject* Stage::document() const {
     const auto& kids = children();
-    if (kids.empty())
+    if (kids.empty()) {
         return nullptr;
+    }
     return kids.front()->asInteractive();
 }
 
 InteractiveObject* Stage::pointerTarget() const {
-    if (!hover_.empty())
-        if (auto t = hover_.front().lock(); t && t->stage() == this)
-            if (InteractiveObject* io = t->asInteractive())
+    if (!hover_.empty()) {
+        if (auto t = hover_.front().lock(); t && t->stage() == this) {
+            if (InteractiveObject* io = t->asInteractive()) {
                 return io;
+            }
+        }
+    }
     return const_cast<Stage*>(this);
 }
 
 bool Stage::handCursor() const {
-    if (hover_.empty())
+    if (hover_.empty()) {
         return false;
+    }
     auto t = hover_.front().lock();
-    if (!t || t->stage() != this)
+    if (!t || t->stage() != this) {
         return false;
-    if (const auto* b = dynamic_cast<const SimpleButton*>(t.get()))
+    }
+    if (const auto* b = dynamic_cast<const SimpleButton*>(t.get())) {
         return b->enabled() && b->useHandCursor();
+    }
     const Sprite* s = t->asSprite();
     return s != nullptr && s->buttonMode() && s->useHandCursor();
 }
@@ -291,25 +327,31 @@ void Stage::dispatchMouse(InteractiveObject& target, const char* type, DisplayOb
 }
 
 InteractiveObject& Stage::fallbackTarget() {
-    if (InteractiveObject* d = document())
+    if (InteractiveObject* d = document()) {
         return *d;
+    }
     return *this;
 }
 
 void Stage::updateHover(bool sendMove) {
     detail::DispatchScope scope;
     InteractiveObject* t = hitTarget(pointer_.x, pointer_.y);
-    if (t == this)
+    if (t == this) {
         t = nullptr;
+    }
     // The chain under the pointer: the target, then its ancestors below the stage.
     std::vector<std::shared_ptr<DisplayObject>> now;
-    for (DisplayObject* o = t; o != nullptr && o != this; o = o->parent())
-        if (auto s = o->weak_from_this().lock())
+    for (DisplayObject* o = t; o != nullptr && o != this; o = o->parent()) {
+        if (auto s = o->weak_from_this().lock()) {
             now.push_back(std::move(s));
+        }
+    }
     std::vector<std::shared_ptr<DisplayObject>> before;
-    for (const auto& w : hover_)
-        if (auto s = w.lock(); s && s->stage() == this)
+    for (const auto& w : hover_) {
+        if (auto s = w.lock(); s && s->stage() == this) {
             before.push_back(std::move(s));
+        }
+    }
     DisplayObject* const oldTarget =
         !hover_.empty() && !before.empty() && hover_.front().lock() == before.front()
             ? before.front().get()
@@ -319,36 +361,49 @@ void Stage::updateHover(bool sendMove) {
     // The whole chain counts: a target moved into another container under a still pointer
     // leaves its old ancestors and enters its new ones.
     bool same = oldTarget == newTarget && hover_.size() == now.size();
-    for (std::size_t i = 0; same && i < now.size(); ++i)
+    for (std::size_t i = 0; same && i < now.size(); ++i) {
         same = hover_[i].lock() == now[i];
+    }
     if (!same) {
         hover_.clear();
-        for (const auto& s : now)
+        for (const auto& s : now) {
             hover_.push_back(s);
+        }
         auto has = [](const auto& list, const DisplayObject* o) {
             return std::any_of(list.begin(), list.end(),
                                [o](const auto& s) { return s.get() == o; });
         };
-        if (oldTarget != nullptr && oldTarget != newTarget)
-            if (InteractiveObject* io = oldTarget->asInteractive())
+        if (oldTarget != nullptr && oldTarget != newTarget) {
+            if (InteractiveObject* io = oldTarget->asInteractive()) {
                 dispatchMouse(*io, ev::mouseOut, newTarget, true);
-        for (const auto& o : before)
-            if (!has(now, o.get()))
-                if (InteractiveObject* io = o->asInteractive())
+            }
+        }
+        for (const auto& o : before) {
+            if (!has(now, o.get())) {
+                if (InteractiveObject* io = o->asInteractive()) {
                     dispatchMouse(*io, ev::rollOut, newTarget, false);
-        for (auto it = now.rbegin(); it != now.rend(); ++it)
-            if (!has(before, it->get()))
-                if (InteractiveObject* io = (*it)->asInteractive())
+                }
+            }
+        }
+        for (auto it = now.rbegin(); it != now.rend(); ++it) {
+            if (!has(before, it->get())) {
+                if (InteractiveObject* io = (*it)->asInteractive()) {
                     dispatchMouse(*io, ev::rollOver, oldTarget, false);
-        if (newTarget != nullptr && oldTarget != newTarget)
-            if (InteractiveObject* io = newTarget->asInteractive())
+                }
+            }
+        }
+        if (newTarget != nullptr && oldTarget != newTarget) {
+            if (InteractiveObject* io = newTarget->asInteractive()) {
                 dispatchMouse(*io, ev::mouseOver, oldTarget, true);
+            }
+        }
     }
     if (sendMove) {
-        if (newTarget != nullptr && newTarget->stage() == this)
+        if (newTarget != nullptr && newTarget->stage() == this) {
             dispatchMouse(*newTarget->asInteractive(), ev::mouseMove, nullptr, true);
-        else
+        } else {
             dispatchMouse(fallbackTarget(), ev::mouseMove, nullptr, true);
+        }
     }
 }
 
@@ -365,8 +420,9 @@ void Stage::mouseDown() {
     detail::DispatchScope scope;
     buttonDown_ = true;
     InteractiveObject* t = hitTarget(pointer_.x, pointer_.y);
-    if (t == nullptr)
+    if (t == nullptr) {
         t = &fallbackTarget();
+    }
     const auto keep = lockOf<DisplayObject>(t);
     pressedStage_ = t == this;
     pressed_ = keep;
@@ -378,15 +434,17 @@ void Stage::mouseUp() {
     detail::DispatchScope scope;
     buttonDown_ = false;
     InteractiveObject* t = hitTarget(pointer_.x, pointer_.y);
-    if (t == nullptr)
+    if (t == nullptr) {
         t = &fallbackTarget();
+    }
     const auto keep = lockOf<DisplayObject>(t);
     const bool same = t == this ? pressedStage_ : (keep && pressed_.lock() == keep);
     pressed_.reset();
     pressedStage_ = false;
     dispatchMouse(*t, ev::mouseUp, nullptr, true);
-    if (same && (t == this || t->stage() == this))
+    if (same && (t == this || t->stage() == this)) {
         dispatchMouse(*t, ev::click, nullptr, true);
+    }
 }
 
 void Stage::beginDrag(Sprite& s, bool lockCenter, std::optional<Rect> bounds) {
@@ -400,8 +458,9 @@ void Stage::beginDrag(Sprite& s, bool lockCenter, std::optional<Rect> bounds) {
 
 void Stage::endDrag(Sprite& s) {
     auto d = dragged_.lock();
-    if (d.get() != &s)
+    if (d.get() != &s) {
         return;
+    }
     dragged_.reset();
     DisplayObject* drop = objectUnder(pointer_.x, pointer_.y, &s);
     s.dropTarget_ = drop != nullptr ? drop->weak_from_this() : std::weak_ptr<DisplayObject>{};
@@ -409,8 +468,9 @@ void Stage::endDrag(Sprite& s) {
 
 void Stage::updateDrag() {
     auto s = dragged_.lock();
-    if (!s)
+    if (!s) {
         return;
+    }
     const Point p = s->parent() != nullptr ? s->parent()->globalToLocal(pointer_) : pointer_;
     double nx = dragLock_ ? p.x : p.x + dragOffset_.x;
     double ny = dragLock_ ? p.y : p.y + dragOffset_.y;
@@ -426,8 +486,9 @@ void Stage::updateDrag() {
 
 InteractiveObject* Stage::focus() const {
     auto f = focus_.lock();
-    if (!f || f->stage() != this)
+    if (!f || f->stage() != this) {
         return nullptr;
+    }
     return f->asInteractive();
 }
 
@@ -438,8 +499,9 @@ void Stage::setFocus(InteractiveObject* obj) {
 void Stage::changeFocus(InteractiveObject* obj, bool highlight) {
     InteractiveObject* old = focus();
     focusFromKeyboard_ = highlight && obj != nullptr;
-    if (old == obj)
+    if (old == obj) {
         return;
+    }
     focus_ = obj != nullptr ? obj->weak_from_this() : std::weak_ptr<DisplayObject>{};
     detail::DispatchScope scope;
     const auto keepOld = lockOf<DisplayObject>(old);
@@ -456,16 +518,19 @@ void Stage::changeFocus(InteractiveObject* obj, bool highlight) {
 
 bool Stage::showsFocusHighlight() const {
     const InteractiveObject* f = focus();
-    if (!stageFocusRect_ || !focusFromKeyboard_ || f == nullptr)
+    if (!stageFocusRect_ || !focusFromKeyboard_ || f == nullptr) {
         return false;
-    if (dynamic_cast<const TextField*>(f) != nullptr)
+    }
+    if (dynamic_cast<const TextField*>(f) != nullptr) {
         return false;
+    }
     return f->focusRect().value_or(true);
 }
 
 EventDispatcher& Stage::keyTarget() {
-    if (InteractiveObject* f = focus())
+    if (InteractiveObject* f = focus()) {
         return *f;
+    }
     return *this;
 }
 
@@ -476,12 +541,14 @@ void Stage::keyDown(unsigned keyCode, char32_t charCode) {
     const auto keep = lockOf<DisplayObject>(field);
     KeyboardEvent e(ev::keyDown, keyCode, charCode);
     const bool go = target.dispatchEvent(e);
-    if (!go || field == nullptr || field->type() != TextFieldType::Input || focus() != field)
+    if (!go || field == nullptr || field->type() != TextFieldType::Input || focus() != field) {
         return;
-    if (keyCode == key::Backspace)
+    }
+    if (keyCode == key::Backspace) {
         field->deleteBackward();
-    else if (keyCode == key::Enter && field->multiline())
+    } else if (keyCode == key::Enter && field->multiline()) {
         field->insertTyped("\r");
+    }
 }
 
 void Stage::keyUp(unsigned keyCode, char32_t charCode) {
@@ -493,12 +560,14 @@ void Stage::keyUp(unsigned keyCode, char32_t charCode) {
 void Stage::textInput(std::string_view utf8) {
     detail::DispatchScope scope;
     auto* field = dynamic_cast<TextField*>(focus());
-    if (field == nullptr || field->type() != TextFieldType::Input)
+    if (field == nullptr || field->type() != TextFieldType::Input) {
         return;
+    }
     const auto keep = lockOf<DisplayObject>(field);
     TextEvent e(ev::textInput, std::string(utf8));
-    if (field->dispatchEvent(e) && focus() == field)
+    if (field->dispatchEvent(e) && focus() == field) {
         field->insertTyped(utf8);
+    }
 }
 
 }  // namespace host

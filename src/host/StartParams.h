@@ -9,7 +9,7 @@
 namespace host {
 
 class StartParams {
-public:
+  public:
     void set(std::string key, std::string value) { values_[std::move(key)] = std::move(value); }
     bool has(std::string_view key) const { return values_.find(std::string(key)) != values_.end(); }
     std::optional<std::string> get(std::string_view key) const {
@@ -21,7 +21,7 @@ public:
     }
     const std::map<std::string, std::string>& all() const { return values_; }
 
-private:
+  private:
     std::map<std::string, std::string> values_;
 };
 

@@ -372,15 +372,17 @@ Storage::Storage(fs::path directory, DebugOutput& debug)
 
 std::optional<Value> Storage::readStored(std::string_view name, std::string* why) const {
     if (!isSafeSegment(name)) {
-        if (why != nullptr)
+        if (why != nullptr) {
             *why = "not a save name";
+        }
         return std::nullopt;
     }
     const InputFile in =
         readInputFile(directory_ / (std::string(name) + ".json"), kMaxStoredBytes, true);
     if (!in.ok()) {
-        if (why != nullptr)
+        if (why != nullptr) {
             *why = in.status == InputFile::Status::Missing ? "no such file" : in.why;
+        }
         return std::nullopt;
     }
     return parseStoredObject(in.bytes, why);

@@ -57,8 +57,9 @@ void TextField::setWordWrap(bool v) {
 const TextMetrics& TextField::metrics() const {
     if (!metrics_ || metricsGeneration_ != detail::measurerGeneration) {
         std::optional<double> wrap;
-        if (wordWrap_)
+        if (wordWrap_) {
             wrap = std::max(0.0, boxWidth_ - 2 * gutter);
+        }
         metrics_ = textMeasurer().measure(text_, format_, wrap, multiline_);
         metricsGeneration_ = detail::measurerGeneration;
     }
@@ -84,10 +85,11 @@ void TextField::relayout() {
         } else {
             const double w = textWidth() + 2 * gutter;
             const double grow = (w - boxWidth_) * scaleX();
-            if (autoSize_ == AutoSize::Center)
+            if (autoSize_ == AutoSize::Center) {
                 shiftXKeepingTimeline(x() - grow / 2);
-            else if (autoSize_ == AutoSize::Right)
+            } else if (autoSize_ == AutoSize::Right) {
                 shiftXKeepingTimeline(x() - grow);
+            }
             boxWidth_ = w;
             boxHeight_ = h;
         }
@@ -96,8 +98,9 @@ void TextField::relayout() {
 }
 
 double TextField::anchorOffset() const {
-    if (wordWrap_)
+    if (wordWrap_) {
         return 0;
+    }
     const double grow = (boxWidth_ - givenWidth_) * scaleX();
     switch (autoSize_) {
         case AutoSize::Center:
@@ -110,8 +113,9 @@ double TextField::anchorOffset() const {
 }
 
 bool TextField::allows(char32_t c) const {
-    if (!restrict_)
+    if (!restrict_) {
         return true;
+    }
     const std::u32string r = detail::decodeUtf8(*restrict_);
     bool allowed = !r.empty() && r.front() == U'^';
     bool excluding = false;
@@ -121,17 +125,20 @@ bool TextField::allows(char32_t c) const {
             excluding = !excluding;
             continue;
         }
-        if (lo == U'\\' && i + 1 < r.size())
+        if (lo == U'\\' && i + 1 < r.size()) {
             lo = r[++i];
+        }
         char32_t hi = lo;
         if (i + 2 < r.size() && r[i + 1] == U'-') {
             hi = r[i + 2];
             i += 2;
-            if (hi == U'\\' && i + 1 < r.size())
+            if (hi == U'\\' && i + 1 < r.size()) {
                 hi = r[++i];
+            }
         }
-        if (c >= lo && c <= hi)
+        if (c >= lo && c <= hi) {
             allowed = !excluding;
+        }
     }
     return allowed;
 }
@@ -141,16 +148,19 @@ std::string TextField::insertTyped(std::string_view utf8) {
     std::string inserted;
     for (char32_t c : detail::decodeUtf8(utf8)) {
         if (c == U'\r' || c == U'\n') {
-            if (!multiline_)
+            if (!multiline_) {
                 continue;
+            }
             c = U'\r';  // the runtime's paragraph separator
         } else if (c < 0x20 || c == 0x7F) {
             continue;
         }
-        if (!allows(c))
+        if (!allows(c)) {
             continue;
-        if (maxChars_ > 0 && current.size() >= static_cast<std::size_t>(maxChars_))
+        }
+        if (maxChars_ > 0 && current.size() >= static_cast<std::size_t>(maxChars_)) {
             break;
+        }
         current.push_back(c);
         detail::appendUtf8(inserted, c);
     }
@@ -165,8 +175,9 @@ std::string TextField::insertTyped(std::string_view utf8) {
 
 void TextField::deleteBackward() {
     std::u32string current = detail::decodeUtf8(text_);
-    if (current.empty())
+    if (current.empty()) {
         return;
+    }
     current.pop_back();
     text_ = detail::encodeUtf8(current);
     relayout();

@@ -22,8 +22,9 @@ std::string normalizedNewlines(const std::string& text) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '\r') {
             out.push_back('\n');
-            if (i + 1 < text.size() && text[i + 1] == '\n')
+            if (i + 1 < text.size() && text[i + 1] == '\n') {
                 ++i;
+            }
         } else {
             out.push_back(text[i]);
         }
@@ -59,10 +60,12 @@ const TextLayoutCache::Entry& TextLayoutCache::layout(const TextField& field) {
     key.push_back(wrap ? 'w' : '-');
     key += '\x1f';
     key += field.text();
-    if (auto it = impl_->entries.find(key); it != impl_->entries.end())
+    if (auto it = impl_->entries.find(key); it != impl_->entries.end()) {
         return it->second;
-    if (impl_->entries.size() > 4096)
+    }
+    if (impl_->entries.size() > 4096) {
         impl_->entries.clear();
+    }
 
     pango::Layout owned(pango_layout_new(impl_->context));
     PangoLayout* layout = owned.get();
@@ -75,11 +78,13 @@ const TextLayoutCache::Entry& TextLayoutCache::layout(const TextField& field) {
         pango_attr_list_insert(attrs.get(),
                                pango_attr_letter_spacing_new(detail::pangoUnits(f.letterSpacing)));
     }
-    if (!f.kerning)
+    if (!f.kerning) {
         pango_attr_list_insert(attrs.get(), pango_attr_font_features_new("kern 0"));
+    }
     pango_layout_set_attributes(layout, attrs.get());
-    if (f.leading != 0)
+    if (f.leading != 0) {
         pango_layout_set_spacing(layout, detail::pangoUnits(f.leading));
+    }
     if (wrap) {
         pango_layout_set_width(layout, detail::pangoUnits(avail));
         pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
@@ -110,8 +115,9 @@ const TextLayoutCache::Entry& TextLayoutCache::layout(const TextField& field) {
     e.caretX = e.originX + static_cast<double>(caret.x) / PANGO_SCALE;
     e.caretY = e.originY + static_cast<double>(caret.y) / PANGO_SCALE;
     e.caretHeight = static_cast<double>(caret.height) / PANGO_SCALE;
-    if (e.caretHeight <= 0)
+    if (e.caretHeight <= 0) {
         e.caretHeight = f.size * 1.15;
+    }
     return impl_->entries.emplace(std::move(key), std::move(e)).first->second;
 }
 

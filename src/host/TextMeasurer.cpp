@@ -20,8 +20,9 @@ std::vector<std::u32string> splitLines(std::u32string_view text) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char32_t c = text[i];
         if (c == U'\r' || c == U'\n') {
-            if (c == U'\r' && i + 1 < text.size() && text[i + 1] == U'\n')
+            if (c == U'\r' && i + 1 < text.size() && text[i + 1] == U'\n') {
                 ++i;
+            }
             lines.emplace_back();
         } else {
             lines.back().push_back(c);
@@ -48,28 +49,33 @@ TextMetrics FixedAdvanceMeasurer::measure(std::string_view utf8, const TextForma
         const double columns = std::clamp(*wrapWidth / per, 1.0, 1e9);
         const auto fit = static_cast<std::size_t>(columns);
         std::size_t start = 0;
-        if (para.empty())
+        if (para.empty()) {
             widths.push_back(0);
+        }
         while (start < para.size()) {
             std::size_t end = std::min(para.size(), start + fit);
             if (end < para.size()) {
                 const auto space = para.rfind(U' ', end);
-                if (space != std::u32string::npos && space > start)
+                if (space != std::u32string::npos && space > start) {
                     end = space;
+                }
             }
             std::size_t last = end;
-            while (last > start && para[last - 1] == U' ')
+            while (last > start && para[last - 1] == U' ') {
                 --last;
+            }
             widths.push_back(lineWidth(last - start));
             start = end;
-            while (start < para.size() && para[start] == U' ')
+            while (start < para.size() && para[start] == U' ') {
                 ++start;
+            }
         }
     }
     TextMetrics m;
     m.lines = static_cast<int>(widths.size());
-    for (double w : widths)
+    for (double w : widths) {
         m.width = std::max(m.width, w);
+    }
     m.height = m.lines * format.size * lineHeight_ + (m.lines - 1) * format.leading;
     return m;
 }
@@ -112,10 +118,12 @@ std::string PangoMeasurer::fontDescription(const TextFormat& format) {
         bold = true;
     }
     std::string d = family + ",";
-    if (bold)
+    if (bold) {
         d += " Bold";
-    if (format.italic)
+    }
+    if (format.italic) {
         d += " Italic";
+    }
     char size[32];
     std::snprintf(size, sizeof size, " %gpx", format.size);
     return d + size;
@@ -129,24 +137,28 @@ TextMetrics PangoMeasurer::measure(std::string_view utf8, const TextFormat& form
     std::string clean;
     clean.reserve(utf8.size());
     for (std::size_t i = 0; i < utf8.size(); ++i) {
-        if (utf8[i] != '\r')
+        if (utf8[i] != '\r') {
             clean.push_back(utf8[i]);
-        else if (i + 1 >= utf8.size() || utf8[i + 1] != '\n')
+        } else if (i + 1 >= utf8.size() || utf8[i + 1] != '\n') {
             clean.push_back('\n');
+        }
     }
     pango_layout_set_text(layout, clean.c_str(), static_cast<int>(clean.size()));
     const pango::FontDescription desc(
         pango_font_description_from_string(fontDescription(format).c_str()));
     pango_layout_set_font_description(layout, desc.get());
     const pango::AttrList attrs(pango_attr_list_new());
-    if (format.letterSpacing != 0)
+    if (format.letterSpacing != 0) {
         pango_attr_list_insert(
             attrs.get(), pango_attr_letter_spacing_new(detail::pangoUnits(format.letterSpacing)));
-    if (!format.kerning)
+    }
+    if (!format.kerning) {
         pango_attr_list_insert(attrs.get(), pango_attr_font_features_new("kern 0"));
+    }
     pango_layout_set_attributes(layout, attrs.get());
-    if (format.leading != 0)
+    if (format.leading != 0) {
         pango_layout_set_spacing(layout, detail::pangoUnits(format.leading));
+    }
     if (wrapWidth) {
         pango_layout_set_width(layout, detail::pangoUnits(*wrapWidth));
         pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
@@ -157,8 +169,9 @@ TextMetrics PangoMeasurer::measure(std::string_view utf8, const TextFormat& form
     m.width = static_cast<double>(logical.width) / PANGO_SCALE;
     m.height = static_cast<double>(logical.height) / PANGO_SCALE;
     m.lines = pango_layout_get_line_count(layout);
-    if (clean.empty())
+    if (clean.empty()) {
         m.width = 0;
+    }
     return m;
 }
 
@@ -175,8 +188,9 @@ std::uint64_t measurerGeneration = 1;
 
 const TextMeasurer& textMeasurer() {
     auto& slot = measurerSlot();
-    if (!slot)
+    if (!slot) {
         slot = std::make_shared<PangoMeasurer>();
+    }
     return *slot;
 }
 

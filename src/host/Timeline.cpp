@@ -5,9 +5,11 @@
 namespace host {
 
 std::optional<int> TimelineDef::frameOfLabel(std::string_view label) const {
-    for (const auto& l : labels)
-        if (l.name == label)
+    for (const auto& l : labels) {
+        if (l.name == label) {
             return l.frame;
+        }
+    }
     return std::nullopt;
 }
 

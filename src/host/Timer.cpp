@@ -28,13 +28,16 @@ void advanceClockTo(std::int64_t until) {
     auto& q = timers();
     while (true) {
         Timer* next = nullptr;
-        for (Timer* t : q.active)
+        for (Timer* t : q.active) {
             if (t->dueUs() <= until &&
                 (next == nullptr || t->dueUs() < next->dueUs() ||
-                 (t->dueUs() == next->dueUs() && t->order() < next->order())))
+                 (t->dueUs() == next->dueUs() && t->order() < next->order()))) {
                 next = t;
-        if (next == nullptr)
+            }
+        }
+        if (next == nullptr) {
             break;
+        }
         clockUs() = std::max(clockUs(), next->dueUs());
         next->fire();
     }
@@ -64,18 +67,21 @@ void Timer::schedule(std::int64_t from) {
 }
 
 void Timer::start() {
-    if (running_)
+    if (running_) {
         return;
-    if (repeatCount_ > 0 && count_ >= repeatCount_)
+    }
+    if (repeatCount_ > 0 && count_ >= repeatCount_) {
         count_ = 0;
+    }
     running_ = true;
     schedule(detail::clockUs());
     detail::timers().active.push_back(this);
 }
 
 void Timer::stop() {
-    if (!running_)
+    if (!running_) {
         return;
+    }
     running_ = false;
     detail::timers().remove(this);
 }
@@ -87,18 +93,20 @@ void Timer::reset() {
 
 void Timer::setDelay(double ms) {
     delay_ = std::max(1.0, std::isfinite(ms) ? ms : 1.0);
-    if (running_)
+    if (running_) {
         schedule(detail::clockUs());
+    }
 }
 
 void Timer::fire() {
     detail::DispatchScope scope;
     ++count_;
     const bool done = repeatCount_ > 0 && count_ >= repeatCount_;
-    if (done)
+    if (done) {
         stop();
-    else
+    } else {
         schedule(due_);
+    }
     const std::weak_ptr<int> alive = alive_;
     Event e(ev::timer);
     dispatchEvent(e);

@@ -27,17 +27,20 @@ std::optional<char32_t> decodeAt(std::string_view s, std::size_t i, std::size_t&
     } else {
         return std::nullopt;
     }
-    if (i + extra >= s.size())
+    if (i + extra >= s.size()) {
         return std::nullopt;
+    }
     for (std::size_t k = 1; k <= extra; ++k) {
         const auto cc = static_cast<unsigned char>(s[i + k]);
-        if ((cc & 0xC0) != 0x80)
+        if ((cc & 0xC0) != 0x80) {
             return std::nullopt;
+        }
         cp = (cp << 6) | (cc & 0x3Fu);
     }
     constexpr char32_t kMin[] = {0, 0x80, 0x800, 0x10000};
-    if (cp < kMin[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+    if (cp < kMin[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
         return std::nullopt;
+    }
     length = extra + 1;
     return cp;
 }
@@ -60,8 +63,9 @@ bool isValidUtf8(std::string_view s) {
     std::size_t i = 0;
     while (i < s.size()) {
         std::size_t n = 1;
-        if (!decodeAt(s, i, n))
+        if (!decodeAt(s, i, n)) {
             return false;
+        }
         i += n;
     }
     return true;
@@ -88,8 +92,9 @@ void appendUtf8(std::string& out, char32_t c) {
 std::string encodeUtf8(std::u32string_view s) {
     std::string out;
     out.reserve(s.size());
-    for (char32_t c : s)
+    for (char32_t c : s) {
         appendUtf8(out, c);
+    }
     return out;
 }
 

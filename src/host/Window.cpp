@@ -17,20 +17,25 @@ namespace host {
 
 Point windowToStage(Point w, double windowWidth, double windowHeight, double stageWidth,
                     double stageHeight) {
-    if (windowWidth <= 0 || windowHeight <= 0)
+    if (windowWidth <= 0 || windowHeight <= 0) {
         return {0, 0};
+    }
     return {w.x * stageWidth / windowWidth, w.y * stageHeight / windowHeight};
 }
 
 unsigned keyCodeForSdlKey(int k) {
-    if (k >= SDLK_a && k <= SDLK_z)
+    if (k >= SDLK_a && k <= SDLK_z) {
         return static_cast<unsigned>('A' + (k - SDLK_a));
-    if (k >= SDLK_0 && k <= SDLK_9)
+    }
+    if (k >= SDLK_0 && k <= SDLK_9) {
         return static_cast<unsigned>('0' + (k - SDLK_0));
-    if (k >= SDLK_F1 && k <= SDLK_F12)
+    }
+    if (k >= SDLK_F1 && k <= SDLK_F12) {
         return static_cast<unsigned>(112 + (k - SDLK_F1));
-    if (k >= SDLK_KP_1 && k <= SDLK_KP_9)
+    }
+    if (k >= SDLK_KP_1 && k <= SDLK_KP_9) {
         return static_cast<unsigned>(97 + (k - SDLK_KP_1));
+    }
     switch (k) {
         case SDLK_BACKSPACE:
             return 8;
@@ -139,8 +144,9 @@ char32_t charCodeFor(const SDL_Keysym& key) {
     if (key.sym >= SDLK_a && key.sym <= SDLK_z) {
         return static_cast<char32_t>((shift ? 'A' : 'a') + (key.sym - SDLK_a));
     }
-    if (key.sym >= 32 && key.sym < 127)
+    if (key.sym >= 32 && key.sym < 127) {
         return static_cast<char32_t>(key.sym);
+    }
     return 0;
 }
 
@@ -156,8 +162,9 @@ constexpr const char* kNoDisplayHint = "Run with --headless to play without a wi
 bool gpuRenderNode() {
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec)) {
-        if (entry.path().filename().string().starts_with("renderD"))
+        if (entry.path().filename().string().starts_with("renderD")) {
             return true;
+        }
     }
     return false;
 }
@@ -170,8 +177,9 @@ void choosePresentation(Window::Presentation p) {
 }
 
 bool displayExpected() {
-    if (std::getenv("SDL_VIDEODRIVER") != nullptr)
+    if (std::getenv("SDL_VIDEODRIVER") != nullptr) {
         return true;
+    }
 #if defined(__linux__)
     const char* x = std::getenv("DISPLAY");
     const char* w = std::getenv("WAYLAND_DISPLAY");
@@ -186,8 +194,9 @@ std::string displayNamed() {
     std::string named;
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
         const char* value = std::getenv(name);
-        if (value != nullptr && *value != 0)
+        if (value != nullptr && *value != 0) {
             named += std::string(named.empty() ? " (" : ", ") + name + "=" + value;
+        }
     }
     return named.empty() ? named : named + ")";
 }
@@ -234,15 +243,19 @@ Window::Window(Stage& stage, Options options) : stage_(stage) {
 }
 
 Window::~Window() {
-    if (captured_)
+    if (captured_) {
         SDL_CaptureMouse(SDL_FALSE);
+    }
     SDL_StopTextInput();
-    if (handCursor_ != nullptr)
+    if (handCursor_ != nullptr) {
         SDL_FreeCursor(static_cast<SDL_Cursor*>(handCursor_));
-    if (arrowCursor_ != nullptr)
+    }
+    if (arrowCursor_ != nullptr) {
         SDL_FreeCursor(static_cast<SDL_Cursor*>(arrowCursor_));
-    if (window_ != nullptr)
+    }
+    if (window_ != nullptr) {
         SDL_DestroyWindow(window_);
+    }
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
@@ -270,14 +283,16 @@ void Window::handle(const SDL_Event& e) {
             closed_ = true;
             break;
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_CLOSE)
+            if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
                 closed_ = true;
+            }
             // The window system may have lost what was shown.
             if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
                 e.window.event == SDL_WINDOWEVENT_SHOWN ||
                 e.window.event == SDL_WINDOWEVENT_RESTORED ||
-                e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 repaint_ = true;
+            }
             break;
         case SDL_MOUSEMOTION: {
             const Point p = toStage(e.motion.x, e.motion.y);
@@ -285,8 +300,9 @@ void Window::handle(const SDL_Event& e) {
             break;
         }
         case SDL_MOUSEBUTTONDOWN:
-            if (e.button.button != SDL_BUTTON_LEFT)
+            if (e.button.button != SDL_BUTTON_LEFT) {
                 break;
+            }
             {
                 const Point p = toStage(e.button.x, e.button.y);
                 stage_.mouseMove(p.x, p.y);
@@ -297,14 +313,16 @@ void Window::handle(const SDL_Event& e) {
             stage_.mouseDown();
             break;
         case SDL_MOUSEBUTTONUP:
-            if (e.button.button != SDL_BUTTON_LEFT)
+            if (e.button.button != SDL_BUTTON_LEFT) {
                 break;
+            }
             {
                 const Point p = toStage(e.button.x, e.button.y);
                 stage_.mouseMove(p.x, p.y);
             }
-            if (captured_)
+            if (captured_) {
                 SDL_CaptureMouse(SDL_FALSE);
+            }
             captured_ = false;
             stage_.mouseUp();
             break;
@@ -324,8 +342,9 @@ void Window::handle(const SDL_Event& e) {
 
 bool Window::pumpEvents() {
     SDL_Event e;
-    while (SDL_PollEvent(&e) != 0)
+    while (SDL_PollEvent(&e) != 0) {
         handle(e);
+    }
     const bool hand = stage_.handCursor();
     if (hand != handShown_) {
         SDL_SetCursor(static_cast<SDL_Cursor*>(hand ? handCursor_ : arrowCursor_));
@@ -336,15 +355,18 @@ bool Window::pumpEvents() {
 
 void Window::present() {
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
-    if (surface == nullptr)
+    if (surface == nullptr) {
         return;
+    }
     const int w = surface->w, h = surface->h;
-    if (w <= 0 || h <= 0)
+    if (w <= 0 || h <= 0) {
         return;
+    }
     const std::uint64_t print = renderer_->fingerprint(stage_);
     if (!repaint_ && print == shownPrint_ && surface == shownSurface_ && w == shownW_ &&
-        h == shownH_)
+        h == shownH_) {
         return;
+    }
     repaint_ = false;
     shownPrint_ = print;
     shownSurface_ = surface;
@@ -353,19 +375,22 @@ void Window::present() {
     ++framesShown_;
     const Uint32 format = surface->format->format;
     const bool direct = format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888;
-    if (SDL_MUSTLOCK(surface))
+    if (SDL_MUSTLOCK(surface)) {
         SDL_LockSurface(surface);
+    }
     if (direct) {
         // The window's pixels have cairo's layout: draw straight into them.
         const cairo::Surface target(
             cairo_image_surface_create_for_data(static_cast<unsigned char*>(surface->pixels),
                                                 CAIRO_FORMAT_RGB24, w, h, surface->pitch));
         renderer_->renderStage(stage_, target.get(), w, h);
-        if (SDL_MUSTLOCK(surface))
+        if (SDL_MUSTLOCK(surface)) {
             SDL_UnlockSurface(surface);
+        }
     } else {
-        if (SDL_MUSTLOCK(surface))
+        if (SDL_MUSTLOCK(surface)) {
             SDL_UnlockSurface(surface);
+        }
         const cairo::Surface target = cairo::imageSurface(CAIRO_FORMAT_RGB24, w, h);
         renderer_->renderStage(stage_, target.get(), w, h);
         SDL_Surface* image = SDL_CreateRGBSurfaceWithFormatFrom(
@@ -381,8 +406,9 @@ void Window::present() {
 
 void Window::step(const std::function<void()>& frame) {
     pumpEvents();
-    if (frame)
+    if (frame) {
         frame();
+    }
     present();
 }
 
@@ -390,13 +416,16 @@ void Window::run(const std::function<void()>& frame, const std::function<bool()>
     using Clock = FramePacer::Clock;
     FramePacer pacer(Clock::now());
     while (!closed_) {
-        if (!pumpEvents())
+        if (!pumpEvents()) {
             break;
-        if (frame)
+        }
+        if (frame) {
             frame();
+        }
         present();
-        if (keepRunning && !keepRunning())
+        if (keepRunning && !keepRunning()) {
             break;
+        }
         // The frame rate is read every frame: the game changes it (24, then 30).
         const auto period = std::chrono::duration_cast<Clock::duration>(
             std::chrono::duration<double>(1.0 / stage_.frameRate()));

@@ -42,8 +42,9 @@ class FramePacer {
     explicit FramePacer(Clock::time_point start) : due_(start) {}
     Clock::time_point next(Clock::time_point now, Clock::duration period) {
         due_ += period;
-        if (due_ <= now)
+        if (due_ <= now) {
             due_ = now;
+        }
         return due_;
     }
 

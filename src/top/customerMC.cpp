@@ -24,10 +24,12 @@ struct Reset {
 
 void apply(Cues& cues, int frame, const Reset& r) {
     CustomerCue& c = cues[frame];
-    if (r.mouth)
+    if (r.mouth) {
         c.mouth = r.mouth;
-    if (r.eyes)
+    }
+    if (r.eyes) {
         c.eyes = r.eyes;
+    }
     if (r.shoes) {
         c.frontShoe = r.shoes;
         c.backShoe = r.shoes;
@@ -36,10 +38,12 @@ void apply(Cues& cues, int frame, const Reset& r) {
         c.frontHand = r.hands;
         c.backHand = r.hands;
     }
-    if (r.frontHand)
+    if (r.frontHand) {
         c.frontHand = r.frontHand;
-    if (r.backHand)
+    }
+    if (r.backHand) {
         c.backHand = r.backHand;
+    }
 }
 
 void mouth(Cues& cues, int frame, int m) {
@@ -264,18 +268,24 @@ void customerMC::setPart(std::string_view holder, int frame) {
 }
 
 void customerMC::runCue(const CustomerCue& cue) {
-    if (cue.mouth)
+    if (cue.mouth) {
         setPart("mouth", *cue.mouth);
-    if (cue.eyes)
+    }
+    if (cue.eyes) {
         setPart("eyes", *cue.eyes);
-    if (cue.frontShoe)
+    }
+    if (cue.frontShoe) {
         setPart("front_shoe", *cue.frontShoe);
-    if (cue.backShoe)
+    }
+    if (cue.backShoe) {
         setPart("back_shoe", *cue.backShoe);
-    if (cue.frontHand)
+    }
+    if (cue.frontHand) {
         setPart("fronthand", *cue.frontHand);
-    if (cue.backHand)
+    }
+    if (cue.backHand) {
         setPart("backhand", *cue.backHand);
+    }
     switch (cue.flow) {
         case Flow::none:
             break;

@@ -17,8 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     }
     // The form flush writes must read back to the same value.
-    const auto again = host::parseStoredObject(
-        value->dump(-1, ' ', false, host::Value::error_handler_t::replace));
+    const auto again =
+        host::parseStoredObject(value->dump(-1, ' ', false, host::Value::error_handler_t::replace));
     if (!again || *again != *value) {
         std::abort();
     }

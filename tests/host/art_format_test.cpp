@@ -256,12 +256,14 @@ std::vector<Hostile> hostileFiles() {
                     "\": [0, 1, 2, 3, 4, 5, 6, 7, 8, 9]";
     }
     std::string bigBody = "[";  // 300 values, 10,000 times
-    for (int i = 0; i < 299; ++i)
+    for (int i = 0; i < 299; ++i) {
         bigBody += std::string(i == 0 ? "" : ", ") + "0";
+    }
     bigBody += "]";
     std::string manySymbols = R"({"symbols": {)";
-    for (std::size_t i = 0; i <= kMaxSymbolsPerFile; ++i)
+    for (std::size_t i = 0; i <= kMaxSymbolsPerFile; ++i) {
         manySymbols += (i == 0 ? "\"s" : ", \"s") + std::to_string(i) + "\": 0";
+    }
     manySymbols += "}}";
     const std::string deep = nested(100000);
     return {
@@ -292,9 +294,10 @@ std::vector<Hostile> hostileFiles() {
          R"({"families": [{"name": "f_{a}", "table": [)" +
              [] {
                  std::string rows;
-                 for (std::size_t i = 0; i <= kMaxFamilySymbols; ++i)
+                 for (std::size_t i = 0; i <= kMaxFamilySymbols; ++i) {
                      rows +=
                          (i == 0 ? "" : ", ") + std::string(R"({"a": )") + std::to_string(i) + "}";
+                 }
                  return rows;
              }() +
              R"(], "symbol": {}}]})",
@@ -303,8 +306,9 @@ std::vector<Hostile> hostileFiles() {
          R"({"families": [{"name": "f_{a}{b}", "values": {"a": [0,1,2,3,4,5,6,7,8,9], "b": [)" +
              [] {
                  std::string v;
-                 for (int i = 0; i < 1000; ++i)
+                 for (int i = 0; i < 1000; ++i) {
                      v += (i == 0 ? "" : ",") + std::to_string(i);
+                 }
                  return v;
              }() +
              R"(]}, "symbol": {"//": )" + bigBody + "}}]}",
@@ -314,16 +318,18 @@ std::vector<Hostile> hostileFiles() {
          R"({"families": [{"values": {"a": [)" +
              [] {
                  std::string v;
-                 for (int i = 0; i < 100; ++i)
+                 for (int i = 0; i < 100; ++i) {
                      v += (i == 0 ? "" : ",") + std::to_string(i);
+                 }
                  return v;
              }() +
              R"(]}, "symbols": {)" +
              [] {
                  std::string t;
-                 for (int i = 0; i <= 100; ++i)
+                 for (int i = 0; i <= 100; ++i) {
                      t += (i == 0 ? "" : ", ") + std::string("\"t") + std::to_string(i) +
                           R"(_{a}": {})";
+                 }
                  return t;
              }() +
              "}}]}",

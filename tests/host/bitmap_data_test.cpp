@@ -45,8 +45,9 @@ TEST(BitmapData, OutsideReadsZeroAndWritesNothing) {
     b.setPixel32(4, 0, 0);
     b.setPixel32(0, 3, 0);
     for (int y = 0; y < 3; ++y) {
-        for (int x = 0; x < 4; ++x)
+        for (int x = 0; x < 4; ++x) {
             ASSERT_EQ(b.getPixel32(x, y), 0xFFFFFFFFu);
+        }
     }
     EXPECT_EQ(b.getPixel32(-1, 0), 0u);
     EXPECT_EQ(b.getPixel32(4, 2), 0u);
@@ -60,10 +61,12 @@ TEST(BitmapData, FillRectClipsAndRoundsEdgesDown) {
     for (int y = 0; y < 4; ++y) {
         for (int x = 0; x < 6; ++x) {
             std::uint32_t want = 0;
-            if (x < 2 && y < 2)
+            if (x < 2 && y < 2) {
                 want = 0xFF00FF00;
-            if (x >= 4 && y >= 2)
+            }
+            if (x >= 4 && y >= 2) {
                 want = 0xFFFF0000;
+            }
             EXPECT_EQ(b.getPixel32(x, y), want) << x << "," << y;
         }
     }
@@ -166,12 +169,14 @@ TEST(BitmapData, MergingSkipsOnlyWhatIsTransparent) {
 
 TEST(BitmapData, CopyWithinOneBitmapOverlapping) {
     BitmapData b(5, 1, true, 0);
-    for (int x = 0; x < 5; ++x)
+    for (int x = 0; x < 5; ++x) {
         b.setPixel32(x, 0, 0xFF000000u | static_cast<std::uint32_t>(x));
+    }
     b.copyPixels(b, {0, 0, 4, 1}, {1, 0});
     EXPECT_EQ(b.getPixel32(0, 0), 0xFF000000u);
-    for (int x = 1; x < 5; ++x)
+    for (int x = 1; x < 5; ++x) {
         EXPECT_EQ(b.getPixel32(x, 0), 0xFF000000u | (x - 1u));
+    }
 }
 
 TEST(BitmapData, DisposedBitmapsDoNothing) {

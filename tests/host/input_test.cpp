@@ -32,11 +32,13 @@ struct InputTest : ::testing::Test {
     InputTest() { stage.addChild(doc); }
     void record(host::EventDispatcher& d, const std::string& who,
                 std::initializer_list<const char*> types) {
-        for (const char* t : types)
+        for (const char* t : types) {
             d.addEventListener(t, [this, who](Event& e) {
-                if (e.currentTarget() == e.target())
+                if (e.currentTarget() == e.target()) {
                     log.push_back(who + ":" + e.type());
+                }
             });
+        }
     }
     void clickAt(double x, double y) {
         stage.mouseMove(x, y);

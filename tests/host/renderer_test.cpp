@@ -48,8 +48,9 @@ Image imageOf(cairo_surface_t* s) {
     const int stride = cairo_image_surface_get_stride(s) / 4;
     const auto* data = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(s));
     for (int y = 0; y < img.h; ++y) {
-        for (int x = 0; x < img.w; ++x)
+        for (int x = 0; x < img.w; ++x) {
             img.px.push_back(data[y * stride + x] | 0xFF000000u);
+        }
     }
     return img;
 }
@@ -97,8 +98,9 @@ void expectMatchesReference(const Image& img, const std::string& name) {
         auto* data = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(s));
         const int stride = cairo_image_surface_get_stride(s) / 4;
         for (int y = 0; y < img.h; ++y) {
-            for (int x = 0; x < img.w; ++x)
+            for (int x = 0; x < img.w; ++x) {
                 data[y * stride + x] = img.at(x, y);
+            }
         }
         cairo_surface_mark_dirty(s);
         writeSurfacePng(s, file);
@@ -369,8 +371,9 @@ TEST(BlendModes, MatchTheReferenceImagesAndTheirIdentities) {
         auto d = box(0, 0, kW, kH, color);
         d->setBlendMode(mode);
         const Image img = render(d);
-        for (int x = 0; x < kW; x += 7)
+        for (int x = 0; x < kW; x += 7) {
             EXPECT_LE(channelDiff(img.at(x, 20), bg.at(x, 20)), 1);
+        }
     }
 }
 
@@ -415,8 +418,9 @@ TEST(Rendering, AFrameDoesNotDependOnWhatTheRendererDrewBefore) {
         auto d = disc(0, 0, 5 + i, 0x102030u * static_cast<std::uint32_t>(i + 1));
         d->setPosition(20.0 + i * 29.5, 40.25 + i * 17);
         d->setRotation(i * 11);
-        if (i % 5 == 0)
+        if (i % 5 == 0) {
             d->setFilters({GlowFilter{0, 1, 1.2, 1.2, 1000, 1, false, false}});
+        }
         doc->addChild(d);
     }
     auto frame = [&stage](Renderer& r) {
@@ -452,9 +456,10 @@ TEST(Rendering, CachingNeverChangesAFrameWhateverMoves) {
         s->graphics().drawRoundRect(-15, -10, 30 + i, 20, 8, 8);
         s->graphics().endFill();
         s->setPosition(40.0 + i * 48.3, 60.7 + (i % 3) * 120);
-        if (i % 4 == 0)
+        if (i % 4 == 0) {
             s->setFilters(
                 {DropShadowFilter{4, 45, 0x000000, 0.5, 6, 6, 1, 1, false, false, false}});
+        }
         doc->addChild(s);
         shapes.push_back(s);
     }
@@ -481,12 +486,15 @@ TEST(Rendering, CachingNeverChangesAFrameWhateverMoves) {
     for (int t = 0; t < 8; ++t) {
         for (std::size_t i = 0; i < shapes.size(); ++i) {
             auto& s = *shapes[i];
-            if (i % 3 == 0)
+            if (i % 3 == 0) {
                 s.setX(s.x() + 0.37);  // only moves
-            if (i % 3 == 1 && t < 5)
+            }
+            if (i % 3 == 1 && t < 5) {
                 s.setRotation(s.rotation() + 7);  // turns, then stops
-            if (i % 6 == 2)
+            }
+            if (i % 6 == 2) {
                 s.setScale(1 + 0.05 * t);  // grows
+            }
         }
         label->setText("Order " + std::to_string(t % 3));
         ring->graphics().clear();

@@ -107,8 +107,9 @@ TEST(StageTick, VirtualClockAdvancesByFrameTimeAndTimersFireInDueOrderBetweenTic
 // long the run, also after the rate changed from 24.
 TEST(StageTick, ATimerKeepsInStepWithTheFramesForever) {
     host::Stage stage(640, 480, 24);
-    for (int i = 0; i < 7; ++i)
+    for (int i = 0; i < 7; ++i) {
         stage.tick();
+    }
     stage.setFrameRate(30);
     stage.tick();
     host::Timer fade(100);
@@ -116,11 +117,13 @@ TEST(StageTick, ATimerKeepsInStepWithTheFramesForever) {
     int frame = 0;
     fade.addEventListener(host::ev::timer, [&](Event&) { firedOn.push_back(frame); });
     fade.start();
-    for (frame = 1; frame <= 600; ++frame)
+    for (frame = 1; frame <= 600; ++frame) {
         stage.tick();
+    }
     ASSERT_EQ(firedOn.size(), 200u);
-    for (std::size_t i = 0; i < firedOn.size(); ++i)
+    for (std::size_t i = 0; i < firedOn.size(); ++i) {
         ASSERT_EQ(firedOn[i], static_cast<int>(3 * (i + 1))) << "fire " << i;
+    }
 }
 
 TEST(StageTick, TimerStopResetAndDestroyInsideHandler) {
@@ -128,8 +131,9 @@ TEST(StageTick, TimerStopResetAndDestroyInsideHandler) {
     auto timer = std::make_unique<host::Timer>(30);
     int fired = 0;
     timer->addEventListener(host::ev::timer, [&](Event&) {
-        if (++fired == 2)
+        if (++fired == 2) {
             timer.reset();  // destroyed by its own handler
+        }
     });
     timer->start();
     stage.tick();
@@ -157,8 +161,9 @@ TEST(StageTick, ClipsCreatedDuringATickStartOnFrameOne) {
     std::vector<int> ran;
     host::EventDispatcher spawner;
     spawner.addEventListener(host::ev::enterFrame, [&](Event&) {
-        if (made)
+        if (made) {
             return;
+        }
         made = std::make_shared<MovieClip>(frames(3));
         made->addFrameScript(1, [&] { ran.push_back(1); });
         made->addFrameScript(2, [&] { ran.push_back(2); });
@@ -179,15 +184,17 @@ TEST(StageTick, ClipsMadeByFrameScriptsAdvanceFromTheNextTickLikeOthers) {
     std::shared_ptr<MovieClip> fromScript, fromHandler;
     std::vector<std::string> ran;
     maker->addFrameScript(2, [&] {
-        if (fromScript)
+        if (fromScript) {
             return;
+        }
         fromScript = std::make_shared<MovieClip>(frames(3));
         fromScript->addFrameScript(1, [&] { ran.push_back("script-made 1"); });
     });
     host::EventDispatcher d;
     d.addEventListener(host::ev::enterFrame, [&](Event&) {
-        if (!fromHandler && maker->currentFrame() == 2)
+        if (!fromHandler && maker->currentFrame() == 2) {
             fromHandler = std::make_shared<MovieClip>(frames(3));
+        }
     });
     stage.tick();
     stage.tick();  // the maker enters frame 2: both are made in this tick
@@ -201,16 +208,19 @@ TEST(StageTick, ClipsMadeByFrameScriptsAdvanceFromTheNextTickLikeOthers) {
 TEST(StageTick, DestroyingClipsFromScriptsAndListenersIsSafe) {
     host::Stage stage;
     std::vector<std::shared_ptr<MovieClip>> clips;
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < 5; ++i) {
         clips.push_back(std::make_shared<MovieClip>(frames(4)));
+    }
     clips[0]->addFrameScript(2, [&] { clips.clear(); });
     host::EventDispatcher d;
     d.addEventListener(host::ev::enterFrame, [&](Event&) {
-        if (clips.size() > 3)
+        if (clips.size() > 3) {
             clips.erase(clips.begin() + 3);
+        }
     });
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 4; ++i) {
         stage.tick();
+    }
     EXPECT_TRUE(clips.empty());
 }
 

@@ -370,8 +370,9 @@ TEST_F(StorageTest, AFileThatCannotBeOpenedIsNeitherMovedNorOverwritten) {
 TEST_F(StorageTest, ReadingAndWritingShareOneDepthLimit) {
     auto nestedTo = [](int depth) {  // an object holding arrays: `depth` levels in all
         host::Value v = 1;
-        for (int i = 1; i < depth; ++i)
+        for (int i = 1; i < depth; ++i) {
             v = host::Value::array({v});
+        }
         return host::Value{{"deep", v}};
     };
     const host::Value atLimit = nestedTo(host::kMaxStoredDepth);

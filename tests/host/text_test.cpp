@@ -100,10 +100,12 @@ TEST_F(TextTest, RestrictSyntax) {
     for (const auto& c : cases) {
         TextField t;
         t.setRestrict(std::string(c.restrict));
-        for (const char* p = c.allowed; *p; ++p)
+        for (const char* p = c.allowed; *p; ++p) {
             EXPECT_TRUE(t.allows(static_cast<unsigned char>(*p))) << c.restrict << " " << *p;
-        for (const char* p = c.refused; *p; ++p)
+        }
+        for (const char* p = c.refused; *p; ++p) {
             EXPECT_FALSE(t.allows(static_cast<unsigned char>(*p))) << c.restrict << " " << *p;
+        }
     }
     TextField any;
     EXPECT_TRUE(any.allows(U'ñ'));
@@ -148,8 +150,9 @@ TEST_F(InputFieldTest, EnterArrivesAsKeyDownBubblingFromTheField) {
     stage.setFocus(field.get());
     host::EventDispatcher* target = nullptr;
     stage.addEventListener(host::ev::keyDown, [&](host::Event& e) {
-        if (e.as<host::KeyboardEvent>()->keyCode == host::key::Enter)
+        if (e.as<host::KeyboardEvent>()->keyCode == host::key::Enter) {
             target = e.target();
+        }
     });
     stage.keyDown(host::key::Enter, U'\r');
     EXPECT_EQ(target, field.get());
@@ -169,8 +172,9 @@ TEST_F(InputFieldTest, EnterArrivesAsKeyDownBubblingFromTheField) {
 TEST_F(InputFieldTest, TextInputCanBeCancelledAndNeedsAnInputField) {
     stage.setFocus(field.get());
     field->addEventListener(host::ev::textInput, [](host::Event& e) {
-        if (e.as<host::TextEvent>()->text == "no")
+        if (e.as<host::TextEvent>()->text == "no") {
             e.preventDefault();
+        }
     });
     stage.textInput("no");
     EXPECT_EQ(field->text(), "");
@@ -228,8 +232,9 @@ TEST(PangoText, PixelsToPangoUnitsRoundAndClamp) {
         {-std::numeric_limits<double>::infinity(), lo},
         {std::numeric_limits<double>::quiet_NaN(), 0},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(host::detail::pangoUnits(c.px), c.units) << c.px;
+    }
 
     // A measure with such values lays out without failing.
     host::PangoMeasurer pango;

@@ -27,8 +27,9 @@ std::shared_ptr<TimelineDef> frames(int count, std::vector<host::FrameLabel> lab
 struct TimelineTest : ::testing::Test {
     host::Stage stage;
     void ticks(int n) {
-        for (int i = 0; i < n; ++i)
+        for (int i = 0; i < n; ++i) {
             stage.tick();
+        }
     }
 };
 
@@ -104,8 +105,9 @@ TEST_F(TimelineTest, GotoClampsFrameZeroToOneAndNextPrevStop) {
 TEST_F(TimelineTest, GotoRunsTheDestinationScriptAtOnceAndOnlyOnChange) {
     auto clip = std::make_shared<MovieClip>(frames(5));
     std::vector<int> ran;
-    for (int f = 1; f <= 5; ++f)
+    for (int f = 1; f <= 5; ++f) {
         clip->addFrameScript(f, [&ran, f] { ran.push_back(f); });
+    }
     clip->gotoAndStop(4);
     EXPECT_EQ(ran, (std::vector<int>{4}));
     clip->gotoAndStop(4);
@@ -206,8 +208,9 @@ TEST_F(TimelineTest, EnteringChildrenTakeTheirDepthAmongPlacementsAndCodeChildre
     clip->addChild(code);
     const auto order = [&] {
         std::string out;
-        for (int i = 0; i < clip->numChildren(); ++i)
+        for (int i = 0; i < clip->numChildren(); ++i) {
             out += clip->getChildAt(i)->name() + " ";
+        }
         return out;
     };
     EXPECT_EQ(order(), "a c code ");
@@ -224,8 +227,9 @@ host::Keyframe key(int frame, double x = 0, std::optional<bool> visible = std::n
     host::Keyframe k;
     k.frame = frame;
     k.x = x;
-    if (visible)
+    if (visible) {
         k.visible = *visible;
+    }
     return k;
 }
 

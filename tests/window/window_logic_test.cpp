@@ -54,8 +54,9 @@ TEST(KeyCodeForSdlKey, NameEntryAndEditingKeys) {
         {SDLK_UNKNOWN, 0},
         {SDLK_APPLICATION, 0},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(keyCodeForSdlKey(c.sdl), c.code) << SDL_GetKeyName(c.sdl);
+    }
 }
 
 // The game switches from 24 to 30 frames a second while running: the frame after the switch

@@ -163,8 +163,9 @@ TEST_F(WindowTest, ANameIsTypedEditedAndEntered) {
     std::vector<unsigned> keys;
     field->addEventListener(ev::keyDown,
                             [&keys](Event& e) { keys.push_back(e.as<KeyboardEvent>()->keyCode); });
-    for (const char* typed : {"O", "'", "B", "r", "i", "e", "n", "-", "2", " ", "x", "!"})
+    for (const char* typed : {"O", "'", "B", "r", "i", "e", "n", "-", "2", " ", "x", "!"}) {
         pushText(typed);
+    }
     pushKey(SDLK_BACKSPACE);
     pushKey(SDLK_RETURN);
     frame();
@@ -200,10 +201,12 @@ TEST_F(WindowTest, ASlowFrameDoesNotMoveTheGameClockFurther) {
     window->run(
         [&] {
             stage.tick();
-            if (++frames == 1)
+            if (++frames == 1) {
                 first = stage.clockMs();
-            if (frames == 2)
+            }
+            if (frames == 2) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(150));
+            }
         },
         [&] { return frames < 5; });
     EXPECT_DOUBLE_EQ(stage.clockMs() - first, 4 * 20.0);
@@ -233,8 +236,9 @@ TEST_F(WindowTest, ShowsExactlyWhatAScreenshotShows) {
             reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(a->pixels) + y * a->pitch);
         const auto* pb = reinterpret_cast<const Uint32*>(
             static_cast<const Uint8*>(shotSdl->pixels) + y * shotSdl->pitch);
-        for (int x = 0; x < 640; ++x)
+        for (int x = 0; x < 640; ++x) {
             differing += (pa[x] & 0xFFFFFF) != (pb[x] & 0xFFFFFF);
+        }
     }
     EXPECT_EQ(differing, 0);
     SDL_FreeSurface(a);
@@ -276,8 +280,9 @@ TEST_F(WindowTest, TheScreenshotFileHoldsWhatTheWindowShows) {
             reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(a->pixels) + y * a->pitch);
         for (int x = 0; x < 640; ++x) {
             translucent += (shot->getPixel32(x, y) >> 24) != 0xFFu;
-            if ((row[x] & 0xFFFFFF) != shot->getPixel(x, y) && differing++ == 0)
+            if ((row[x] & 0xFFFFFF) != shot->getPixel(x, y) && differing++ == 0) {
                 first = std::to_string(x) + "," + std::to_string(y);
+            }
         }
     }
     EXPECT_EQ(translucent, 0);

@@ -48,9 +48,14 @@ SauceBottle::SauceBottle(GameModule& game, std::string sauce, host::DisplayObjec
         timerText_->setVisible(false);
         timerText_->setMouseEnabled(false);
         if (gameObj.training) {
-            timerText_->setFilters({host::GlowFilter{.color = 0x000000, .alpha = 1, .blurX = 3,
-                                                     .blurY = 3, .strength = 1000, .quality = 1,
-                                                     .inner = false, .knockout = false}});
+            timerText_->setFilters({host::GlowFilter{.color = 0x000000,
+                                                     .alpha = 1,
+                                                     .blurX = 3,
+                                                     .blurY = 3,
+                                                     .strength = 1000,
+                                                     .quality = 1,
+                                                     .inner = false,
+                                                     .knockout = false}});
         }
     }
 }
@@ -207,10 +212,9 @@ void SauceBottle::updateTimerClock() {
         return;
     }
     const BuildScreen& bs = *gameObj.buildScreen;
-    timerText_->setText(
-        gameObj.training
-            ? std::to_string(static_cast<int>(std::ceil(bs.toppingRemaining / bs.toppingCapacity * 5)))
-            : "");
+    timerText_->setText(gameObj.training ? std::to_string(static_cast<int>(std::ceil(
+                                               bs.toppingRemaining / bs.toppingCapacity * 5)))
+                                         : "");
 }
 
 void SauceBottle::rolloverBottle() {

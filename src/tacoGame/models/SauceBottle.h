@@ -27,7 +27,7 @@ struct BottleSpot {
 };
 
 inline constexpr BottleSpot bottleSpots[] = {
-    {"verde", 24, Shelf::left},      {"sourcream", 66, Shelf::left}, {"hot", 108, Shelf::left},
+    {"verde", 24, Shelf::left},     {"sourcream", 66, Shelf::left}, {"hot", 108, Shelf::left},
     {"special", 467, Shelf::right}, {"nacho", 377, Shelf::right},   {"mild", 422, Shelf::right},
 };
 

@@ -16,8 +16,14 @@ namespace {
 
 // The training count's hard black outline.
 host::GlowFilter countOutline() {
-    return {.color = 0x000000, .alpha = 1, .blurX = 3, .blurY = 3, .strength = 1000,
-            .quality = 1, .inner = false, .knockout = false};
+    return {.color = 0x000000,
+            .alpha = 1,
+            .blurX = 3,
+            .blurY = 3,
+            .strength = 1000,
+            .quality = 1,
+            .inner = false,
+            .knockout = false};
 }
 
 void ignoreMouse(host::DisplayObject* obj) {
@@ -42,8 +48,8 @@ void maskWith(host::DisplayObject* masked, host::DisplayObject* masker) {
 
 }  // namespace
 
-Spoon::Spoon(GameModule& game, std::string topping, host::DisplayObjectContainer& into,
-             double binX, double binY)
+Spoon::Spoon(GameModule& game, std::string topping, host::DisplayObjectContainer& into, double binX,
+             double binY)
     : gameObj(game), container(&into), whichTopping(std::move(topping)) {
     targetX = binX + binPaddingX;
     targetY = binY + binPaddingY;
@@ -68,8 +74,8 @@ Spoon::Spoon(GameModule& game, std::string topping, host::DisplayObjectContainer
         }
         timerText_->setVisible(gameObj.training);
     }
-    frame_ = host::ScopedListener(*clip, host::ev::enterFrame,
-                                  [this](host::Event&) { animateSpoon(); });
+    frame_ =
+        host::ScopedListener(*clip, host::ev::enterFrame, [this](host::Event&) { animateSpoon(); });
 }
 
 Spoon::~Spoon() {
@@ -170,7 +176,8 @@ void Spoon::updateTimerClock() {
         return;
     }
     const BuildScreen& bs = *gameObj.buildScreen;
-    const double used = std::min(1.0, (bs.toppingCapacity - bs.toppingRemaining) / bs.toppingCapacity);
+    const double used =
+        std::min(1.0, (bs.toppingCapacity - bs.toppingRemaining) / bs.toppingCapacity);
     constexpr double centre = 23;
     constexpr double radius = 23;
     constexpr int segments = 20;
@@ -185,10 +192,9 @@ void Spoon::updateTimerClock() {
     g.lineTo(centre, centre);
     g.endFill();
     if (timerText_ != nullptr) {
-        timerText_->setText(
-            gameObj.training
-                ? std::to_string(static_cast<int>(std::ceil(bs.toppingRemaining / bs.toppingCapacity * 5)))
-                : "");
+        timerText_->setText(gameObj.training ? std::to_string(static_cast<int>(std::ceil(
+                                                   bs.toppingRemaining / bs.toppingCapacity * 5)))
+                                             : "");
     }
 }
 

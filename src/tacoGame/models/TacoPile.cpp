@@ -48,7 +48,8 @@ int Taco::binOf(double x) {
     if (x > distributionStartingX + (distributionAreas - 2) * distributionWidth) {
         return distributionAreas - 1;
     }
-    const int bin = static_cast<int>(std::floor((x - distributionStartingX) / distributionWidth)) + 1;
+    const int bin =
+        static_cast<int>(std::floor((x - distributionStartingX) / distributionWidth)) + 1;
     return std::min(bin, distributionAreas - 1);
 }
 
