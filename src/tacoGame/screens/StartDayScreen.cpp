@@ -46,7 +46,7 @@ void StartDayScreen::setupScreen() {
     clip->gotoAndPlay(1);
     frameListener_ =
         host::ScopedListener(*clip, host::ev::enterFrame, [this](host::Event&) { updateScreen(); });
-    gameObj.soundManager->switchMusic("none");
+    gameObj.soundManager->switchMusic(Music::None);
     gameObj.soundManager->playSound("startofday.wav");
 
     playWorkers(*clip, "walkstartday");
