@@ -117,10 +117,6 @@ void StartDayScreen::placeCustomers() {
     }
 }
 
-bool StartDayScreen::isLeftOut(std::string_view name) const {
-    return std::find(hidden_.begin(), hidden_.end(), name) != hidden_.end();
-}
-
 void StartDayScreen::updateScreen() {
     // The timeline's tweens show what they move on every frame; a figure left out stays out.
     for (const std::string& name : hidden_) {
