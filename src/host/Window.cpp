@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <thread>
+#include <vector>
 
 #include "host/CairoHandles.h"
 #include "host/Stage.h"
@@ -357,6 +358,19 @@ long Window::framesShown() const {
     return view_->framesDrawn();
 }
 
+namespace {
+
+std::vector<SDL_Rect> sdlRects(const std::vector<StageView::Area>& areas) {
+    std::vector<SDL_Rect> rects;
+    rects.reserve(areas.size());
+    for (const auto& a : areas) {
+        rects.push_back({a.x0, a.y0, a.x1 - a.x0, a.y1 - a.y0});
+    }
+    return rects;
+}
+
+}  // namespace
+
 void Window::present() {
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (surface == nullptr) {
@@ -371,6 +385,7 @@ void Window::present() {
     shownSurface_ = surface;
     const Uint32 format = surface->format->format;
     const bool direct = format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888;
+    std::vector<SDL_Rect> changed;
     if (direct) {
         if (SDL_MUSTLOCK(surface)) {
             SDL_LockSurface(surface);
@@ -379,31 +394,35 @@ void Window::present() {
         const cairo::Surface target(
             cairo_image_surface_create_for_data(static_cast<unsigned char*>(surface->pixels),
                                                 CAIRO_FORMAT_RGB24, w, h, surface->pitch));
-        const bool drawn = view_->draw(stage_, target.get(), repaint);
+        changed = sdlRects(view_->draw(stage_, target.get(), repaint));
         if (SDL_MUSTLOCK(surface)) {
             SDL_UnlockSurface(surface);
         }
-        if (drawn) {
-            SDL_UpdateWindowSurface(window_);
+    } else {
+        // Another layout: draw into an image of our own and copy what changed over.
+        if (!canvas_ || cairo_image_surface_get_width(canvas_.get()) != w ||
+            cairo_image_surface_get_height(canvas_.get()) != h) {
+            canvas_ = cairo::imageSurface(CAIRO_FORMAT_RGB24, w, h);
         }
-        return;
+        changed = sdlRects(view_->draw(stage_, canvas_.get(), repaint));
+        SDL_Surface* image =
+            changed.empty()
+                ? nullptr
+                : SDL_CreateRGBSurfaceWithFormatFrom(
+                      cairo_image_surface_get_data(canvas_.get()), w, h, 32,
+                      cairo_image_surface_get_stride(canvas_.get()), SDL_PIXELFORMAT_RGB888);
+        if (image != nullptr) {
+            for (SDL_Rect r : changed) {
+                SDL_Rect to = r;
+                SDL_BlitSurface(image, &r, surface, &to);
+            }
+            SDL_FreeSurface(image);
+        }
     }
-    // Another layout: draw into an image of our own and copy it over.
-    if (!canvas_ || cairo_image_surface_get_width(canvas_.get()) != w ||
-        cairo_image_surface_get_height(canvas_.get()) != h) {
-        canvas_ = cairo::imageSurface(CAIRO_FORMAT_RGB24, w, h);
+    if (!changed.empty()) {
+        // Only what changed goes to the display.
+        SDL_UpdateWindowSurfaceRects(window_, changed.data(), static_cast<int>(changed.size()));
     }
-    if (!view_->draw(stage_, canvas_.get(), repaint)) {
-        return;
-    }
-    SDL_Surface* image = SDL_CreateRGBSurfaceWithFormatFrom(
-        cairo_image_surface_get_data(canvas_.get()), w, h, 32,
-        cairo_image_surface_get_stride(canvas_.get()), SDL_PIXELFORMAT_RGB888);
-    if (image != nullptr) {
-        SDL_BlitSurface(image, nullptr, surface, nullptr);
-        SDL_FreeSurface(image);
-    }
-    SDL_UpdateWindowSurface(window_);
 }
 
 void Window::step(const std::function<void()>& frame) {
