@@ -15,6 +15,8 @@
 #include "host/Script.h"
 #include "host/Stage.h"
 #include "host/StageView.h"
+#include "host/TextField.h"
+#include "host/TextLayout.h"
 
 namespace host {
 namespace {
@@ -226,6 +228,11 @@ int runApplication(int argc, char** argv, const AppIdentity& identity,
     }
 
     Stage stage;
+    // The art's fonts and glyphs load now, at the size frames will be drawn, not in the first
+    // frame that shows a text.
+    detail::warmText(runtime.art().textFormats(),
+                     o.drawSize ? o.drawSize->width / stage.stageWidth() : 1.0,
+                     o.drawSize ? o.drawSize->height / stage.stageHeight() : 1.0);
     std::shared_ptr<DisplayObject> document;
     try {
         document = dev.document ? runtime.art().create(*dev.document) : makeDocument(runtime);

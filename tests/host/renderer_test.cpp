@@ -10,6 +10,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -850,6 +851,45 @@ TEST(Text, IsLaidOutExactlyAsWideAsMeasured) {
         const auto& e = cache.layout(tf);
         EXPECT_DOUBLE_EQ(e.width, tf.textWidth()) << c.text;
         EXPECT_DOUBLE_EQ(e.height, tf.textHeight()) << c.text;
+    }
+}
+
+// A label is laid out once for its content and style: the drawing takes the layout its
+// measuring made, and any change of text, face, size, alignment or wrapping is a layout of its
+// own, kept in turn.
+TEST(Text, MeasuringAndDrawingShareOneLayoutPerContentAndStyle) {
+    TextFormat f;
+    f.font = "Arial Black";
+    f.size = 18;
+    TextField tf;
+    tf.setDefaultTextFormat(f);
+    tf.setWidth(200);
+    tf.setText("Taco Time");
+    const PangoLayout* measured = detail::laidOutText("Taco Time", f, std::nullopt).layout.get();
+    TextLayoutCache cache;
+    EXPECT_EQ(cache.layout(tf).layout.get(), measured);
+    struct Variant {
+        const char* what;
+        std::string text;
+        std::function<void(TextFormat&)> change;
+        std::optional<double> wrap;
+    };
+    const Variant variants[] = {
+        {"text", "Taco Tim", [](TextFormat&) {}, std::nullopt},
+        {"size", "Taco Time", [](TextFormat& v) { v.size = 19; }, std::nullopt},
+        {"face", "Taco Time", [](TextFormat& v) { v.font = "Arial"; }, std::nullopt},
+        {"italic", "Taco Time", [](TextFormat& v) { v.italic = true; }, std::nullopt},
+        {"alignment", "Taco Time", [](TextFormat& v) { v.align = TextAlign::Center; },
+         std::nullopt},
+        {"spacing", "Taco Time", [](TextFormat& v) { v.letterSpacing = 1; }, std::nullopt},
+        {"wrapping", "Taco Time", [](TextFormat&) {}, 196.0},
+    };
+    for (const auto& v : variants) {
+        TextFormat g = f;
+        v.change(g);
+        const PangoLayout* other = detail::laidOutText(v.text, g, v.wrap).layout.get();
+        EXPECT_NE(other, measured) << v.what;
+        EXPECT_EQ(detail::laidOutText(v.text, g, v.wrap).layout.get(), other) << v.what;
     }
 }
 
