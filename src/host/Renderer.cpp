@@ -706,7 +706,7 @@ struct Renderer::Impl {
             paintFigures(ctx.cr, FigureBuilder().build(commands), m, alpha, ctx.maskMode);
             return;
         }
-        const bool cached = drawThroughCache(hashDrawing(commands), &g, m, *b, alpha, ctx,
+        const bool cached = drawThroughCache(g.contentHash(hashDrawing), &g, m, *b, alpha, ctx,
                                              [&commands](cairo_t* cr, const Matrix& toImage) {
                                                  paintFigures(cr, FigureBuilder().build(commands),
                                                               toImage, 1.0, false);
@@ -1024,7 +1024,7 @@ struct Renderer::Impl {
             signature(*mask, true, h, ctx, true);
         }
         if (const Graphics* g = o.graphicsIfAny()) {
-            h = mix(h, hashDrawing(g->commands()));
+            h = mix(h, g->contentHash(hashDrawing));
         }
         if (const auto* tf = dynamic_cast<const TextField*>(&o)) {
             h = mix(h, std::hash<std::string>()(tf->text()));
@@ -1354,6 +1354,11 @@ struct Renderer::Impl {
     struct ShownItem {
         std::uint64_t look = 0;
         DeviceRect area;
+        // A drawing's content and placement: one that only moves, fades or changes places in
+        // the order changes only where its figures are (drifting clouds in one drawing).
+        std::uint64_t content = 0;
+        Matrix placed;
+        const Graphics* drawing = nullptr;  // this frame's only
     };
     using Items = std::unordered_map<ItemKey, ShownItem, ItemKeyHash>;
     // What the target of renderStageChanges holds.
@@ -1365,14 +1370,46 @@ struct Renderer::Impl {
     Items shownItems, listing;
     ItemKey listedLast;
 
-    void listItem(ItemKey key, std::uint64_t look, const Matrix& m, const DeviceRect& area) {
+    ShownItem& listItem(ItemKey key, std::uint64_t look, const Matrix& m, const DeviceRect& area) {
         for (double v : {m.a, m.b, m.c, m.d, m.tx, m.ty}) {
             look = mix(look, bitsOf(v));
         }
         look = mix(mix(look, reinterpret_cast<std::uintptr_t>(listedLast.object)),
                    static_cast<std::uint64_t>(listedLast.kind));
-        listing.insert_or_assign(key, ShownItem{look, area});
         listedLast = key;
+        return listing.insert_or_assign(key, ShownItem{look, area, 0, m, nullptr}).first->second;
+    }
+
+    // Each figure's bounds of a drawing (its own space), per content; none past a few dozen.
+    static constexpr std::size_t kMaxFigures = 48;
+    std::unordered_map<std::uint64_t, std::vector<Rect>> figureBounds;
+    const std::vector<Rect>& figuresOf(std::uint64_t content, const Graphics& g) {
+        if (figureBounds.size() > 4096) {
+            figureBounds.clear();
+        }
+        const auto [it, fresh] = figureBounds.try_emplace(content);
+        if (!fresh || g.paths().size() > kMaxFigures) {
+            return it->second;
+        }
+        for (const auto& path : g.paths()) {
+            const double half = path.line && path.line->width ? std::max(*path.line->width, 1.0) / 2
+                                : path.line                   ? 0.5
+                                                              : 0;
+            double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+            for (const auto& contour : path.contours) {
+                for (const Point& p : contour) {
+                    x0 = std::min(x0, p.x);
+                    y0 = std::min(y0, p.y);
+                    x1 = std::max(x1, p.x);
+                    y1 = std::max(y1, p.y);
+                }
+            }
+            if (x0 <= x1 && y0 <= y1) {
+                it->second.push_back(
+                    {x0 - half, y0 - half, x1 - x0 + 2 * half, y1 - y0 + 2 * half});
+            }
+        }
+        return it->second;
     }
 
     // Lists what drawObject draws, as it decides it (visibility, masks, alpha, layers).
@@ -1400,8 +1437,11 @@ struct Renderer::Impl {
         }
         if (const Graphics* g = o.graphicsIfAny(); g != nullptr && !g->empty()) {
             if (const auto b = g->bounds()) {
-                listItem({&o, ItemKind::Drawing}, mix(hashDrawing(g->commands()), bitsOf(alpha)), m,
-                         DeviceRect::of(m, *b));
+                const std::uint64_t content = g->contentHash(hashDrawing);
+                ShownItem& item = listItem({&o, ItemKind::Drawing}, mix(content, bitsOf(alpha)), m,
+                                           DeviceRect::of(m, *b));
+                item.content = content;
+                item.drawing = g;
             }
         }
         if (const auto* tf = dynamic_cast<const TextField*>(&o)) {
@@ -1449,8 +1489,20 @@ struct Renderer::Impl {
             if (it == shownItems.end()) {
                 areas.push_back(now.area);
             } else if (it->second.look != now.look) {
-                areas.push_back(now.area);
-                areas.push_back(it->second.area);
+                const ShownItem& was = it->second;
+                const std::vector<Rect>* figures =
+                    now.drawing != nullptr && now.content == was.content
+                        ? &figuresOf(now.content, *now.drawing)
+                        : nullptr;
+                if (figures != nullptr && !figures->empty()) {
+                    for (const Rect& f : *figures) {
+                        areas.push_back(DeviceRect::of(was.placed, f));
+                        areas.push_back(DeviceRect::of(now.placed, f));
+                    }
+                } else {
+                    areas.push_back(now.area);
+                    areas.push_back(was.area);
+                }
             }
         }
         for (const auto& [key, was] : shownItems) {
@@ -1467,7 +1519,7 @@ struct Renderer::Impl {
     static std::vector<DeviceRect> mergeAreas(std::vector<DeviceRect> raw, const DeviceRect& view) {
         constexpr double kPad = 3;
         constexpr std::size_t kMaxAreas = 8;
-        constexpr std::size_t kMaxRaw = 64;
+        constexpr std::size_t kMaxRaw = 160;
         constexpr double kJoinSlack = 64 * 64;  // pixels a join may add and still be worth it
         std::vector<DeviceRect> areas;
         DeviceRect all;

@@ -577,6 +577,13 @@ TEST(Rendering, RedrawingOnlyWhatChangedGivesTheWholeFrame) {
         wedge->setMask(masker);
         doc->addChild(wedge);
         doc->addChild(masker);
+        auto clouds = std::make_shared<Shape>();  // drifting clouds, all in one drawing
+        for (int i = 0; i < 4; ++i) {
+            clouds->graphics().beginFill(0xFFFFFF, 0.9);
+            clouds->graphics().drawEllipse(i * 170.0, 20 + (i % 2) * 25, 90, 36);
+            clouds->graphics().endFill();
+        }
+        doc->addChild(clouds);
         auto pixels = std::make_shared<BitmapData>(8, 8, true, 0);
         auto bitmap = std::make_shared<Bitmap>(pixels);
         bitmap->setPosition(300.5, 400);
@@ -604,6 +611,7 @@ TEST(Rendering, RedrawingOnlyWhatChangedGivesTheWholeFrame) {
             shapes[9]->graphics().endFill();
             label->setText(t % 3 == 0 ? "" : "Order " + std::to_string(t));
             masker->setX(8.0 * (t % 3));
+            clouds->setX(clouds->x() - 0.7);
             pixels->fillRect({static_cast<double>(t % 8), 0, 1, 8}, 0xFF000000u | (0x1F3Fu * t));
             changes.renderStageChanges(stage, window, w, h, t == 0);
             cairo_surface_t* whole = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
@@ -626,6 +634,14 @@ TEST(Rendering, RedrawsOnlyAroundWhatChanged) {
     auto cloud = disc(0, 0, 20, 0xFFFFFF);
     cloud->setPosition(100, 80);
     doc->addChild(cloud);
+    auto clouds = std::make_shared<Shape>();  // far apart, in one drawing
+    const Rect puffs[] = {{20, 200, 60, 30}, {520, 200, 60, 30}, {20, 300, 60, 30}};
+    for (const Rect& p : puffs) {
+        clouds->graphics().beginFill(0xFFFFFF);
+        clouds->graphics().drawEllipse(p.x, p.y, p.width, p.height);
+        clouds->graphics().endFill();
+    }
+    doc->addChild(clouds);
     doc->addChild(disc(500, 400, 30, 0x806040));
     cairo_surface_t* window = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 640, 480);
     Renderer r;
@@ -654,6 +670,15 @@ TEST(Rendering, RedrawsOnlyAroundWhatChanged) {
     EXPECT_TRUE(covers(moved, before));
     EXPECT_TRUE(covers(moved, cloud->getBounds(&stage)));
     EXPECT_LT(pixelsOf(moved), 640L * 480 / 50);
+    // A drawing that only moves is redrawn where its figures were and are, not between them.
+    clouds->setX(3.5);
+    const Areas drifted = r.renderStageChanges(stage, window, 640, 480, false);
+    for (const Rect& p : puffs) {
+        EXPECT_TRUE(covers(drifted, p)) << p.x << "," << p.y;
+        EXPECT_TRUE(covers(drifted, {p.x + 3.5, p.y, p.width, p.height})) << p.x << "," << p.y;
+    }
+    EXPECT_FALSE(covers(drifted, {300, 210, 1, 1}));
+    EXPECT_LT(pixelsOf(drifted), 640L * 480 / 10);
     EXPECT_EQ(pixelsOf(r.renderStageChanges(stage, window, 640, 480, true)), 640L * 480);
     cairo_surface_destroy(window);
 }
