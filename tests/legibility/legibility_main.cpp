@@ -3,8 +3,9 @@
 // DIR, writes DIR/NAME.png: the contact sheet), and every training step a script goes through is
 // checked on its own, with its target clear of the training card.
 //
-//   legibility [--shots DIR] [--faults FILE] SCRIPT...
+//   legibility [--shots DIR] [--faults FILE] [SCRIPT...]
 //
+// Without scripts it plays the ones that reach every screen (kScripts), from the repository root.
 // A script's "#! args:" line (--seed, --param) and "#! saves:" folder are honoured as the script
 // tests do. Prints one summary line and a line per fault; exits 1 when a script fails, a fault
 // is found or a training step is never reached.
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -37,6 +39,7 @@
 #include "host/Sound.h"
 #include "host/Stage.h"
 #include "host/Storage.h"
+#include "host/TextField.h"
 #include "tacoGame/core/GameModule.h"
 #include "tacoGame/managers/TicketManager.h"
 #include "tacoGame/models/Taco.h"
@@ -53,6 +56,7 @@ using tacoGame::GameModule;
 using tacoGame::Ticket;
 
 constexpr int kTrainingSteps = 25;
+constexpr int kLoopingFrames = 30;
 
 // The objects the screens are made of: what a station or an overlay shows is one screen each,
 // and the training card is a screen of its own over the HUD.
@@ -113,7 +117,28 @@ std::string screenKey(const GameModule& game) {
                 token += "-bg" + std::to_string(bg->currentFrame());
             }
         }
+        // The film's scenes are its children, one over the other.
+        if (s->symbolName() == "introMC") {
+            const auto& children = s->asContainer()->children();
+            for (auto it = children.rbegin(); it != children.rend(); ++it) {
+                if ((*it)->visible() && (*it)->name().starts_with("intro")) {
+                    token += "-" + (*it)->name();
+                    break;
+                }
+            }
+        }
+        // A menu screen says which one it is in its title.
+        if (const auto* title = dynamic_cast<const host::TextField*>(
+                host::findPath(const_cast<DisplayObject&>(*s), "topPanel/titleField"));
+            title && !title->text().empty()) {
+            token += "-" + title->text();
+        }
         key += (key.empty() ? "" : "+") + token;
+    }
+    for (char& c : key) {
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '+' && c != '-') {
+            c = '_';
+        }
     }
     return key.empty() ? "empty" : key;
 }
@@ -325,6 +350,15 @@ class TrainingWatch {
     int step_ = 0;
 };
 
+// The runs that reach every screen, from the repository root: the new career and its training
+// day, a day of four and a day 6 with a rank-up through the shop, pay day and both cards into
+// day 7, and every section of the pause menu.
+const char* const kScripts[] = {
+    "tests/scripts/menus_new_career_full.script", "tests/scripts/service_training_whole_day.script",
+    "tests/scripts/career_day6_to_day7.script",   "tests/scripts/game_pause_menu_sections.script",
+    "tests/scripts/service_day_of_four.script",   "tests/scripts/career_day7_chain.script",
+};
+
 struct ScriptRun {
     fs::path script;
     host::LaunchOptions options;
@@ -429,21 +463,22 @@ bool play(const ScriptRun& run, const fs::path& saves, const std::optional<fs::p
         return runtime.storage().readStored(name, &why);
     });
     runner.setSoundLog([&runtime] { return runtime.sound().takeStarted(); });
+    std::string shownKey;
+    int framesShown = 0;
+    // Every frame where the screens stand still (each stop frame) is looked at, once a screen.
     runner.setAfterTick([&] {
         runtime.sound().advance(1000.0 / stage.frameRate());
         training.afterTick();
+        // A screen that loops (a spinning starburst) is looked at once it has stood a second.
+        std::string key = screenKey(*game);
+        framesShown = key == shownKey ? framesShown + 1 : 0;
+        shownKey = key;
+        if (settled(*game) ||
+            (framesShown >= kLoopingFrames && !(game->hud && game->hud->duringTransition))) {
+            sample(key);
+        }
     });
-    // Step by step, so that every frame a step ends on can be looked at once it stands still.
-    bool ok = true;
-    for (const auto& step : run.steps.steps) {
-        if (!runner.run(host::Script{{step}}, run.script.parent_path())) {
-            ok = false;
-            break;
-        }
-        if (settled(*game)) {
-            sample(screenKey(*game));
-        }
-    }
+    const bool ok = runner.run(run.steps, run.script.parent_path());
     const auto& seen = training.finish();
     steps.insert(seen.begin(), seen.end());
     faults.insert(faults.end(), checker.faults().begin(), checker.faults().end());
@@ -469,6 +504,9 @@ int main(int argc, char** argv) {
         } else {
             scripts.emplace_back(a);
         }
+    }
+    if (scripts.empty()) {
+        scripts.assign(std::begin(kScripts), std::end(kScripts));
     }
     if (shots) {
         fs::create_directories(*shots);
