@@ -258,6 +258,11 @@ void CareerPlayer::typeText(const std::string& text) {
     step("type \"" + text + "\"");
 }
 
+void CareerPlayer::expectSaved(const std::string& keys, const std::string& json) {
+    step("expect saved " + std::string(tacoGame::UserData::saveSlotPrefix) + std::to_string(kSlot) +
+         " " + keys + " " + json);
+}
+
 void CareerPlayer::key(const std::string& name) {
     step("key " + name);
 }
@@ -969,7 +974,11 @@ bool CareerPlayer::pour(tacoGame::Pan& pan, const std::string& wanted) {
 bool CareerPlayer::buildStep() {
     tacoGame::BuildScreen& build = *game_->buildScreen;
     if (!build.currentTaco) {
-        return false;
+        // The station takes the next queued taco when it is shown.
+        if (build.tacoQueue.empty() || build.isActive()) {
+            return false;
+        }
+        return goTo(StationId::build);
     }
     tacoGame::Taco& taco = *build.currentTaco;
     Job* job = jobOfTaco(&taco);

@@ -91,6 +91,11 @@ class CareerPlayer {
     // day as its results are read. False when the player got stuck: `failure()` says where.
     bool play(int days, const std::function<void(const DayReport&)>& onDay = {});
 
+    // The runner's check of the slot's save file on disk (`expect saved`, which waits for a
+    // write in flight): the value at `keys` equals `json`. Kept in the script like every step;
+    // throws with the runner's message when it fails.
+    void expectSaved(const std::string& keys, const std::string& json);
+
     // The whole run as a script of the runner's steps.
     std::string script() const { return script_.str(); }
     const std::string& failure() const { return failure_; }
