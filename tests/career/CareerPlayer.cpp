@@ -23,6 +23,7 @@
 #include "tacoGame/data/UserData.h"
 #include "tacoGame/managers/CustomerManager.h"
 #include "tacoGame/managers/TicketManager.h"
+#include "tacoGame/models/Customer.h"
 #include "tacoGame/models/GrillTools.h"
 #include "tacoGame/models/Pan.h"
 #include "tacoGame/models/SauceBottle.h"
@@ -36,6 +37,7 @@
 #include "tacoGame/screens/GiveOrderScreen.h"
 #include "tacoGame/screens/GrillScreen.h"
 #include "tacoGame/screens/OrderScreen.h"
+#include "tacoGame/screens/ServeGrading.h"
 #include "tacoGame/screens/Stations.h"
 #include "tacoGame/screens/UpgradeScreen.h"
 #include "tacoGame/utils/APIHelper.h"
@@ -228,6 +230,7 @@ void CareerPlayer::wait(int n) {
     for (int i = 0; i < n; ++i) {
         runner_->tick();
         ++pendingWait_;
+        noteServe();
         checkProgress();
     }
 }
@@ -556,6 +559,10 @@ bool CareerPlayer::actOnMenus() {
         actInShop();
         return true;
     }
+    if (find("gameOverlay/MainMenu") != nullptr) {
+        actInPauseMenu();
+        return true;
+    }
     if (find("gameOverlay/StartDayPanel") != nullptr) {
         auto* next = smartButton(find("gameOverlay/StartDayPanel/bottomPanel/Continue"));
         auto* shop =
@@ -656,31 +663,36 @@ void CareerPlayer::actInShop() {
 bool CareerPlayer::wearNewHat() {
     const tacoGame::UserData& user = *game_->userData;
     // The newest hat owned is the one to wear.
-    std::string newest;
+    wantedHat_.clear();
     for (std::size_t i = 0; i < tacoGame::GameData::hatNames.size(); ++i) {
         const int id = tacoGame::GameData::hatShopIDs[i];
         if (id != 0 && user.hasBonus(id)) {
-            newest = tacoGame::GameData::hatNames[i];
+            wantedHat_ = tacoGame::GameData::hatNames[i];
         }
     }
     hatPending_ = false;
-    if (newest.empty() || user.wearingHat == newest) {
+    if (wantedHat_.empty() || user.wearingHat == wantedHat_) {
         return false;
     }
-    if (!clickPath("gameOverlay/@hudMC/pause_btn")) {
-        return false;
+    return clickPath("gameOverlay/@hudMC/pause_btn");
+}
+
+void CareerPlayer::actInPauseMenu() {
+    // The worker's hats turn on the info page, the one the menu opens on.
+    static constexpr int hatTurns = 12;
+    if (!wantedHat_.empty() && game_->userData->wearingHat != wantedHat_ && hatTurns_ < hatTurns) {
+        if (clickPath("gameOverlay/MainMenu/**/info/hat_right_btn")) {
+            ++hatTurns_;
+        }
+        wait(1);
+        return;
     }
-    if (!waitFor([this] { return shown("gameOverlay/MainMenu/**/hat_right_btn"); }, 90)) {
-        clickPath("gameOverlay/MainMenu/bottomPanel/Back to Game");
-        return true;
+    hatTurns_ = 0;
+    wantedHat_.clear();
+    if (!clickPath("gameOverlay/MainMenu/bottomPanel/Back to Game")) {
+        wait(1);
     }
-    for (int i = 0; i < 8 && game_->userData->wearingHat != newest; ++i) {
-        clickPath("gameOverlay/MainMenu/**/hat_right_btn");
-        wait(2);
-    }
-    clickPath("gameOverlay/MainMenu/bottomPanel/Back to Game");
-    waitFor([this] { return find("gameOverlay/MainMenu") == nullptr; }, 90);
-    return true;
+    wait(1);
 }
 
 // --- The kitchen -----------------------------------------------------------------------------
@@ -1129,9 +1141,12 @@ void CareerPlayer::noteServe() {
     if (atServe && !serving_) {
         serving_ = true;
         if (!game_->giveOrderScreen->servedNobody) {
-            gradesToday_.push_back(game_->giveOrderScreen->totalScore);
+            // The grade of the serve, before a seal's or a fifth star's bonus points.
+            const tacoGame::GiveOrderScreen& serve = *game_->giveOrderScreen;
+            const bool closer = serve.currentCustomer && serve.currentCustomer->isCloser;
+            gradesToday_.push_back(tacoGame::grading::totalScore(serve.buildScore, serve.grillScore,
+                                                                 serve.waitScore, closer));
         }
-        std::erase_if(jobs_, [](const auto& j) { return j->onTray; });
     } else if (!atServe && hud != nullptr && hud->currentStation != StationId::giveOrder) {
         serving_ = false;
     }
@@ -1139,7 +1154,6 @@ void CareerPlayer::noteServe() {
 
 void CareerPlayer::actInKitchen() {
     noteTickets();
-    noteServe();
     tacoGame::GameHUD& hud = *game_->hud;
     if (hud.duringTransition || hud.currentStation == StationId::takeOrder ||
         hud.currentStation == StationId::giveOrder || hud.currentStation == StationId::none ||
@@ -1175,7 +1189,6 @@ void CareerPlayer::actInKitchen() {
 
 void CareerPlayer::actInTraining() {
     noteTickets();
-    noteServe();
     tacoGame::GameHUD& hud = *game_->hud;
     if (hud.duringTransition || hud.currentStation == StationId::none) {
         wait(1);

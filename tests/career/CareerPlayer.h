@@ -132,6 +132,7 @@ class CareerPlayer {
     void readResults();
     void actInShop();
     bool wearNewHat();
+    void actInPauseMenu();
 
     // --- The kitchen ----------------------------------------------------------------------
     void actInKitchen();
@@ -178,6 +179,8 @@ class CareerPlayer {
     bool shopVisited_ = false;
     bool resultsRead_ = false;
     bool hatPending_ = false;
+    std::string wantedHat_;
+    int hatTurns_ = 0;
     std::int64_t dayShown_ = 0;
     int daysLeft_ = 0;
     int daysPlayed_ = 0;
