@@ -217,13 +217,20 @@ int CareerPlayer::frames() const {
 
 void CareerPlayer::step(const std::string& line) {
     if (pendingWait_ > 0) {
-        script_ << "wait " << pendingWait_ << "\n";
+        emit("wait " + std::to_string(pendingWait_));
         pendingWait_ = 0;
     }
     if (!runner_->run(host::Script::parse(line))) {
         throw std::runtime_error("the runner refused \"" + line + "\": " + runnerOut_.str());
     }
+    emit(line);
+}
+
+void CareerPlayer::emit(const std::string& line) {
     script_ << line << "\n";
+    if (options_.scriptCopy != nullptr) {
+        *options_.scriptCopy << line << std::endl;
+    }
 }
 
 void CareerPlayer::wait(int n) {
@@ -469,7 +476,7 @@ bool CareerPlayer::play(int days, const std::function<void(const DayReport&)>& o
         act();
     }
     if (pendingWait_ > 0) {
-        script_ << "wait " << pendingWait_ << "\n";
+        emit("wait " + std::to_string(pendingWait_));
         pendingWait_ = 0;
     }
     return failure_.empty();

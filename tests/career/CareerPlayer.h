@@ -77,6 +77,8 @@ class CareerPlayer {
         std::vector<std::pair<std::string, std::string>> params;
         // Runs after every frame, after the sound has moved on (a window shows the frame).
         std::function<void()> afterFrame;
+        // Also gets every script line as it is run (a run that dies leaves its steps there).
+        std::ostream* scriptCopy = nullptr;
         // Frames without a serve, a change of screen or station or a training step.
         int stuckFrames = 3000;
     };
@@ -109,6 +111,7 @@ class CareerPlayer {
     struct Job;
     // --- Input, run through the runner and written down ------------------------------------
     void step(const std::string& line);
+    void emit(const std::string& line);
     void wait(int frames = 1);
     void move(host::Point p);
     void press(host::Point p);

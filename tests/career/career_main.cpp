@@ -110,6 +110,12 @@ int main(int argc, char** argv) {
             }
         };
     }
+    std::ofstream scriptFile;
+    if (scriptOut) {
+        scriptFile.open(*scriptOut);
+        scriptFile << "#! args: --seed " << options.seed << "\n";
+        options.scriptCopy = &scriptFile;
+    }
     int status = 0;
     {
         career::CareerPlayer player(options);
@@ -137,10 +143,6 @@ int main(int argc, char** argv) {
         if (!ok && status == 0) {
             std::cerr << "career: " << player.failure() << "\n";
             status = 1;
-        }
-        if (scriptOut) {
-            std::ofstream out(*scriptOut);
-            out << "#! args: --seed " << options.seed << "\n" << player.script();
         }
         shown.reset();
     }
