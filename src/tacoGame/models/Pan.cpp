@@ -809,7 +809,9 @@ void Pan::endPour() {
     activeTaco->sendOffGrill();
     activeTaco.reset();
     GameHUD& hud = *gameObj.hud;
-    if (hud.currentStation == StationId::build || hud.duringTransition) {
+    // Only a pour that ends with the grill still shown moves on: the player may have gone on
+    // to the counter, or a tray to the serving station, whose serve must not be left.
+    if (hud.currentStation != StationId::grill || hud.duringTransition) {
         return;
     }
     GrillScreen& g = grill();
