@@ -56,6 +56,9 @@ using tacoGame::GameModule;
 using tacoGame::Ticket;
 
 constexpr int kTrainingSteps = 25;
+// A screen is looked at once it has been shown this long (its panels slid in) and stands
+// still, or twice as long when it loops.
+constexpr int kSettleFrames = 15;
 constexpr int kLoopingFrames = 30;
 
 // The objects the screens are made of: what a station or an overlay shows is one screen each,
@@ -469,11 +472,10 @@ bool play(const ScriptRun& run, const fs::path& saves, const std::optional<fs::p
     runner.setAfterTick([&] {
         runtime.sound().advance(1000.0 / stage.frameRate());
         training.afterTick();
-        // A screen that loops (a spinning starburst) is looked at once it has stood a second.
         std::string key = screenKey(*game);
         framesShown = key == shownKey ? framesShown + 1 : 0;
         shownKey = key;
-        if (settled(*game) ||
+        if ((framesShown >= kSettleFrames && settled(*game)) ||
             (framesShown >= kLoopingFrames && !(game->hud && game->hud->duringTransition))) {
             sample(key);
         }
