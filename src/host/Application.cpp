@@ -80,16 +80,21 @@ void resetSaves(const std::filesystem::path& dir) {
 
 }  // namespace
 
+void connectRunner(HeadlessRunner& runner, Runtime& runtime, Stage& stage) {
+    runner.setShotHook(makeShotHook(stage));
+    runner.setPixelHook([&stage](double x, double y) { return stagePixel(stage, x, y); });
+    runtime.sound().setRecordStarts(true);
+    runner.setSavedReader([&runtime](const std::string& name, std::string& why) {
+        return runtime.storage().readStored(name, &why);
+    });
+    runner.setSoundLog([&runtime] { return runtime.sound().takeStarted(); });
+    runner.setAfterTick(
+        [&runtime, &stage] { runtime.sound().advance(1000.0 / stage.frameRate()); });
+}
+
 int runHeadless(AppContext& app) {
     HeadlessRunner runner(app.stage, app.out);
-    runner.setShotHook(makeShotHook(app.stage));
-    runner.setPixelHook([&app](double x, double y) { return stagePixel(app.stage, x, y); });
-    app.runtime.sound().setRecordStarts(true);
-    runner.setSavedReader([&app](const std::string& name, std::string& why) {
-        return app.runtime.storage().readStored(name, &why);
-    });
-    runner.setSoundLog([&app] { return app.runtime.sound().takeStarted(); });
-    runner.setAfterTick([&app] { app.runtime.sound().advance(1000.0 / app.stage.frameRate()); });
+    connectRunner(runner, app.runtime, app.stage);
     const LaunchOptions& o = app.options;
     // --draw-size: every frame drawn as a window of that size would draw it.
     StageView view;

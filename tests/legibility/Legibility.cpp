@@ -284,18 +284,19 @@ struct Checker::Impl {
         }
     }
 
-    void checkCovered(std::size_t index, const Frame& base) {
+    // What is drawn above the text near its box: of its own screen, or of the screens over it.
+    std::vector<DisplayObject*> drawnAbove(std::size_t index, bool ownScreen) const {
         const Drawn& d = drawn[index];
-        const auto& t = static_cast<const host::TextField&>(*d.obj);
-        const Rect box = grown(boxOnStage(t), 4);
+        const Rect box = grown(boxOnStage(static_cast<const host::TextField&>(*d.obj)), 4);
         std::vector<DisplayObject*> above;
         for (std::size_t j = index + 1; j < drawn.size();) {
             const Drawn& o = drawn[j];
-            if (o.screen != d.screen) {
-                j = o.end;
+            if ((o.screen == d.screen) != ownScreen) {
+                // Another screen's part may hold this text's screen no more than the reverse.
+                j = ownScreen ? o.end : j + 1;
                 continue;
             }
-            if (o.holdsScreen) {
+            if (ownScreen && o.holdsScreen) {
                 ++j;
                 continue;
             }
@@ -304,11 +305,26 @@ struct Checker::Impl {
             }
             j = o.end;
         }
-        if (above.empty()) {
-            return;
+        return above;
+    }
+
+    struct Glyphs {
+        int count = 0;
+        std::vector<std::pair<int, int>> changed;  // glyph pixels that differ without `above`
+        double changedShare() const {
+            return count == 0 ? 0 : static_cast<double>(changed.size()) / count;
         }
+    };
+
+    Glyphs glyphsChangedWithout(std::size_t index, const std::vector<DisplayObject*>& above,
+                                const Frame& base) {
+        Glyphs out;
+        if (above.empty()) {
+            return out;
+        }
+        const auto& t = static_cast<const host::TextField&>(*drawn[index].obj);
         const Frame glyph = glyphs(t);
-        const PixelBox pb = pixelBox(box, width, height);
+        const PixelBox pb = pixelBox(grown(boxOnStage(t), 4), width, height);
         Frame uncovered;
         {
             std::vector<host::DrawingHide> hides;
@@ -317,21 +333,32 @@ struct Checker::Impl {
             }
             uncovered = render();
         }
-        int glyphPixels = 0;
-        std::vector<std::pair<int, int>> changed;
         for (int y = pb.y0; y < pb.y1; ++y) {
             for (int x = pb.x0; x < pb.x1; ++x) {
                 if (glyph.at(x, y) < 128) {
                     continue;
                 }
-                ++glyphPixels;
+                ++out.count;
                 if (base.at(x, y) != uncovered.at(x, y)) {
-                    changed.emplace_back(x, y);
+                    out.changed.emplace_back(x, y);
                 }
             }
         }
-        if (glyphPixels == 0 ||
-            static_cast<double>(changed.size()) <= self.limits_.maxCoveredShare * glyphPixels) {
+        return out;
+    }
+
+    // A text under another screen (the HUD under a menu) is that screen's background.
+    bool behindAnotherScreen(std::size_t index, const Frame& base) {
+        return glyphsChangedWithout(index, drawnAbove(index, false), base).changedShare() >
+               self.limits_.maxCoveredShare;
+    }
+
+    void checkCovered(std::size_t index, const Frame& base) {
+        const auto& t = static_cast<const host::TextField&>(*drawn[index].obj);
+        const auto above = drawnAbove(index, true);
+        const Glyphs g = glyphsChangedWithout(index, above, base);
+        const auto& changed = g.changed;
+        if (g.changedShare() <= self.limits_.maxCoveredShare) {
             return;
         }
         // Name what covers the most of it.
@@ -347,8 +374,8 @@ struct Checker::Impl {
                 worstCount = n;
             }
         }
-        fault(t, "covered: " + percent(static_cast<double>(changed.size()) / glyphPixels) +
-                     " of its glyphs change without " + pathOf(*worst));
+        fault(t, "covered: " + percent(g.changedShare()) + " of its glyphs change without " +
+                     pathOf(*worst));
     }
 
     // Text `lower` is a copy of `upper` drawn under it in the same screen: its shadow or outline.
@@ -388,8 +415,9 @@ struct Checker::Impl {
                 texts.push_back(i);
             }
         }
-        self.texts_ += static_cast<int>(texts.size());
         const Frame base = render();
+        std::erase_if(texts, [&](std::size_t i) { return behindAnotherScreen(i, base); });
+        self.texts_ += static_cast<int>(texts.size());
         Frame noTexts;
         {
             std::vector<host::DrawingHide> hides;

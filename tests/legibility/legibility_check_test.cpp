@@ -107,6 +107,12 @@ const Case kCases[] = {
          Scene::rect(*s.screenB, 90, 95, 60, 40, 0xFFFFFF);
      },
      ""},
+    {"another screen's dim layer over a grey text",
+     [](Scene& s) {
+         Scene::text(*s.screenA, "Read me", 100, 100, 200, 30, 0xAAAAAA);
+         Scene::rect(*s.screenB, 0, 0, 640, 480, 0x000000)->setAlpha(0.5);
+     },
+     ""},
     {"a shadow copy under the text",
      [](Scene& s) {
          Scene::text(*s.screenA, "Read me", 102, 102, 200, 30, 0xCCCCCC);

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "Legibility.h"
+#include "host/Application.h"
 #include "host/ArtLibrary.h"
 #include "host/CommandLine.h"
 #include "host/DisplayObjectContainer.h"
@@ -38,7 +39,6 @@
 #include "host/Script.h"
 #include "host/Sound.h"
 #include "host/Stage.h"
-#include "host/Storage.h"
 #include "host/TextField.h"
 #include "tacoGame/core/GameModule.h"
 #include "tacoGame/managers/TicketManager.h"
@@ -56,6 +56,9 @@ using tacoGame::GameModule;
 using tacoGame::Ticket;
 
 constexpr int kTrainingSteps = 25;
+// A screen is looked at once it has been shown this long (its panels slid in) and stands
+// still, or twice as long when it loops.
+constexpr int kSettleFrames = 15;
 constexpr int kLoopingFrames = 30;
 
 // The objects the screens are made of: what a station or an overlay shows is one screen each,
@@ -438,6 +441,7 @@ bool play(const ScriptRun& run, const fs::path& saves, const std::optional<fs::p
     legibility::Checker checker(stage, isScreenRoot);
     TrainingWatch training(checker, *game);
     host::HeadlessRunner runner(stage, std::cout);
+    host::connectRunner(runner, runtime, stage);
     // Each screen once over all the scripts: its check, and its picture for the contact sheet.
     const auto sample = [&](const std::string& name) {
         if (!sampled.insert(name).second) {
@@ -457,23 +461,16 @@ bool play(const ScriptRun& run, const fs::path& saves, const std::optional<fs::p
         sample(file.stem().string());
         return std::nullopt;
     });
-    runner.setPixelHook([&stage](double x, double y) { return host::stagePixel(stage, x, y); });
-    runtime.sound().setRecordStarts(true);
-    runner.setSavedReader([&runtime](const std::string& name, std::string& why) {
-        return runtime.storage().readStored(name, &why);
-    });
-    runner.setSoundLog([&runtime] { return runtime.sound().takeStarted(); });
     std::string shownKey;
     int framesShown = 0;
     // Every frame where the screens stand still (each stop frame) is looked at, once a screen.
     runner.setAfterTick([&] {
         runtime.sound().advance(1000.0 / stage.frameRate());
         training.afterTick();
-        // A screen that loops (a spinning starburst) is looked at once it has stood a second.
         std::string key = screenKey(*game);
         framesShown = key == shownKey ? framesShown + 1 : 0;
         shownKey = key;
-        if (settled(*game) ||
+        if ((framesShown >= kSettleFrames && settled(*game)) ||
             (framesShown >= kLoopingFrames && !(game->hud && game->hud->duringTransition))) {
             sample(key);
         }
