@@ -19,8 +19,10 @@
 #include "quendral/api/assets/MenuScreen.h"
 #include "quendral/api/assets/SmartButton.h"
 #include "tacoGame/core/GameModule.h"
+#include "tacoGame/data/Challenge.h"
 #include "tacoGame/data/GameData.h"
 #include "tacoGame/data/UserData.h"
+#include "tacoGame/managers/ChallengeManager.h"
 #include "tacoGame/managers/CustomerManager.h"
 #include "tacoGame/managers/TicketManager.h"
 #include "tacoGame/models/Customer.h"
@@ -238,6 +240,9 @@ void CareerPlayer::wait(int n) {
         runner_->tick();
         ++pendingWait_;
         noteServe();
+        if (game_->hud && game_->userData) {
+            badgesAtLastServe_ = game_->userData->medalsEarned;
+        }
         checkProgress();
     }
 }
@@ -602,8 +607,18 @@ void CareerPlayer::readResults() {
     d.pointsToday = parseCount(text("points/today_txt")).value_or(-1);
     d.totalPoints = parseCount(text("points/total_txt")).value_or(-1);
     d.rank = static_cast<int>(parseCount(text("points/rank_txt")).value_or(-1));
+    d.rankTitle = text("points/rank_title");
     d.moneyCents = parseMoney(text("tips/total_txt")).value_or(-1);
     d.badges = user.getTotalBadgesEarned();
+    // Badges of the service quality are paid before the total is shown, the rest by the save.
+    const auto& table = game_->challengeManager->badges;
+    for (std::size_t id = 0; id < table.size() && id < user.medalsEarned.size(); ++id) {
+        const bool before = id < badgesAtLastServe_.size() && badgesAtLastServe_[id] != 0;
+        if (user.medalsEarned[id] != 0 && !before &&
+            table[id].challengeType != tacoGame::Challenge::SERVICEQUALITY) {
+            d.savedRewardCents += table[id].rewardMoney;
+        }
+    }
     gradesToday_.clear();
     jobs_.clear();
     railSlot_ = 0;

@@ -45,7 +45,11 @@ struct DayReport {
     std::int64_t pointsToday = 0;
     std::int64_t totalPoints = 0;
     int rank = 0;
+    std::string rankTitle;
     std::int64_t moneyCents = 0;  // the money in hand the screen showed
+    // Rewards of the badges the day's save paid (a rank's, an unlock's): saved, not in the
+    // total shown.
+    std::int64_t savedRewardCents = 0;
     int badges = 0;
 };
 
@@ -97,6 +101,9 @@ class CareerPlayer {
     // write in flight): the value at `keys` equals `json`. Kept in the script like every step;
     // throws with the runner's message when it fails.
     void expectSaved(const std::string& keys, const std::string& json);
+
+    // Ends the play at the results screen being read (for `onDay`).
+    void stopAfterThisDay() { daysLeft_ = 0; }
 
     // The whole run as a script of the runner's steps.
     std::string script() const { return script_.str(); }
@@ -176,6 +183,7 @@ class CareerPlayer {
     std::vector<std::unique_ptr<Job>> jobs_;
     std::vector<int> gradesToday_;
     std::optional<int> bubbleSince_;
+    std::vector<int> badgesAtLastServe_;  // as the day's last frame left them
     std::map<const tacoGame::Pan*, int> dueSince_;
     bool serving_ = false;
     int railSlot_ = 0;

@@ -1,7 +1,8 @@
 // Plays a career from the title, headless (or shown in a window), and prints one line per day
 // and a summary line. Exit 1 when the player got stuck, 2 for a command line not understood.
 //   career --days N --seed S --skill careful|sloppy [--save-dir DIR] [--window]
-//          [--script-out FILE] [--param key=value]...
+//          [--script-out FILE] [--until-rank R] [--param key=value]...
+// --until-rank ends the run at the results of the day that reached rank R (at most N days).
 #include <chrono>
 #include <fstream>
 #include <iostream>
@@ -20,7 +21,7 @@ namespace {
 int usage(const std::string& why) {
     std::cerr << "career: " << why
               << "\nusage: career --days N --seed S --skill careful|sloppy [--save-dir DIR] "
-                 "[--window] [--script-out FILE] [--param key=value]\n";
+                 "[--window] [--script-out FILE] [--until-rank R] [--param key=value]\n";
     return 2;
 }
 
@@ -37,6 +38,7 @@ std::optional<long long> wholeNumber(const std::string& text) {
 int main(int argc, char** argv) {
     career::CareerPlayer::Options options;
     int days = 1;
+    int untilRank = 0;
     bool window = false;
     std::optional<std::string> scriptOut;
     options.saveDir =
@@ -58,13 +60,15 @@ int main(int argc, char** argv) {
         if (!v) {
             return usage(a + " needs a value");
         }
-        if (a == "--days" || a == "--seed") {
+        if (a == "--days" || a == "--seed" || a == "--until-rank") {
             const auto n = wholeNumber(*v);
-            if (!n || (a == "--days" && (*n < 1 || *n > 100000))) {
+            if (!n || (a != "--seed" && (*n < 1 || *n > 100000))) {
                 return usage(a + " needs a whole number, not \"" + *v + "\"");
             }
             if (a == "--days") {
                 days = static_cast<int>(*n);
+            } else if (a == "--until-rank") {
+                untilRank = static_cast<int>(*n);
             } else {
                 options.seed = static_cast<std::uint64_t>(*n);
             }
@@ -131,8 +135,11 @@ int main(int argc, char** argv) {
         }
         bool ok = false;
         try {
-            ok = player.play(days, [](const career::DayReport& d) {
+            ok = player.play(days, [&](const career::DayReport& d) {
                 std::cout << career::dayLine(d) << std::endl;
+                if (untilRank > 0 && d.rank >= untilRank) {
+                    player.stopAfterThisDay();
+                }
             });
         } catch (const std::exception& e) {
             std::cerr << "career: error after " << player.frames() << " frames: " << e.what()
