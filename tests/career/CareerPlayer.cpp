@@ -2,12 +2,20 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <limits>
+
+#include <unistd.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/allocator_interface.h>
+#endif
 
 #include "host/ArtLibrary.h"
 #include "host/DisplayObject.h"
 #include "host/DisplayObjectContainer.h"
 #include "host/HeadlessRunner.h"
+#include "host/HostInternal.h"
 #include "host/MovieClip.h"
 #include "host/Runtime.h"
 #include "host/Script.h"
@@ -34,6 +42,7 @@
 #include "tacoGame/models/Ticket.h"
 #include "tacoGame/models/TicketTray.h"
 #include "tacoGame/models/toppings/ToppingTable.h"
+#include "tacoGame/screens/BadgeBanner.h"
 #include "tacoGame/screens/BuildScreen.h"
 #include "tacoGame/screens/GameHUD.h"
 #include "tacoGame/screens/GiveOrderScreen.h"
@@ -449,6 +458,46 @@ std::string CareerPlayer::kitchenState() const {
         }
     }
     return out;
+}
+
+namespace {
+void countTree(const DisplayObject& obj, Census& c) {
+    ++c.displayObjects;
+    c.listeners += obj.listenerCount();
+    if (const auto* box = dynamic_cast<const host::DisplayObjectContainer*>(&obj)) {
+        for (int i = 0; i < box->numChildren(); ++i) {
+            countTree(*box->getChildAt(i), c);
+        }
+    }
+}
+
+std::size_t memoryInUse() {
+#if defined(__SANITIZE_ADDRESS__)
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    std::ifstream statm("/proc/self/statm");
+    std::size_t pages = 0;
+    std::size_t resident = 0;
+    statm >> pages >> resident;
+    return resident * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+#endif
+}
+}  // namespace
+
+Census CareerPlayer::census() const {
+    Census c;
+    countTree(*stage_, c);
+    // Per-frame listeners are counted where they are kept, on the list or not.
+    for (const auto& record : host::detail::frameListeners().list) {
+        const auto* owner = dynamic_cast<const DisplayObject*>(record->owner);
+        if (!record->removed && (owner == nullptr || owner->stage() == nullptr)) {
+            ++c.listeners;
+        }
+    }
+    c.soundChannels = runtime_->sound().mixer().activeChannels();
+    c.memoryBytes = memoryInUse();
+    c.bannerShown = game_->badgeBanner && game_->badgeBanner->badgeDropdown;
+    return c;
 }
 
 Summary CareerPlayer::summary() const {

@@ -64,6 +64,17 @@ struct Summary {
     int stuck = 0;
 };
 
+// What the run holds: objects on the display list, live listeners (those of the listed objects
+// and every per-frame one), sound channels playing, and memory (heap bytes in use under the
+// address sanitizer, else the resident size).
+struct Census {
+    std::size_t displayObjects = 0;
+    std::size_t listeners = 0;
+    std::size_t soundChannels = 0;
+    std::size_t memoryBytes = 0;
+    bool bannerShown = false;  // a badge banner is down (its clip and handler count)
+};
+
 // "day 3: customers 4, grades 95 91 90 88, points 364, rank 2, money $12.34, badges 3"
 std::string dayLine(const DayReport& day);
 // "career: N days, rank R, score P, money M, badges B, customers met C, items I, stuck K"
@@ -109,6 +120,7 @@ class CareerPlayer {
     std::string script() const { return script_.str(); }
     const std::string& failure() const { return failure_; }
     Summary summary() const;
+    Census census() const;
     int frames() const;
     tacoGame::GameModule& game() { return *game_; }
     host::Stage& stage() { return *stage_; }
