@@ -2,10 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <limits>
 
-#include <unistd.h>
+#include <malloc.h>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/allocator_interface.h>
@@ -238,7 +237,9 @@ void CareerPlayer::step(const std::string& line) {
 }
 
 void CareerPlayer::emit(const std::string& line) {
-    script_ << line << "\n";
+    if (options_.keepScript) {
+        script_ << line << "\n";
+    }
     if (options_.scriptCopy != nullptr) {
         *options_.scriptCopy << line << std::endl;
     }
@@ -475,11 +476,8 @@ std::size_t memoryInUse() {
 #if defined(__SANITIZE_ADDRESS__)
     return __sanitizer_get_current_allocated_bytes();
 #else
-    std::ifstream statm("/proc/self/statm");
-    std::size_t pages = 0;
-    std::size_t resident = 0;
-    statm >> pages >> resident;
-    return resident * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    const struct mallinfo2 heap = ::mallinfo2();
+    return heap.uordblks + heap.hblkhd;
 #endif
 }
 }  // namespace

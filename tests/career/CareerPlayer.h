@@ -65,8 +65,7 @@ struct Summary {
 };
 
 // What the run holds: objects on the display list, live listeners (those of the listed objects
-// and every per-frame one), sound channels playing, and memory (heap bytes in use under the
-// address sanitizer, else the resident size).
+// and every per-frame one), sound channels playing, and memory (the heap's bytes in use).
 struct Census {
     std::size_t displayObjects = 0;
     std::size_t listeners = 0;
@@ -92,6 +91,9 @@ class CareerPlayer {
         std::vector<std::pair<std::string, std::string>> params;
         // Runs after every frame, after the sound has moved on (a window shows the frame).
         std::function<void()> afterFrame;
+        // Keeps the script for script(); a long run that streams it to `scriptCopy` (or needs
+        // none) need not hold it.
+        bool keepScript = true;
         // Also gets every script line as it is run (a run that dies leaves its steps there).
         std::ostream* scriptCopy = nullptr;
         // Frames without a serve, a change of screen or station or a training step.

@@ -116,6 +116,8 @@ int main(int argc, char** argv) {
             }
         };
     }
+    // The script goes straight to its file, if anywhere: a long run holds none of it.
+    options.keepScript = false;
     std::ofstream scriptFile;
     if (scriptOut) {
         scriptFile.open(*scriptOut);
