@@ -7,7 +7,8 @@
 #include <malloc.h>
 
 #if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/allocator_interface.h>
+// The address sanitizer's runtime counts the heap itself (malloc's own figures say nothing then).
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 #include "host/ArtLibrary.h"
