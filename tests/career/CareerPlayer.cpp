@@ -4,10 +4,18 @@
 #include <cmath>
 #include <limits>
 
+#include <malloc.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+// The address sanitizer's runtime counts the heap itself (malloc's own figures say nothing then).
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
 #include "host/ArtLibrary.h"
 #include "host/DisplayObject.h"
 #include "host/DisplayObjectContainer.h"
 #include "host/HeadlessRunner.h"
+#include "host/HostInternal.h"
 #include "host/MovieClip.h"
 #include "host/Runtime.h"
 #include "host/Script.h"
@@ -19,8 +27,10 @@
 #include "quendral/api/assets/MenuScreen.h"
 #include "quendral/api/assets/SmartButton.h"
 #include "tacoGame/core/GameModule.h"
+#include "tacoGame/data/Challenge.h"
 #include "tacoGame/data/GameData.h"
 #include "tacoGame/data/UserData.h"
+#include "tacoGame/managers/ChallengeManager.h"
 #include "tacoGame/managers/CustomerManager.h"
 #include "tacoGame/managers/TicketManager.h"
 #include "tacoGame/models/Customer.h"
@@ -32,6 +42,7 @@
 #include "tacoGame/models/Ticket.h"
 #include "tacoGame/models/TicketTray.h"
 #include "tacoGame/models/toppings/ToppingTable.h"
+#include "tacoGame/screens/BadgeBanner.h"
 #include "tacoGame/screens/BuildScreen.h"
 #include "tacoGame/screens/GameHUD.h"
 #include "tacoGame/screens/GiveOrderScreen.h"
@@ -227,7 +238,9 @@ void CareerPlayer::step(const std::string& line) {
 }
 
 void CareerPlayer::emit(const std::string& line) {
-    script_ << line << "\n";
+    if (options_.keepScript) {
+        script_ << line << "\n";
+    }
     if (options_.scriptCopy != nullptr) {
         *options_.scriptCopy << line << std::endl;
     }
@@ -238,6 +251,9 @@ void CareerPlayer::wait(int n) {
         runner_->tick();
         ++pendingWait_;
         noteServe();
+        if (game_->hud && game_->userData) {
+            badgesAtLastServe_ = game_->userData->medalsEarned;
+        }
         checkProgress();
     }
 }
@@ -446,6 +462,43 @@ std::string CareerPlayer::kitchenState() const {
     return out;
 }
 
+namespace {
+void countTree(const DisplayObject& obj, Census& c) {
+    ++c.displayObjects;
+    c.listeners += obj.listenerCount();
+    if (const auto* box = dynamic_cast<const host::DisplayObjectContainer*>(&obj)) {
+        for (int i = 0; i < box->numChildren(); ++i) {
+            countTree(*box->getChildAt(i), c);
+        }
+    }
+}
+
+std::size_t memoryInUse() {
+#if defined(__SANITIZE_ADDRESS__)
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    const struct mallinfo2 heap = ::mallinfo2();
+    return heap.uordblks + heap.hblkhd;
+#endif
+}
+}  // namespace
+
+Census CareerPlayer::census() const {
+    Census c;
+    countTree(*stage_, c);
+    // Per-frame listeners are counted where they are kept, on the list or not.
+    for (const auto& record : host::detail::frameListeners().list) {
+        const auto* owner = dynamic_cast<const DisplayObject*>(record->owner);
+        if (!record->removed && (owner == nullptr || owner->stage() == nullptr)) {
+            ++c.listeners;
+        }
+    }
+    c.soundChannels = runtime_->sound().mixer().activeChannels();
+    c.memoryBytes = memoryInUse();
+    c.bannerShown = game_->badgeBanner && game_->badgeBanner->badgeDropdown;
+    return c;
+}
+
 Summary CareerPlayer::summary() const {
     Summary s;
     s.days = daysPlayed_;
@@ -602,8 +655,18 @@ void CareerPlayer::readResults() {
     d.pointsToday = parseCount(text("points/today_txt")).value_or(-1);
     d.totalPoints = parseCount(text("points/total_txt")).value_or(-1);
     d.rank = static_cast<int>(parseCount(text("points/rank_txt")).value_or(-1));
+    d.rankTitle = text("points/rank_title");
     d.moneyCents = parseMoney(text("tips/total_txt")).value_or(-1);
     d.badges = user.getTotalBadgesEarned();
+    // Badges of the service quality are paid before the total is shown, the rest by the save.
+    const auto& table = game_->challengeManager->badges;
+    for (std::size_t id = 0; id < table.size() && id < user.medalsEarned.size(); ++id) {
+        const bool before = id < badgesAtLastServe_.size() && badgesAtLastServe_[id] != 0;
+        if (user.medalsEarned[id] != 0 && !before &&
+            table[id].challengeType != tacoGame::Challenge::SERVICEQUALITY) {
+            d.savedRewardCents += table[id].rewardMoney;
+        }
+    }
     gradesToday_.clear();
     jobs_.clear();
     railSlot_ = 0;

@@ -45,7 +45,11 @@ struct DayReport {
     std::int64_t pointsToday = 0;
     std::int64_t totalPoints = 0;
     int rank = 0;
+    std::string rankTitle;
     std::int64_t moneyCents = 0;  // the money in hand the screen showed
+    // Rewards of the badges the day's save paid (a rank's, an unlock's): saved, not in the
+    // total shown.
+    std::int64_t savedRewardCents = 0;
     int badges = 0;
 };
 
@@ -58,6 +62,16 @@ struct Summary {
     int customersMet = 0;
     int items = 0;
     int stuck = 0;
+};
+
+// What the run holds: objects on the display list, live listeners (those of the listed objects
+// and every per-frame one), sound channels playing, and memory (the heap's bytes in use).
+struct Census {
+    std::size_t displayObjects = 0;
+    std::size_t listeners = 0;
+    std::size_t soundChannels = 0;
+    std::size_t memoryBytes = 0;
+    bool bannerShown = false;  // a badge banner is down (its clip and handler count)
 };
 
 // "day 3: customers 4, grades 95 91 90 88, points 364, rank 2, money $12.34, badges 3"
@@ -77,6 +91,9 @@ class CareerPlayer {
         std::vector<std::pair<std::string, std::string>> params;
         // Runs after every frame, after the sound has moved on (a window shows the frame).
         std::function<void()> afterFrame;
+        // Keeps the script for script(); a long run that streams it to `scriptCopy` (or needs
+        // none) need not hold it.
+        bool keepScript = true;
         // Also gets every script line as it is run (a run that dies leaves its steps there).
         std::ostream* scriptCopy = nullptr;
         // Frames without a serve, a change of screen or station or a training step.
@@ -98,10 +115,14 @@ class CareerPlayer {
     // throws with the runner's message when it fails.
     void expectSaved(const std::string& keys, const std::string& json);
 
+    // Ends the play at the results screen being read (for `onDay`).
+    void stopAfterThisDay() { daysLeft_ = 0; }
+
     // The whole run as a script of the runner's steps.
     std::string script() const { return script_.str(); }
     const std::string& failure() const { return failure_; }
     Summary summary() const;
+    Census census() const;
     int frames() const;
     tacoGame::GameModule& game() { return *game_; }
     host::Stage& stage() { return *stage_; }
@@ -176,6 +197,7 @@ class CareerPlayer {
     std::vector<std::unique_ptr<Job>> jobs_;
     std::vector<int> gradesToday_;
     std::optional<int> bubbleSince_;
+    std::vector<int> badgesAtLastServe_;  // as the day's last frame left them
     std::map<const tacoGame::Pan*, int> dueSince_;
     bool serving_ = false;
     int railSlot_ = 0;

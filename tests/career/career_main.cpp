@@ -1,7 +1,9 @@
 // Plays a career from the title, headless (or shown in a window), and prints one line per day
 // and a summary line. Exit 1 when the player got stuck, 2 for a command line not understood.
 //   career --days N --seed S --skill careful|sloppy [--save-dir DIR] [--window]
-//          [--script-out FILE] [--param key=value]...
+//          [--script-out FILE] [--until-rank R] [--census] [--param key=value]...
+// --census adds a line per day with the counts at its results screen (CareerPlayer::census).
+// --until-rank ends the run at the results of the day that reached rank R (at most N days).
 #include <chrono>
 #include <fstream>
 #include <iostream>
@@ -20,7 +22,7 @@ namespace {
 int usage(const std::string& why) {
     std::cerr << "career: " << why
               << "\nusage: career --days N --seed S --skill careful|sloppy [--save-dir DIR] "
-                 "[--window] [--script-out FILE] [--param key=value]\n";
+                 "[--window] [--script-out FILE] [--until-rank R] [--census] [--param key=value]\n";
     return 2;
 }
 
@@ -37,6 +39,8 @@ std::optional<long long> wholeNumber(const std::string& text) {
 int main(int argc, char** argv) {
     career::CareerPlayer::Options options;
     int days = 1;
+    int untilRank = 0;
+    bool census = false;
     bool window = false;
     std::optional<std::string> scriptOut;
     options.saveDir =
@@ -50,21 +54,23 @@ int main(int argc, char** argv) {
             }
             return std::string(argv[++i]);
         };
-        if (a == "--window") {
-            window = true;
+        if (a == "--window" || a == "--census") {
+            (a == "--window" ? window : census) = true;
             continue;
         }
         const auto v = value();
         if (!v) {
             return usage(a + " needs a value");
         }
-        if (a == "--days" || a == "--seed") {
+        if (a == "--days" || a == "--seed" || a == "--until-rank") {
             const auto n = wholeNumber(*v);
-            if (!n || (a == "--days" && (*n < 1 || *n > 100000))) {
+            if (!n || (a != "--seed" && (*n < 1 || *n > 100000))) {
                 return usage(a + " needs a whole number, not \"" + *v + "\"");
             }
             if (a == "--days") {
                 days = static_cast<int>(*n);
+            } else if (a == "--until-rank") {
+                untilRank = static_cast<int>(*n);
             } else {
                 options.seed = static_cast<std::uint64_t>(*n);
             }
@@ -110,6 +116,8 @@ int main(int argc, char** argv) {
             }
         };
     }
+    // The script goes straight to its file, if anywhere: a long run holds none of it.
+    options.keepScript = false;
     std::ofstream scriptFile;
     if (scriptOut) {
         scriptFile.open(*scriptOut);
@@ -131,8 +139,21 @@ int main(int argc, char** argv) {
         }
         bool ok = false;
         try {
-            ok = player.play(days, [](const career::DayReport& d) {
+            int rankBefore = 1;  // a new career's; a stored slot's first day may say no wrongly
+            ok = player.play(days, [&](const career::DayReport& d) {
                 std::cout << career::dayLine(d) << std::endl;
+                if (census) {
+                    const career::Census c = player.census();
+                    std::cout << "census day " << d.day << ": display objects " << c.displayObjects
+                              << ", listeners " << c.listeners << ", sound channels "
+                              << c.soundChannels << ", memory " << c.memoryBytes / 1024 << " KiB"
+                              << ", rank up " << (d.rank > rankBefore ? "yes" : "no") << ", banner "
+                              << (c.bannerShown ? "yes" : "no") << std::endl;
+                }
+                rankBefore = d.rank;
+                if (untilRank > 0 && d.rank >= untilRank) {
+                    player.stopAfterThisDay();
+                }
             });
         } catch (const std::exception& e) {
             std::cerr << "career: error after " << player.frames() << " frames: " << e.what()

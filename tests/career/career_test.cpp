@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "CareerPlayer.h"
+#include "tacoGame/data/UserData.h"
+#include "tacoGame/managers/CustomerManager.h"
 
 namespace {
 
@@ -40,24 +42,35 @@ struct Case {
 
 class CareerDays : public ::testing::TestWithParam<Case> {};
 
-// Every day ends in its results; the slot then holds the next day and the totals, rank and
-// money the screen showed; every customer of the day was served and graded.
+// The slot on disk after a day's results: the next day, and the totals, rank and money the
+// screen showed (the save pays a rank's or an unlock's badge after the total it shows).
+void expectSlotAsShown(career::CareerPlayer& player, const career::DayReport& d) {
+    player.expectSaved("day", std::to_string(d.day + 1));
+    player.expectSaved("score", std::to_string(d.totalPoints));
+    player.expectSaved("tips", std::to_string(d.moneyCents + d.savedRewardCents));
+    player.expectSaved("rank", std::to_string(d.rank));
+    EXPECT_EQ(static_cast<int>(d.grades.size()), d.customers) << career::dayLine(d);
+}
+
+career::CareerPlayer::Options optionsFor(career::Skill skill, std::uint64_t seed,
+                                         const std::filesystem::path& saves) {
+    career::CareerPlayer::Options options;
+    options.skill = skill;
+    options.seed = seed;
+    options.saveDir = saves;
+    return options;
+}
+
+// Every day ends in its results; the slot then holds what they showed; every customer of the
+// day was served and graded.
 TEST_P(CareerDays, EachDaySavesWhatItsResultsShow) {
     const Case c = GetParam();
     const auto saves = freshFolder(c.name);
-    career::CareerPlayer::Options options;
-    options.skill = c.skill;
-    options.seed = c.seed;
-    options.saveDir = saves;
-    career::CareerPlayer player(options);
+    career::CareerPlayer player(optionsFor(c.skill, c.seed, saves));
     std::vector<career::DayReport> days;
     const bool played = player.play(c.days, [&](const career::DayReport& d) {
         days.push_back(d);
-        player.expectSaved("day", std::to_string(d.day + 1));
-        player.expectSaved("score", std::to_string(d.totalPoints));
-        player.expectSaved("tips", std::to_string(d.moneyCents));
-        player.expectSaved("rank", std::to_string(d.rank));
-        EXPECT_EQ(static_cast<int>(d.grades.size()), d.customers) << career::dayLine(d);
+        expectSlotAsShown(player, d);
     });
     ASSERT_TRUE(played) << player.failure();
     ASSERT_EQ(static_cast<int>(days.size()), c.days);
@@ -80,6 +93,31 @@ INSTANTIATE_TEST_SUITE_P(Skills, CareerDays,
                                            Case{"sloppy", career::Skill::sloppy, 3, 2}),
                          [](const auto& param) { return std::string(param.param.name); });
 
+// Two days of a career at rank 44, the last rank title, with every item, customer and shop
+// entry of the late game: lineups of eight, served and saved, the title still the top one.
+TEST(TopRank, TwoDays) {
+    const auto saves = freshFolder("toprank");
+    std::filesystem::copy_file(
+        std::filesystem::path(TAQUERIA_CAREER_FIXTURES) / "rank44" / "zanbostaqueria_1.json",
+        saves / "zanbostaqueria_1.json");
+    career::CareerPlayer player(optionsFor(career::Skill::careful, 44, saves));
+    std::vector<career::DayReport> days;
+    const bool played = player.play(2, [&](const career::DayReport& d) {
+        days.push_back(d);
+        expectSlotAsShown(player, d);
+    });
+    ASSERT_TRUE(played) << player.failure();
+    ASSERT_EQ(days.size(), 2u);
+    const std::string top(tacoGame::UserData::rankTitles.back());
+    for (std::size_t i = 0; i < days.size(); ++i) {
+        EXPECT_EQ(days[i].day, static_cast<std::int64_t>(115 + i));
+        EXPECT_EQ(days[i].customers, tacoGame::CustomerManager::numberOfCustomers.back());
+        EXPECT_GE(days[i].rank, 44);
+        EXPECT_EQ(days[i].rankTitle, top) << career::dayLine(days[i]);
+    }
+    std::filesystem::remove_all(saves);
+}
+
 // The lines the career command prints.
 TEST(CareerLines, DayAndSummary) {
     const career::DayReport d{.day = 3,
@@ -88,6 +126,7 @@ TEST(CareerLines, DayAndSummary) {
                               .pointsToday = 156,
                               .totalPoints = 900,
                               .rank = 2,
+                              .rankTitle = "Taco Trainee",
                               .moneyCents = 123456,
                               .badges = 4};
     EXPECT_EQ(career::dayLine(d),
