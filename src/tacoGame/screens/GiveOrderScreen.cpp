@@ -71,17 +71,44 @@ std::string_view serveStepText(ServeStep step) {
 
 GiveOrderScreen::GiveOrderScreen(GameModule& game)
     : StationScreen(withServingClasses(game), StationId::giveOrder) {
-    for (const char* path : {"tipjar/clip/coins", "tips", "starburst", "bubbles", "bg",
-                             "stars/award/seal", "stars/ribbon", "stars/fireworks"}) {
-        host::requirePart<host::MovieClip>(*clip, path);
-    }
-    host::requirePart<host::TextField>(*clip, "starburst/burst/money");
-    host::requirePart(*clip, "burger_holder");
-    host::requirePart(*clip, "customer_holder");
+    lookUpParts();
 }
 
-host::MovieClip& GiveOrderScreen::part(const std::string& path) const {
-    return host::requirePart<host::MovieClip>(*clip, path);
+void GiveOrderScreen::lookUpParts() {
+    using host::MovieClip;
+    using host::requirePart;
+    using host::TextField;
+    const host::MovieClip& c = *clip;
+    parts_.coins = &requirePart<MovieClip>(c, "tipjar/clip/coins");
+    parts_.tipjar = &requirePart<MovieClip>(c, "tipjar");
+    parts_.tips = &requirePart<MovieClip>(c, "tips");
+    parts_.starburst = &requirePart<MovieClip>(c, "starburst");
+    parts_.money = &requirePart<TextField>(c, "starburst/burst/money");
+    parts_.bubbles = &requirePart<MovieClip>(c, "bubbles");
+    parts_.orderScore = &requirePart<TextField>(c, "bubbles/order_score/score_txt");
+    parts_.grillScore = &requirePart<TextField>(c, "bubbles/grill_score/score_txt");
+    parts_.buildScore = &requirePart<TextField>(c, "bubbles/build_score/score_txt");
+    parts_.totalScore = &requirePart<TextField>(c, "bubbles/total_score/score_txt");
+    parts_.perfect = &requirePart(c, "bubbles/perfect");
+    parts_.bg = &requirePart<MovieClip>(c, "bg");
+    parts_.customerName = &requirePart<TextField>(c, "customername_txt");
+    for (int i = 1; i <= 5; ++i) {
+        parts_.stars[static_cast<std::size_t>(i - 1)] =
+            &requirePart<MovieClip>(c, "stars/star" + std::to_string(i));
+    }
+    parts_.currentSeal = &requirePart<MovieClip>(c, "stars/currentseal");
+    parts_.award = &requirePart<MovieClip>(c, "stars/award");
+    parts_.awardSeal = &requirePart<MovieClip>(c, "stars/award/seal");
+    parts_.ribbon = &requirePart<MovieClip>(c, "stars/ribbon");
+    parts_.fireworks = &requirePart<MovieClip>(c, "stars/fireworks");
+    parts_.pelton = &requirePart<MovieClip>(c, "pelton");
+    parts_.nolla = &requirePart<MovieClip>(c, "nolla");
+    requirePart(c, "burger_holder");
+    requirePart(c, "customer_holder");
+}
+
+host::MovieClip& GiveOrderScreen::star(int number) const {
+    return *parts_.stars.at(static_cast<std::size_t>(number - 1));
 }
 
 int GiveOrderScreen::stepLengthFor(ServeStep step, int seal) {
@@ -116,14 +143,13 @@ int GiveOrderScreen::jarFrameFor(std::int64_t tips) {
 }
 
 void GiveOrderScreen::adjustJarCoins() {
-    part("tipjar/clip/coins").gotoAndStop(jarFrameFor(gameObj.userData->getTipsToday()));
+    parts_.coins->gotoAndStop(jarFrameFor(gameObj.userData->getTipsToday()));
 }
 
 void GiveOrderScreen::playWorkers(const char* label) const {
-    for (const char* name : {"pelton", "nolla"}) {
-        auto& worker = part(name);
-        worker.gotoAndPlay(label);
-        playWorkerHats(worker, label == std::string("turnaround") ? "turnaround" : "back");
+    for (host::MovieClip* worker : {parts_.pelton, parts_.nolla}) {
+        worker->gotoAndPlay(label);
+        playWorkerHats(*worker, label == std::string("turnaround") ? "turnaround" : "back");
     }
 }
 
@@ -139,13 +165,13 @@ void GiveOrderScreen::onActivate() {
     if (currentCustomer) {
         sendToReceiveOrder(*currentCustomer);
     }
-    for (const char* name : {"tipjar", "tips", "starburst"}) {
-        part(name).gotoAndStop(1);
+    for (host::MovieClip* reset : {parts_.tipjar, parts_.tips, parts_.starburst}) {
+        reset->gotoAndStop(1);
     }
     adjustJarCoins();
     const bool pelton = gameObj.userData->whichCharacter == "pelton";
-    host::requirePart(*clip, "pelton").setVisible(pelton);
-    host::requirePart(*clip, "nolla").setVisible(!pelton);
+    parts_.pelton->setVisible(pelton);
+    parts_.nolla->setVisible(!pelton);
     startPresentation();
     gameObj.soundManager->switchMusic(Music::None);
     drumrollSound = gameObj.soundManager->playSound("giveorder_drumroll.wav");
@@ -168,23 +194,22 @@ void GiveOrderScreen::startPresentation() {
     playWorkers("giveorder");
     playFigure(*currentCustomer, "look");
     const CustomerFacts who = factsOf(*currentCustomer);
-    host::requirePart<host::TextField>(*clip, "customername_txt").setText(who.customerName);
+    parts_.customerName->setText(who.customerName);
     UserData& user = *gameObj.userData;
     starsBefore_ = std::clamp(user.getCustomerStars(who.customerType), 0, 4);
     sealBefore_ = std::clamp(user.getCustomerSeal(who.customerType), 0, 3);
     for (int i = 1; i <= 5; ++i) {
-        part("stars/star" + std::to_string(i)).gotoAndStop(starsBefore_ >= i ? 2 : 1);
+        star(i).gotoAndStop(starsBefore_ >= i ? 2 : 1);
     }
-    auto& seal = part("stars/currentseal");
-    seal.setVisible(sealBefore_ > 0);
+    parts_.currentSeal->setVisible(sealBefore_ > 0);
     if (sealBefore_ > 0) {
-        seal.gotoAndStop(sealBefore_);
+        parts_.currentSeal->gotoAndStop(sealBefore_);
     }
-    part("stars/award").gotoAndStop(1);
-    part("stars/ribbon").gotoAndStop(1);
+    parts_.award->gotoAndStop(1);
+    parts_.ribbon->gotoAndStop(1);
     setNameGlow(*clip, who.isCloser ? TakeOrderScreen::closerGlow : TakeOrderScreen::normalGlow);
     const int timer = gameObj.controls ? gameObj.controls->gameplayTimer : 0;
-    part("bg").gotoAndStop(TakeOrderScreen::backgroundFrameFor(timer));
+    parts_.bg->gotoAndStop(TakeOrderScreen::backgroundFrameFor(timer));
     useWaitPercent = sealWaitPercent[static_cast<std::size_t>(sealBefore_)];
     currentWaitMax = stepLengthFor(ServeStep::look, sealBefore_);
     determineAccuracy();
@@ -227,19 +252,14 @@ void GiveOrderScreen::determineAccuracy() {
     coinFrame = grading::coinFrameFor(g);
 
     user.addToDailyScore(waitScore, grillScore, buildScore, totalScore, tipCents);
-    auto& bubbles = part("bubbles");
-    auto setScore = [&](const char* name, const std::string& text) {
-        host::requirePart<host::TextField>(bubbles, std::string(name) + "/score_txt").setText(text);
-    };
-    setScore("order_score", std::to_string(waitScore) + "%");
-    setScore("grill_score", std::to_string(grillScore) + "%");
-    setScore("build_score", std::to_string(buildScore) + "%");
-    setScore("total_score", std::to_string(totalScore) + " POINTS");
-    bubbles.gotoAndStop(1);
+    parts_.orderScore->setText(std::to_string(waitScore) + "%");
+    parts_.grillScore->setText(std::to_string(grillScore) + "%");
+    parts_.buildScore->setText(std::to_string(buildScore) + "%");
+    parts_.totalScore->setText(std::to_string(totalScore) + " POINTS");
+    parts_.bubbles->gotoAndStop(1);
     const bool perfect = waitScore == 100 && grillScore == 100 && buildScore == 100;
-    host::requirePart(bubbles, "perfect").setVisible(perfect);
-    host::requirePart<host::TextField>(*clip, "starburst/burst/money")
-        .setText(grading::tipText(tipCents));
+    parts_.perfect->setVisible(perfect);
+    parts_.money->setText(grading::tipText(tipCents));
 
     quendral::Tracer::log(
         "Serve of " + who.customerName + ": waiting " + std::to_string(waitScore) + ", grilling " +
@@ -276,7 +296,7 @@ void GiveOrderScreen::updateScreen() {
 void GiveOrderScreen::endStep() {
     switch (currentStep) {
         case ServeStep::look:
-            part("bubbles").gotoAndPlay("reveal");
+            parts_.bubbles->gotoAndPlay("reveal");
             setStep(ServeStep::bubbles);
             break;
         case ServeStep::bubbles:
@@ -284,7 +304,7 @@ void GiveOrderScreen::endStep() {
             setStep(ServeStep::react);
             break;
         case ServeStep::react: {
-            part("tips").gotoAndStop(coinFrame);
+            parts_.tips->gotoAndStop(coinFrame);
             if (coinFrame == 2 || coinFrame == 3) {
                 gameObj.soundManager->playSound("singlecoin.wav");
             } else if (coinFrame >= 4) {
@@ -295,8 +315,8 @@ void GiveOrderScreen::endStep() {
         }
         case ServeStep::tip:
             adjustJarCoins();
-            part("tipjar").gotoAndPlay(2);
-            part("starburst").gotoAndPlay(2);
+            parts_.tipjar->gotoAndPlay(2);
+            parts_.starburst->gotoAndPlay(2);
             gameObj.soundManager->playSound("boing.wav");
             setStep(ServeStep::tipTotal);
             break;
@@ -320,29 +340,29 @@ void GiveOrderScreen::endBubbles() {
     UserData& user = *gameObj.userData;
     playFigure(*currentCustomer, grading::reactionText(customerReaction));
     if (earnStarNumber > 0) {
-        part("stars/star" + std::to_string(earnStarNumber)).gotoAndStop(3);
+        star(earnStarNumber).gotoAndStop(3);
         gameObj.soundManager->playSound("getstar.wav");
         user.earnCustomerStar(who.customerType, earnStarNumber);
         if (earnStarNumber == 5) {
             if (sealBefore_ < 3) {
                 user.earnCustomerSeal(who.customerType, sealBefore_ + 1);
-                part("stars/award/seal").gotoAndStop(sealBefore_ + 1);
-                part("stars/award").gotoAndPlay(2);
+                parts_.awardSeal->gotoAndStop(sealBefore_ + 1);
+                parts_.award->gotoAndPlay(2);
             }
             user.earnCustomerStar(who.customerType, 0);
-            part("stars/fireworks").gotoAndPlay(2);
+            parts_.fireworks->gotoAndPlay(2);
         }
     } else if (loseStarNumber > 0) {
         for (int i = 1; i <= std::min(loseStarNumber, 5); ++i) {
-            part("stars/star" + std::to_string(i)).gotoAndStop(4);
+            star(i).gotoAndStop(4);
         }
         gameObj.soundManager->playSound("grabtopping.wav");
         user.earnCustomerStar(who.customerType, 0);
     }
     if (who.customerType == 1 && earnStarNumber > 0) {
         user.earnBlueRibbon();
-        part("stars/fireworks").gotoAndPlay(2);
-        part("stars/ribbon").gotoAndPlay(2);
+        parts_.fireworks->gotoAndPlay(2);
+        parts_.ribbon->gotoAndPlay(2);
     }
     const ValidItems valid = validItemsOf(*gameObj.buildScreen->currentTaco, who.order);
     gameObj.challengeManager->recordServeTaco(who.customerName, waitScore, grillScore, buildScore,

@@ -10,8 +10,11 @@
 #include "tacoGame/screens/StationScreen.h"
 
 namespace host {
+class DisplayObject;
+class MovieClip;
 class SoundChannel;
-}
+class TextField;
+}  // namespace host
 
 namespace tacoGame {
 
@@ -82,7 +85,34 @@ class GiveOrderScreen : public StationScreen {
     void endTipTotal();
     void setStep(ServeStep step);
     void playWorkers(const char* label) const;
-    host::MovieClip& part(const std::string& path) const;
+    // The parts of the station's art the presentation drives, looked up once when it is made.
+    struct Parts {
+        host::MovieClip* coins = nullptr;
+        host::MovieClip* tipjar = nullptr;
+        host::MovieClip* tips = nullptr;
+        host::MovieClip* starburst = nullptr;
+        host::TextField* money = nullptr;
+        host::MovieClip* bubbles = nullptr;
+        host::TextField* orderScore = nullptr;
+        host::TextField* grillScore = nullptr;
+        host::TextField* buildScore = nullptr;
+        host::TextField* totalScore = nullptr;
+        host::DisplayObject* perfect = nullptr;
+        host::MovieClip* bg = nullptr;
+        host::TextField* customerName = nullptr;
+        std::array<host::MovieClip*, 5> stars{};
+        host::MovieClip* currentSeal = nullptr;
+        host::MovieClip* award = nullptr;
+        host::MovieClip* awardSeal = nullptr;
+        host::MovieClip* ribbon = nullptr;
+        host::MovieClip* fireworks = nullptr;
+        host::MovieClip* pelton = nullptr;
+        host::MovieClip* nolla = nullptr;
+    };
+    void lookUpParts();
+    host::MovieClip& star(int number) const;
+
+    Parts parts_;
     int customerType_ = 0;
     int sealBefore_ = 0;
     int starsBefore_ = 0;
