@@ -99,8 +99,9 @@ EndOfDayScreen::EndOfDayScreen(GameModule& game, host::Sprite& container_, const
 
     gameObj.soundManager->switchMusic("other");
     parts_.taco->gotoAndPlay(2);
-    hat.dress(gameObj, *clip);
-    playWorkers("stand");
+    setupHat(gameObj, *clip, hat);
+    playHat(hat, "front");
+    playWorkers(*clip, "stand");
     frameListener_ =
         host::ScopedListener(*clip, host::ev::enterFrame, [this](host::Event&) { updateScreen(); });
 }
@@ -116,8 +117,6 @@ void EndOfDayScreen::lookUpParts() {
     parts_.taco = &requirePart<MovieClip>(*clip, "taco");
     parts_.scoreclip = &requirePart<MovieClip>(*clip, "scoreclip");
     parts_.fader = &requirePart<MovieClip>(*clip, "fader");
-    parts_.pelton = &requirePart<MovieClip>(*clip, "pelton");
-    parts_.nolla = &requirePart<MovieClip>(*clip, "nolla");
     parts_.points = &requirePart<MovieClip>(*parts_.scoreclip, "points");
     parts_.tips = &requirePart<MovieClip>(*parts_.scoreclip, "tips");
     const MovieClip& points = *parts_.points;
@@ -132,12 +131,6 @@ void EndOfDayScreen::lookUpParts() {
     parts_.pointsFireworks = &requirePart<MovieClip>(points, "fireworks");
     parts_.wage = &requirePart<TextField>(tips, "wage_txt");
     parts_.tipsFireworks = &requirePart<MovieClip>(tips, "fireworks");
-}
-
-void EndOfDayScreen::playWorkers(const char* label) {
-    for (host::MovieClip* worker : {parts_.pelton, parts_.nolla}) {
-        worker->gotoAndPlay(label);
-    }
 }
 
 void EndOfDayScreen::updateScreen() {
@@ -172,7 +165,7 @@ void EndOfDayScreen::reveal() {
             break;
         case revealTodayPoints:
             parts_.todayPoints->setVisible(true);
-            playWorkers(moodFor(scoreToday, customersToday));
+            playWorkers(*clip, moodFor(scoreToday, customersToday));
             break;
         case revealTotalLabel:
             parts_.totalLabel->setVisible(true);
@@ -189,7 +182,7 @@ void EndOfDayScreen::reveal() {
                 parts_.wage->setText(user.getWeeklyWageText());
                 parts_.tipsFireworks->gotoAndPlay(2);
                 sound.playSound("customer_overjoyed.wav");
-                playWorkers("levelup");
+                playWorkers(*clip, "levelup");
             } else {
                 parts_.nextRank->setVisible(true);
                 sound.playSound("talkbubble.wav");
@@ -246,7 +239,7 @@ void EndOfDayScreen::quitToTitle() {
 }
 
 void EndOfDayScreen::destroy() {
-    hat.undress();
+    removeHat(hat);
     frameListener_.reset();
     listeners_.clear();
     // The clip stays with the object: this may run inside the clip's own frame handler.

@@ -101,8 +101,6 @@ void GiveOrderScreen::lookUpParts() {
     parts_.awardSeal = &requirePart<MovieClip>(c, "stars/award/seal");
     parts_.ribbon = &requirePart<MovieClip>(c, "stars/ribbon");
     parts_.fireworks = &requirePart<MovieClip>(c, "stars/fireworks");
-    parts_.pelton = &requirePart<MovieClip>(c, "pelton");
-    parts_.nolla = &requirePart<MovieClip>(c, "nolla");
     requirePart(c, "burger_holder");
     requirePart(c, "customer_holder");
 }
@@ -147,10 +145,8 @@ void GiveOrderScreen::adjustJarCoins() {
 }
 
 void GiveOrderScreen::playWorkers(const char* label) const {
-    for (host::MovieClip* worker : {parts_.pelton, parts_.nolla}) {
-        worker->gotoAndPlay(label);
-        playWorkerHats(*worker, label == std::string("turnaround") ? "turnaround" : "back");
-    }
+    tacoGame::playWorkers(*clip, label);
+    playHat(hat, label == std::string_view("turnaround") ? "turnaround" : "back");
 }
 
 void GiveOrderScreen::onActivate() {
@@ -169,9 +165,7 @@ void GiveOrderScreen::onActivate() {
         reset->gotoAndStop(1);
     }
     adjustJarCoins();
-    const bool pelton = gameObj.userData->whichCharacter == "pelton";
-    parts_.pelton->setVisible(pelton);
-    parts_.nolla->setVisible(!pelton);
+    showWorker(gameObj, *clip);
     startPresentation();
     gameObj.soundManager->switchMusic(Music::None);
     drumrollSound = gameObj.soundManager->playSound("giveorder_drumroll.wav");

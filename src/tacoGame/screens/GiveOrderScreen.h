@@ -106,8 +106,6 @@ class GiveOrderScreen : public StationScreen {
         host::MovieClip* awardSeal = nullptr;
         host::MovieClip* ribbon = nullptr;
         host::MovieClip* fireworks = nullptr;
-        host::MovieClip* pelton = nullptr;
-        host::MovieClip* nolla = nullptr;
     };
     void lookUpParts();
     host::MovieClip& star(int number) const;
