@@ -401,6 +401,10 @@ void BuildScreen::forgetThrownTaco(const Taco& taco) {
     }
 }
 
+void BuildScreen::queueTaco(std::shared_ptr<Taco> taco) {
+    tacoQueue.push_back(std::move(taco));
+}
+
 void BuildScreen::restoreAfterServing() {
     finish_->setVisible(false);
     if (currentTaco) {

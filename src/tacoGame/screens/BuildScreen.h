@@ -35,6 +35,13 @@ class BuildScreen : public StationScreen {
     ~BuildScreen() override;
 
     void updateScreen() override;
+    // The path of a taco: the grill queues each poured taco here; the front of the queue becomes
+    // the current taco, which is built, finished, takes a ticket and is served; after serving
+    // it goes and the next queued taco comes.
+    void queueTaco(std::shared_ptr<Taco> taco);
+    // The current taco (null when none).
+    const std::shared_ptr<Taco>& taco() const { return currentTaco; }
+    bool isCurrent(const Taco& taco) const { return currentTaco.get() == &taco; }
     // After serving: the served taco goes, the next queued taco comes.
     void restoreAfterServing();
     // The current taco allows Finish (once per taco).

@@ -70,7 +70,7 @@ std::string_view serveStepText(ServeStep step) {
 }
 
 GiveOrderScreen::GiveOrderScreen(GameModule& game)
-    : StationScreen(withServingClasses(game), StationId::giveOrder) {
+    : StationScreen(withServingClasses(game), StationId::giveOrder), closeUp_(*clip) {
     lookUpParts();
 }
 
@@ -90,23 +90,10 @@ void GiveOrderScreen::lookUpParts() {
     parts_.buildScore = &requirePart<TextField>(c, "bubbles/build_score/score_txt");
     parts_.totalScore = &requirePart<TextField>(c, "bubbles/total_score/score_txt");
     parts_.perfect = &requirePart(c, "bubbles/perfect");
-    parts_.bg = &requirePart<MovieClip>(c, "bg");
-    parts_.customerName = &requirePart<TextField>(c, "customername_txt");
-    for (int i = 1; i <= 5; ++i) {
-        parts_.stars[static_cast<std::size_t>(i - 1)] =
-            &requirePart<MovieClip>(c, "stars/star" + std::to_string(i));
-    }
-    parts_.currentSeal = &requirePart<MovieClip>(c, "stars/currentseal");
-    parts_.award = &requirePart<MovieClip>(c, "stars/award");
     parts_.awardSeal = &requirePart<MovieClip>(c, "stars/award/seal");
     parts_.ribbon = &requirePart<MovieClip>(c, "stars/ribbon");
     parts_.fireworks = &requirePart<MovieClip>(c, "stars/fireworks");
-    requirePart(c, "burger_holder");
-    requirePart(c, "customer_holder");
-}
-
-host::MovieClip& GiveOrderScreen::star(int number) const {
-    return *parts_.stars.at(static_cast<std::size_t>(number - 1));
+    parts_.burgerHolder = &requirePart<host::DisplayObjectContainer>(c, "burger_holder");
 }
 
 int GiveOrderScreen::stepLengthFor(ServeStep step, int seal) {
@@ -152,10 +139,10 @@ void GiveOrderScreen::playWorkers(const char* label) const {
 void GiveOrderScreen::onActivate() {
     servedNobody = false;
     customerType_ = 0;
-    auto& taco = gameObj.buildScreen->currentTaco;
-    if (taco) {
-        moveTacoToGiveOrder(*taco);
-        customerType_ = attachedCustomerType(*taco);
+    servedTaco_ = gameObj.buildScreen->taco();
+    if (servedTaco_) {
+        moveTacoToGiveOrder(*servedTaco_);
+        customerType_ = attachedCustomerType(*servedTaco_);
     }
     currentCustomer = customerType_ > 0 ? waitingCustomer(gameObj, customerType_) : nullptr;
     if (currentCustomer) {
@@ -188,22 +175,12 @@ void GiveOrderScreen::startPresentation() {
     playWorkers("giveorder");
     playFigure(*currentCustomer, "look");
     const CustomerFacts who = factsOf(*currentCustomer);
-    parts_.customerName->setText(who.customerName);
     UserData& user = *gameObj.userData;
     starsBefore_ = std::clamp(user.getCustomerStars(who.customerType), 0, 4);
     sealBefore_ = std::clamp(user.getCustomerSeal(who.customerType), 0, 3);
-    for (int i = 1; i <= 5; ++i) {
-        star(i).gotoAndStop(starsBefore_ >= i ? 2 : 1);
-    }
-    parts_.currentSeal->setVisible(sealBefore_ > 0);
-    if (sealBefore_ > 0) {
-        parts_.currentSeal->gotoAndStop(sealBefore_);
-    }
-    parts_.award->gotoAndStop(1);
+    closeUp_.showStanding(who.customerName, who.isCloser, starsBefore_, sealBefore_);
     parts_.ribbon->gotoAndStop(1);
-    setNameGlow(*clip, who.isCloser ? TakeOrderScreen::closerGlow : TakeOrderScreen::normalGlow);
-    const int timer = gameObj.controls ? gameObj.controls->gameplayTimer : 0;
-    parts_.bg->gotoAndStop(TakeOrderScreen::backgroundFrameFor(timer));
+    closeUp_.showTimeOfDay(gameObj.controls ? gameObj.controls->gameplayTimer : 0);
     useWaitPercent = sealWaitPercent[static_cast<std::size_t>(sealBefore_)];
     currentWaitMax = stepLengthFor(ServeStep::look, sealBefore_);
     determineAccuracy();
@@ -213,7 +190,7 @@ void GiveOrderScreen::startPresentation() {
 void GiveOrderScreen::determineAccuracy() {
     const CustomerFacts who = factsOf(*currentCustomer);
     UserData& user = *gameObj.userData;
-    const Taco& taco = *gameObj.buildScreen->currentTaco;
+    const Taco& taco = *servedTaco_;
     const int now = gameObj.controls ? gameObj.controls->gameplayTimer : 0;
 
     grading::WaitInput wait;
@@ -334,21 +311,21 @@ void GiveOrderScreen::endBubbles() {
     UserData& user = *gameObj.userData;
     playFigure(*currentCustomer, grading::reactionText(customerReaction));
     if (earnStarNumber > 0) {
-        star(earnStarNumber).gotoAndStop(3);
+        closeUp_.star(earnStarNumber).gotoAndStop(3);
         gameObj.soundManager->playSound("getstar.wav");
         user.earnCustomerStar(who.customerType, earnStarNumber);
         if (earnStarNumber == 5) {
             if (sealBefore_ < 3) {
                 user.earnCustomerSeal(who.customerType, sealBefore_ + 1);
                 parts_.awardSeal->gotoAndStop(sealBefore_ + 1);
-                parts_.award->gotoAndPlay(2);
+                closeUp_.award->gotoAndPlay(2);
             }
             user.earnCustomerStar(who.customerType, 0);
             parts_.fireworks->gotoAndPlay(2);
         }
     } else if (loseStarNumber > 0) {
         for (int i = 1; i <= std::min(loseStarNumber, 5); ++i) {
-            star(i).gotoAndStop(4);
+            closeUp_.star(i).gotoAndStop(4);
         }
         gameObj.soundManager->playSound("grabtopping.wav");
         user.earnCustomerStar(who.customerType, 0);
@@ -358,7 +335,7 @@ void GiveOrderScreen::endBubbles() {
         parts_.fireworks->gotoAndPlay(2);
         parts_.ribbon->gotoAndPlay(2);
     }
-    const ValidItems valid = validItemsOf(*gameObj.buildScreen->currentTaco, who.order);
+    const ValidItems valid = validItemsOf(*servedTaco_, who.order);
     gameObj.challengeManager->recordServeTaco(who.customerName, waitScore, grillScore, buildScore,
                                               totalScore, valid.toppings, valid.shell, valid.meat,
                                               user.wearingHat);
@@ -387,6 +364,7 @@ void GiveOrderScreen::finishGivingOrder() {
 }
 
 void GiveOrderScreen::onDeactivate() {
+    servedTaco_.reset();
     if (gameObj.buildScreen) {
         gameObj.buildScreen->restoreAfterServing();
     }
@@ -397,6 +375,7 @@ void GiveOrderScreen::onDeactivate() {
 }
 
 void GiveOrderScreen::onDestroy() {
+    servedTaco_.reset();
     if (drumrollSound) {
         drumrollSound->stop();
         drumrollSound.reset();

@@ -6,11 +6,13 @@
 #include <memory>
 #include <string>
 
+#include "tacoGame/screens/CloseUpParts.h"
 #include "tacoGame/screens/ServeGrading.h"
 #include "tacoGame/screens/StationScreen.h"
 
 namespace host {
 class DisplayObject;
+class DisplayObjectContainer;
 class MovieClip;
 class SoundChannel;
 class TextField;
@@ -19,6 +21,7 @@ class TextField;
 namespace tacoGame {
 
 class Customer;
+class Taco;
 
 enum class ServeStep { look, bubbles, react, tip, tipTotal, returning, ending, closeending };
 std::string_view serveStepText(ServeStep step);
@@ -32,6 +35,9 @@ class GiveOrderScreen : public StationScreen {
     void updateScreen() override;
     void adjustJarCoins();
     void finishGivingOrder();
+    host::DisplayObjectContainer* customerHolder() const { return closeUp_.customerHolder; }
+    // Where the served taco's holder goes.
+    host::DisplayObjectContainer* trayHolder() const { return parts_.burgerHolder; }
 
     // The steps' lengths shortened by the customer's seal (clamped to 0..3).
     static int stepLengthFor(ServeStep step, int seal);
@@ -98,18 +104,16 @@ class GiveOrderScreen : public StationScreen {
         host::TextField* buildScore = nullptr;
         host::TextField* totalScore = nullptr;
         host::DisplayObject* perfect = nullptr;
-        host::MovieClip* bg = nullptr;
-        host::TextField* customerName = nullptr;
-        std::array<host::MovieClip*, 5> stars{};
-        host::MovieClip* currentSeal = nullptr;
-        host::MovieClip* award = nullptr;
         host::MovieClip* awardSeal = nullptr;
         host::MovieClip* ribbon = nullptr;
         host::MovieClip* fireworks = nullptr;
+        host::DisplayObjectContainer* burgerHolder = nullptr;
     };
     void lookUpParts();
-    host::MovieClip& star(int number) const;
 
+    CloseUpParts closeUp_;
+    // The build station's current taco, held from activation to deactivation.
+    std::shared_ptr<Taco> servedTaco_;
     Parts parts_;
     int customerType_ = 0;
     int sealBefore_ = 0;

@@ -175,7 +175,7 @@ std::shared_ptr<Taco> GrillScreen::createTaco(const std::string& shell,
                                               std::shared_ptr<MeatData> meat, double x, double y) {
     auto taco = std::make_shared<Taco>(gameObj, shell, std::move(meat), *tacoholderMC,
                                        x + shellNudgeX, y + shellNudgeY);
-    gameObj.buildScreen->tacoQueue.push_back(taco);
+    gameObj.buildScreen->queueTaco(taco);
     GameHUD& hud = *gameObj.hud;
     if (hud.currentStation == StationId::grill && !hud.duringTransition) {
         hud.disableStationButtons();
