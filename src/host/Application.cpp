@@ -98,7 +98,7 @@ int runHeadless(AppContext& app) {
             }
             Script script;
             try {
-                script = Script::parse(in.bytes);
+                script = Script::load(*o.script);
             } catch (const ScriptError& e) {
                 app.out << e.what() << "\n";
                 return 1;
