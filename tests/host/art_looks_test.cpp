@@ -150,8 +150,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ArtLooks, TryCreateAnswersNullForMissingArt) {
     ArtLibrary lib;
     lib.loadText(kLooks, "looks.json");
-    EXPECT_EQ(lib.tryCreate("customer_penny_hair"), nullptr);
-    EXPECT_EQ(lib.tryCreateClip("customer_penny_hair"), nullptr);
+    EXPECT_EQ(lib.tryCreate("customer_Quib_hair"), nullptr);
+    EXPECT_EQ(lib.tryCreateClip("customer_Quib_hair"), nullptr);
     EXPECT_NE(lib.tryCreate("dot"), nullptr);
     auto dial = lib.tryCreateClip("dial");
     ASSERT_NE(dial, nullptr);
