@@ -394,8 +394,4 @@ std::string Taco::getValidMeat(const Order& order) const {
     return orderHolds(order, meatData->meatType) ? meatData->meatType : std::string();
 }
 
-bool Taco::isCurrent() const {
-    return gameObj.buildScreen && gameObj.buildScreen->isCurrent(*this);
-}
-
 }  // namespace tacoGame

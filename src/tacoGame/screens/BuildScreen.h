@@ -41,7 +41,6 @@ class BuildScreen : public StationScreen {
     void queueTaco(std::shared_ptr<Taco> taco);
     // The current taco (null when none).
     const std::shared_ptr<Taco>& taco() const { return currentTaco; }
-    bool isCurrent(const Taco& taco) const { return currentTaco.get() == &taco; }
     // After serving: the served taco goes, the next queued taco comes.
     void restoreAfterServing();
     // The current taco allows Finish (once per taco).

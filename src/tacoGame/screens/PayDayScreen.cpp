@@ -16,7 +16,7 @@ PayDayScreen::PayDayScreen(GameModule& game) : PlayedOnceScreen(game, "payday_sc
     auto& money = host::requirePart<host::TextField>(*clip, "starburst/burst/money");
     starburst_ = &host::requirePart<host::MovieClip>(*clip, "starburst");
     starburst_->gotoAndStop(1);
-    gameObj.soundManager->switchMusic("none");
+    gameObj.soundManager->switchMusic(Music::None);
     gameObj.soundManager->playSound("customer_overjoyed.wav");
     playWorkers(*clip, "payday");
     setupHat(gameObj, *clip, hat);
