@@ -121,7 +121,7 @@ struct BadCase {
     const char* message;  // a part of the expected message
 };
 
-const std::string kDeep = std::string(20000, '[') + std::string(20000, ']');
+const std::string deepJson = std::string(20000, '[') + std::string(20000, ']');
 
 // Names the case in test listings (stable from run to run, unlike the default bytes).
 void PrintTo(const BadCase& c, std::ostream* os) {
@@ -221,7 +221,7 @@ INSTANTIATE_TEST_SUITE_P(
             "family error names the row",
             R"({"families": [{"name": "p_{m}", "values": {"m": ["x", "y"]}, "symbol": {"frames": "{m}"}}]})",
             "symbol \"p_x\" (family \"p_{m}\", m=x): frames: expected a whole number"},
-        BadCase{"deep nesting", kDeep.c_str(), "nested deeper than 64 levels"}),
+        BadCase{"deep nesting", deepJson.c_str(), "nested deeper than 64 levels"}),
     [](const testing::TestParamInfo<BadCase>& param) {
         // "unknown top key" -> UnknownTopKey
         std::string name;

@@ -17,7 +17,7 @@ struct CatalogueRow {
 };
 
 // clang-format off
-inline constexpr std::array<CatalogueRow, 36> kCatalogue = {{
+inline constexpr std::array<CatalogueRow, 36> catalogueRows = {{
     {"doorbell", "Doorbell", 3000, "Alert When Customers Enter", "You'll hear when new customers enter, no matter where you are.", 0, false},
     {"cactus", "Cactus", 1000, "Improves Waiting Score", "From south of the border.", 2, true},
     {"guacposter", "Guac Poster", 500, "Improves Waiting Score", "Avocadelicious!", 2, true},
@@ -59,8 +59,8 @@ inline constexpr std::array<CatalogueRow, 36> kCatalogue = {{
 
 // The item number of a tag, or 0 when the shop has no such item.
 constexpr int catalogueNumber(std::string_view tag) {
-    for (std::size_t i = 0; i < kCatalogue.size(); ++i) {
-        if (kCatalogue[i].tag == tag) {
+    for (std::size_t i = 0; i < catalogueRows.size(); ++i) {
+        if (catalogueRows[i].tag == tag) {
             return static_cast<int>(i) + 1;
         }
     }

@@ -8,8 +8,8 @@ namespace tacoGame {
 
 std::vector<Upgrade> GameData::catalogue() {
     std::vector<Upgrade> items;
-    items.reserve(kCatalogue.size());
-    for (const CatalogueRow& row : kCatalogue) {
+    items.reserve(catalogueRows.size());
+    for (const CatalogueRow& row : catalogueRows) {
         items.emplace_back(std::string(row.tag), std::string(row.title), row.price,
                            std::string(row.effect), std::string(row.description), row.waitingOffset,
                            row.inLobby);

@@ -13,7 +13,7 @@ struct Item {
     std::string_view shownName;
 };
 
-inline constexpr std::array<Item, 24> kItems = {{
+inline constexpr std::array<Item, 24> itemRows = {{
     {.id = "hard", .shownName = "Hard Taco"},
     {.id = "beef", .shownName = "Beef"},
     {.id = "pintobeans", .shownName = "Pinto Beans"},
@@ -48,7 +48,7 @@ struct Meat {
     double shelfX;            // where its pan waits on the grill's shelf
 };
 
-inline constexpr std::array<Meat, 4> kMeats = {{
+inline constexpr std::array<Meat, 4> meatRows = {{
     {.id = "beef", .alarm = "beefalarm", .letter = "B", .shelfX = 137},
     {.id = "chicken", .alarm = "chickenalarm", .letter = "C", .shelfX = 254},
     {.id = "pork", .alarm = "porkalarm", .letter = "P", .shelfX = 371},
@@ -61,7 +61,7 @@ struct Shell {
     std::string_view sign;
 };
 
-inline constexpr std::array<Shell, 3> kShells = {{
+inline constexpr std::array<Shell, 3> shellRows = {{
     {.id = "hard", .sign = "hardsign"},
     {.id = "pita", .sign = "pitasign"},
     {.id = "soft", .sign = "softsign"},
@@ -80,10 +80,10 @@ constexpr const Row* findRow(const std::array<Row, N>& rows, std::string_view id
 
 // One column of the table, in item-number order.
 template <std::string_view Item::*Column>
-constexpr std::array<std::string_view, kItems.size()> itemColumn() {
-    std::array<std::string_view, kItems.size()> out{};
-    for (std::size_t i = 0; i < kItems.size(); ++i) {
-        out[i] = kItems[i].*Column;
+constexpr std::array<std::string_view, itemRows.size()> itemColumn() {
+    std::array<std::string_view, itemRows.size()> out{};
+    for (std::size_t i = 0; i < itemRows.size(); ++i) {
+        out[i] = itemRows[i].*Column;
     }
     return out;
 }

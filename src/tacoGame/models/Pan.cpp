@@ -44,8 +44,8 @@ Pan::Pan(GameModule& game, std::string meat, host::Sprite& layer)
     lookUpParts();
     clip->gotoAndStop("wait");
     refillMeat();
-    if (const Meat* meat = findRow(kMeats, whichTopping)) {
-        panWaitX = meat->shelfX;
+    if (const Meat* row = findRow(meatRows, whichTopping)) {
+        panWaitX = row->shelfX;
     }
     actionTriggers = &gameObj.meatManager->getCookActionTriggers(whichTopping);
     container->addChild(clip);
@@ -381,7 +381,7 @@ void Pan::hideRollover() {
 // --- Alarm -----------------------------------------------------------------------------------
 
 void Pan::setupAlarm() {
-    const Meat* meat = findRow(kMeats, whichTopping);
+    const Meat* meat = findRow(meatRows, whichTopping);
     hasAlarm = meat != nullptr && gameObj.userData->hasBonus(meat->alarm);
     parts_.alarm->setVisible(hasAlarm);
 }
@@ -603,7 +603,7 @@ void Pan::releasePan() {
     }
     const double shellLine = g.grillStartY + g.grillSizingY * g.grillAmountHigh;
     if (cy > shellLine && (!training || gameObj.trainingStep == 14)) {
-        for (const Shell& shell : kShells) {
+        for (const Shell& shell : shellRows) {
             auto* slot = g.shellSlot(shell.id);
             if (slot == nullptr || !gameObj.userData->hasTopping(shell.id)) {
                 continue;
@@ -661,7 +661,7 @@ void Pan::checkForShellRollover() {
     const double cx = centreX();
     const double cy = centreY();
     const double shellLine = g.grillStartY + g.grillSizingY * g.grillAmountHigh;
-    for (const Shell& shell : kShells) {
+    for (const Shell& shell : shellRows) {
         host::MovieClip* slot = g.shellSlot(shell.id);
         if (slot == nullptr) {
             continue;

@@ -34,7 +34,7 @@ GameModule& withServingClasses(GameModule& game) {
 }
 
 std::string_view shellSignFor(std::string_view shell) {
-    const Shell* row = findRow(kShells, shell);
+    const Shell* row = findRow(shellRows, shell);
     return row ? row->sign : "";
 }
 

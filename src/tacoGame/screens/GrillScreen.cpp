@@ -32,16 +32,16 @@ GrillScreen::GrillScreen(GameModule& game) : StationScreen(game, StationId::gril
     tacoholderMC->setName("tacoholderMC");
     movingMC->setName("movingMC");
     auto& holder = host::requirePart<host::DisplayObjectContainer>(*clip, "panholder");
-    for (std::size_t i = 0; i < kShells.size(); ++i) {
+    for (std::size_t i = 0; i < shellRows.size(); ++i) {
         shellSlots_[i] =
-            &host::requirePart<host::MovieClip>(*clip, "taco_" + std::string(kShells[i].id));
+            &host::requirePart<host::MovieClip>(*clip, "taco_" + std::string(shellRows[i].id));
     }
     fastCover_ = &host::requirePart(*clip, "fast_cover");
     slowCover_ = &host::requirePart(*clip, "slow_cover");
     for (const auto& layer : {backpansMC, backburnersMC, frontburnersMC, tacoholderMC, movingMC}) {
         holder.addChild(layer);
     }
-    for (const Meat& meat : kMeats) {
+    for (const Meat& meat : meatRows) {
         if (gameObj.userData->hasTopping(meat.id)) {
             addPan(std::string(meat.id));
         }
@@ -54,7 +54,7 @@ GrillScreen::GrillScreen(GameModule& game) : StationScreen(game, StationId::gril
     checkBurners();
     spatula = std::make_unique<Spatula>(gameObj, *backpansMC);
     knife = std::make_unique<Knife>(gameObj, *backpansMC);
-    for (const Shell& shell : kShells) {
+    for (const Shell& shell : shellRows) {
         shellSlot(shell.id)->setVisible(gameObj.userData->hasTopping(shell.id));
     }
     if (gameObj.soundManager) {
@@ -65,8 +65,8 @@ GrillScreen::GrillScreen(GameModule& game) : StationScreen(game, StationId::gril
 GrillScreen::~GrillScreen() = default;
 
 host::MovieClip* GrillScreen::shellSlot(std::string_view shell) const {
-    for (std::size_t i = 0; i < kShells.size(); ++i) {
-        if (kShells[i].id == shell) {
+    for (std::size_t i = 0; i < shellRows.size(); ++i) {
+        if (shellRows[i].id == shell) {
             return shellSlots_[i];
         }
     }
