@@ -283,7 +283,7 @@ wait 12
                                                      : sound.playingWhichTrack;
     };
     EXPECT_EQ(music(), Music::BuildScreen);
-    auto* film = game->introScreen->clip();
+    auto* film = game->introScreen->clip.get();
     auto until = [&](int frame) {
         while (film->currentFrame() < frame) {
             stage->tick();
