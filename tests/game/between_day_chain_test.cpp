@@ -20,7 +20,7 @@ struct ChainCase {
     const char* expected;
 };
 
-class BetweenDayChain : public gametest::StageFixture,
+class BetweenDayChain : public tacoGame::testing::StageFixture,
                         public ::testing::WithParamInterface<ChainCase> {
   protected:
     std::string shownScreen() const {

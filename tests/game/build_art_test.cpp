@@ -28,7 +28,7 @@ using host::test::ArtContract;
 using host::test::ArtKindOf;
 using tacoGame::BuildScreen;
 
-class BuildArt : public gametest::ArtSuite {
+class BuildArt : public tacoGame::testing::ArtSuite {
   protected:
     // The pixels a clip's frame covers, drawn with its registration at (x, y).
     static std::set<std::pair<int, int>> covered(host::MovieClip& clip, int frame, double x,

@@ -49,7 +49,7 @@ std::string sweep(int frames, int y) {
     return s;
 }
 
-class BuildPlayerRun : public gametest::PlayerRunFixture {
+class BuildPlayerRun : public tacoGame::testing::PlayerRunFixture {
   protected:
     BuildPlayerRun() : PlayerRunFixture("build_player_run_saves", 11) {}
 

@@ -29,7 +29,7 @@ namespace {
 using tacoGame::GameModule;
 using tacoGame::StationId;
 
-class GameDay : public gametest::StageFixture {};
+class GameDay : public tacoGame::testing::StageFixture {};
 
 TEST_F(GameDay, InitGameWaitsOneFrameAfterPlacing) {
     EXPECT_FALSE(game->gameStage);

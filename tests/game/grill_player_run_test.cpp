@@ -25,7 +25,7 @@ namespace {
 using tacoGame::CookAction;
 using tacoGame::MeatAction;
 
-class GrillPlayerRun : public gametest::PlayerRunFixture {
+class GrillPlayerRun : public tacoGame::testing::PlayerRunFixture {
   protected:
     GrillPlayerRun() : PlayerRunFixture("grill_player_run_saves", 5) {}
 

@@ -14,7 +14,7 @@ namespace {
 using host::test::ArtContract;
 using host::test::ArtKindOf;
 
-class HudArt : public gametest::ArtSuite {};
+class HudArt : public tacoGame::testing::ArtSuite {};
 
 TEST_F(HudArt, HudHasEveryNamedChildOfItsKind) {
     ArtContract hud;

@@ -17,7 +17,7 @@
 #include "tacoGame/screens/GameHUD.h"
 #include "tacoGame/screens/GiveOrderScreen.h"
 
-namespace gametest {
+namespace tacoGame::testing {
 namespace {
 
 using tacoGame::CookAction;
@@ -256,9 +256,9 @@ TEST_F(KitchenServices, IsActiveWhileTheStationIsShown) {
 }
 
 }  // namespace
-}  // namespace gametest
+}  // namespace tacoGame::testing
 
-namespace gametest {
+namespace tacoGame::testing {
 namespace {
 
 // The ticket's view of the tray and its two calls reach the taco whose tray took the drop.
@@ -284,4 +284,4 @@ TEST_F(KitchenServices, TheTicketsTrayViewAndCallsReachTheTaco) {
 }
 
 }  // namespace
-}  // namespace gametest
+}  // namespace tacoGame::testing

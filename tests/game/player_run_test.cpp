@@ -17,7 +17,7 @@
 
 namespace {
 
-class PlayerRun : public gametest::PlayerRunFixture {
+class PlayerRun : public tacoGame::testing::PlayerRunFixture {
   protected:
     PlayerRun() : PlayerRunFixture("player_run_saves", 11) {}
 

@@ -16,7 +16,7 @@ namespace {
 using tacoGame::Music;
 using tacoGame::SoundManager;
 
-class Sounds : public gametest::StageFixture {
+class Sounds : public tacoGame::testing::StageFixture {
   protected:
     void SetUp() override {
         StageFixture::SetUp();

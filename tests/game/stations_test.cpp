@@ -79,7 +79,7 @@ TEST(StationTable, TrainingTabsAreAllowedOnlyAtTheirStepsAndTheirArrivalsFinishT
     }
 }
 
-class Stations : public gametest::StageFixture {};
+class Stations : public tacoGame::testing::StageFixture {};
 
 TEST_F(Stations, TheTableReachesTheGameModulesFieldsDuringTheDayOnly) {
     buildDay(3);

@@ -9,7 +9,7 @@ namespace {
 
 using tacoGame::BadgeBanner;
 
-class Banner : public gametest::CareerFixture {
+class Banner : public tacoGame::testing::CareerFixture {
   protected:
     BadgeBanner& banner() { return *game->badgeBanner; }
     host::MovieClip* shown() { return banner().badgeDropdown.get(); }

@@ -16,7 +16,7 @@ namespace {
 using host::test::ArtContract;
 using host::test::ArtKindOf;
 
-class CareerArt : public gametest::ArtSuite {
+class CareerArt : public tacoGame::testing::ArtSuite {
   protected:
     static host::MovieClip* part(host::MovieClip& root, const char* path) {
         auto* found = dynamic_cast<host::MovieClip*>(root.find(path));

@@ -11,7 +11,7 @@
 #include "tacoGame/models/Customer.h"
 #include "tacoGame/screens/OrderScreen.h"
 
-namespace gametest {
+namespace tacoGame::testing {
 
 class CounterFixture : public StageFixture {
   protected:
@@ -49,4 +49,4 @@ class CounterFixture : public StageFixture {
     }
 };
 
-}  // namespace gametest
+}  // namespace tacoGame::testing

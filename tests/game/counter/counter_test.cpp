@@ -31,7 +31,7 @@ const char* const decorationTags[] = {
     "tv",          "newspaper",    "arcade",        "gumball",        "jukebox",
     "coffee",      "hypnoclock"};
 
-class Counter : public gametest::CounterFixture {
+class Counter : public tacoGame::testing::CounterFixture {
   protected:
     host::DisplayObject* child(const char* path) { return counter().clip->find(path); }
     bool bubbleShown() { return child("takeorder_bubble")->visible(); }

@@ -23,7 +23,7 @@ using host::test::ArtContract;
 using host::test::ArtKindOf;
 using tacoGame::StartDayScreen;
 
-class StartDay : public gametest::CounterFixture {
+class StartDay : public tacoGame::testing::CounterFixture {
   protected:
     StartDayScreen& screen() { return *game->startDayScreen; }
     host::MovieClip* figure(const char* name) {

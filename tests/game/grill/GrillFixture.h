@@ -27,7 +27,7 @@ inline void PrintTo(const MeatAction& a, std::ostream* os) {
 }
 }  // namespace tacoGame
 
-namespace gametest {
+namespace tacoGame::testing {
 
 using tacoGame::GrillScreen;
 using tacoGame::Pan;
@@ -155,4 +155,4 @@ class GrillFixture : public StageFixture {
     }
 };
 
-}  // namespace gametest
+}  // namespace tacoGame::testing

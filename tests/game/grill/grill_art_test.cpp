@@ -31,7 +31,7 @@ using tacoGame::Pan;
 const char* const meats[] = {"beef", "chicken", "pork", "steak"};
 const char* const shells[] = {"hard", "pita", "soft"};
 
-class GrillArt : public gametest::ArtSuite {
+class GrillArt : public tacoGame::testing::ArtSuite {
   protected:
     static int maxCuts(const std::string& meat) {
         for (const auto& row : MeatManager::cookingTable()) {

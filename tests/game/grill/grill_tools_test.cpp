@@ -9,10 +9,10 @@
 
 namespace {
 
-using gametest::GrillFixture;
 using tacoGame::GrillTool;
 using tacoGame::MeatAnimation;
 using tacoGame::Pan;
+using tacoGame::testing::GrillFixture;
 
 class GrillTools : public GrillFixture {
   protected:

@@ -10,9 +10,9 @@
 
 namespace {
 
-using gametest::GrillFixture;
 using tacoGame::Pan;
 using tacoGame::StationId;
+using tacoGame::testing::GrillFixture;
 
 class GrillTraining : public GrillFixture {
   protected:

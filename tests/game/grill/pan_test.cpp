@@ -11,11 +11,11 @@
 
 namespace {
 
-using gametest::GrillFixture;
 using tacoGame::CookAction;
 using tacoGame::MeatAction;
 using tacoGame::Pan;
 using tacoGame::StationId;
+using tacoGame::testing::GrillFixture;
 
 class PanCooking : public GrillFixture {};
 

@@ -7,7 +7,7 @@
 #include "host/SimpleButton.h"
 #include "quendral/api/assets/SmartButton.h"
 
-namespace menutest {
+namespace tacoGame::testing {
 namespace {
 
 using quendral::MenuScreen;
@@ -341,4 +341,4 @@ TEST_F(MenuScreenTest, DestroyRunsContentFirstAndLeavesNothingRunning) {
 }
 
 }  // namespace
-}  // namespace menutest
+}  // namespace tacoGame::testing

@@ -7,7 +7,7 @@
 #include "quendral/api/assets/Scoreboard.h"
 #include "quendral/api/assets/SmartButton.h"
 
-namespace menutest {
+namespace tacoGame::testing {
 namespace {
 
 using quendral::MenuScreen;
@@ -264,4 +264,4 @@ TEST_F(QuendralAPITest, CloseCallbackErrorsAreLoggedAndThePanelStillGoes) {
 }
 
 }  // namespace
-}  // namespace menutest
+}  // namespace tacoGame::testing

@@ -32,7 +32,7 @@ class StartupScreensTest : public ::testing::Test {
   protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        saves = gametest::scratchDir() /
+        saves = tacoGame::testing::scratchDir() /
                 (std::string("startup_") + info->test_suite_name() + "_" + info->name());
         std::filesystem::remove_all(saves);
         makeGame();

@@ -17,7 +17,7 @@
 #include "tacoGame/models/Taco.h"
 #include "tacoGame/screens/GameHUD.h"
 
-namespace gametest {
+namespace tacoGame::testing {
 namespace {
 
 using tacoGame::MeatData;
@@ -25,7 +25,7 @@ using tacoGame::StationId;
 using tacoGame::Taco;
 using tacoGame::Ticket;
 
-using gametest::samePixels;
+using tacoGame::testing::samePixels;
 
 class TacoAtTheGrill : public StageFixture {};
 
@@ -288,4 +288,4 @@ TEST(TacoBins, ALandingXFallsInItsBin) {
 }
 
 }  // namespace
-}  // namespace gametest
+}  // namespace tacoGame::testing

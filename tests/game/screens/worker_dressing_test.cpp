@@ -21,7 +21,7 @@
 
 namespace {
 
-class WorkerDressing : public gametest::CounterFixture {
+class WorkerDressing : public tacoGame::testing::CounterFixture {
   protected:
     // The worker clips of every screen that shows the worker, on a built day 7 (pay day).
     std::vector<std::pair<std::string, host::DisplayObjectContainer*>> screensShowingTheWorker() {

@@ -18,7 +18,7 @@ namespace {
 using tacoGame::StationId;
 using tacoGame::Ticket;
 
-class Serving : public gametest::KitchenFixture {
+class Serving : public tacoGame::testing::KitchenFixture {
   protected:
     void SetUp() override {
         KitchenFixture::SetUp();

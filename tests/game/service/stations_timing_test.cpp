@@ -93,7 +93,7 @@ TEST(ServingPace, BackgroundByTimeOfDay) {
     EXPECT_EQ(TakeOrderScreen::backgroundFrameFor(8821), 3);
 }
 
-class ServiceArt : public gametest::StageFixture {};
+class ServiceArt : public tacoGame::testing::StageFixture {};
 
 TEST_F(ServiceArt, TicketAndCloseUpsKeepTheirContracts) {
     using host::test::ArtKindOf;

@@ -21,7 +21,7 @@ using tacoGame::Customer;
 using tacoGame::StationId;
 using tacoGame::TakeOrderScreen;
 
-class TakingOrders : public gametest::StageFixture {
+class TakingOrders : public tacoGame::testing::StageFixture {
   protected:
     void SetUp() override {
         StageFixture::SetUp();

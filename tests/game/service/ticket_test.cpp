@@ -13,7 +13,7 @@ namespace {
 using tacoGame::Ticket;
 using tacoGame::ticketNumberText;
 
-class Tickets : public gametest::StageFixture {
+class Tickets : public tacoGame::testing::StageFixture {
   protected:
     void SetUp() override {
         StageFixture::SetUp();

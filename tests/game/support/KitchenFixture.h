@@ -17,7 +17,7 @@
 #include "tacoGame/screens/BuildScreen.h"
 #include "tacoGame/screens/GrillScreen.h"
 
-namespace gametest {
+namespace tacoGame::testing {
 
 class KitchenFixture : public StageFixture {
   protected:
@@ -103,4 +103,4 @@ class KitchenFixture : public StageFixture {
     }
 };
 
-}  // namespace gametest
+}  // namespace tacoGame::testing
