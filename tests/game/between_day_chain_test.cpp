@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "support/StageFixture.h"
+#include "game/support/StageFixture.h"
 #include "tacoGame/managers/CustomerManager.h"
 #include "tacoGame/screens/BetweenDayChain.h"
 

@@ -10,12 +10,12 @@
 #include <utility>
 #include <vector>
 
+#include "game/support/ArtSuite.h"
 #include "host/ArtLibrary.h"
 #include "host/BitmapData.h"
 #include "host/MovieClip.h"
 #include "host/Stage.h"
 #include "host/testing/ArtContract.h"
-#include "support/ArtSuite.h"
 #include "tacoGame/managers/MeatManager.h"
 #include "tacoGame/models/SauceBottle.h"
 #include "tacoGame/models/Ticket.h"

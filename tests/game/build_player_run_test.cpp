@@ -13,11 +13,11 @@
 #include <sstream>
 #include <string>
 
+#include "game/support/PlayerRunFixture.h"
 #include "host/HeadlessRunner.h"
 #include "host/Runtime.h"
 #include "host/Script.h"
 #include "host/Stage.h"
-#include "support/PlayerRunFixture.h"
 #include "tacoGame/core/GameModule.h"
 #include "tacoGame/data/UserData.h"
 #include "tacoGame/models/Taco.h"

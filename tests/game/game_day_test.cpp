@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "game/support/StageFixture.h"
 #include "host/DisplayObjectContainer.h"
 #include "host/Event.h"
 #include "host/MovieClip.h"
@@ -14,7 +15,6 @@
 #include "host/Sprite.h"
 #include "host/Stage.h"
 #include "quendral/api/QuendralAPI.h"
-#include "support/StageFixture.h"
 #include "tacoGame/core/GameModule.h"
 #include "tacoGame/data/UserData.h"
 #include "tacoGame/events/GameControls.h"

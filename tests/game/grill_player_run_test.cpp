@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "support/PlayerRunFixture.h"
+#include "game/support/PlayerRunFixture.h"
 #include "tacoGame/core/GameModule.h"
 #include "tacoGame/data/MeatData.h"
 #include "tacoGame/events/GameControls.h"

@@ -4,10 +4,10 @@
 #include <memory>
 #include <string>
 
+#include "game/support/ArtSuite.h"
 #include "host/ArtLibrary.h"
 #include "host/MovieClip.h"
 #include "host/testing/ArtContract.h"
-#include "support/ArtSuite.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include <numeric>
 
+#include "game/support/KitchenFixture.h"
 #include "host/Sprite.h"
-#include "support/KitchenFixture.h"
 #include "tacoGame/data/MeatData.h"
 #include "tacoGame/managers/MeatManager.h"
 #include "tacoGame/managers/TicketManager.h"

@@ -8,8 +8,8 @@
 #include <sstream>
 #include <string>
 
+#include "game/support/PlayerRunFixture.h"
 #include "host/Runtime.h"
-#include "support/PlayerRunFixture.h"
 #include "tacoGame/core/GameModule.h"
 #include "tacoGame/data/UserData.h"
 #include "tacoGame/events/GameControls.h"

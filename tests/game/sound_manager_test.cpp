@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "game/support/StageFixture.h"
 #include "host/Event.h"
 #include "host/Sound.h"
 #include "quendral/api/QuendralAPI.h"
-#include "support/StageFixture.h"
 #include "tacoGame/managers/SoundManager.h"
 #include "tacoGame/utils/APIHelper.h"
 

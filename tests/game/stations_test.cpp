@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "support/StageFixture.h"
+#include "game/support/StageFixture.h"
 #include "tacoGame/events/GameControls.h"
 #include "tacoGame/managers/SoundManager.h"
 #include "tacoGame/screens/BuildScreen.h"

@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-#include "../support/StageFixture.h"
+#include "game/support/StageFixture.h"
 #include "host/HeadlessRunner.h"
 #include "host/MovieClip.h"
 #include "host/Script.h"

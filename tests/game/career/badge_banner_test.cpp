@@ -2,7 +2,7 @@
 // it, and its moving on while the game is paused.
 #include <gtest/gtest.h>
 
-#include "CareerFixture.h"
+#include "game/career/CareerFixture.h"
 #include "tacoGame/screens/BadgeBanner.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "../support/ArtSuite.h"
+#include "game/support/ArtSuite.h"
 #include "host/ArtLibrary.h"
 #include "host/DisplayObjectContainer.h"
 #include "host/MovieClip.h"

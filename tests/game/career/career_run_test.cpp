@@ -6,7 +6,7 @@
 
 #include <functional>
 
-#include "CareerFixture.h"
+#include "game/career/CareerFixture.h"
 #include "quendral/api/assets/SmartButton.h"
 #include "tacoGame/data/CustomerData.h"
 #include "tacoGame/managers/CustomerManager.h"

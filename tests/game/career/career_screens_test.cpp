@@ -9,8 +9,8 @@
 #include <iterator>
 #include <string>
 
-#include "../support/GameFixture.h"
-#include "CareerFixture.h"
+#include "game/career/CareerFixture.h"
+#include "game/support/GameFixture.h"
 #include "host/SimpleButton.h"
 #include "quendral/api/assets/SmartButton.h"
 #include "tacoGame/data/CustomerData.h"

@@ -3,7 +3,7 @@
 // count the frames of a customer's walk.
 #include <string_view>
 
-#include "../support/StageFixture.h"
+#include "game/support/StageFixture.h"
 #include "tacoGame/data/GameData.h"
 #include "tacoGame/data/UserData.h"
 #include "tacoGame/events/GameControls.h"

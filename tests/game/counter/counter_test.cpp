@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "CounterFixture.h"
+#include "game/counter/CounterFixture.h"
 #include "host/DisplayObjectContainer.h"
 #include "host/Event.h"
 #include "host/MovieClip.h"

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "CounterFixture.h"
+#include "game/counter/CounterFixture.h"
 #include "host/MovieClip.h"
 #include "tacoGame/core/GameModule.h"
 #include "tacoGame/data/CustomerData.h"

@@ -5,7 +5,7 @@
 #include <set>
 #include <string>
 
-#include "CounterFixture.h"
+#include "game/counter/CounterFixture.h"
 #include "host/DisplayObjectContainer.h"
 #include "host/MovieClip.h"
 #include "host/Stage.h"

@@ -6,7 +6,7 @@
 #include <iterator>
 #include <set>
 
-#include "../support/GameFixture.h"
+#include "game/support/GameFixture.h"
 #include "host/Sprite.h"
 #include "host/TextField.h"
 #include "tacoGame/utils/SaveNotice.h"

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "../support/StageFixture.h"
+#include "game/support/StageFixture.h"
 #include "host/MovieClip.h"
 #include "host/Sprite.h"
 #include "tacoGame/data/GameData.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "../support/ArtSuite.h"
+#include "game/support/ArtSuite.h"
 #include "host/ArtLibrary.h"
 #include "host/MovieClip.h"
 #include "host/Stage.h"

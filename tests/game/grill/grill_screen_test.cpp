@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "GrillFixture.h"
+#include "game/grill/GrillFixture.h"
 #include "tacoGame/models/Taco.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "GrillFixture.h"
+#include "game/grill/GrillFixture.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "GrillFixture.h"
+#include "game/grill/GrillFixture.h"
 #include "tacoGame/models/Taco.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "../support/ScratchDir.h"
+#include "game/support/ScratchDir.h"
 #include "host/ArtLibrary.h"
 #include "host/ArtParts.h"
 #include "host/Bitmap.h"

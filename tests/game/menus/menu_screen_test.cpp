@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "MenuFixture.h"
+#include "game/menus/MenuFixture.h"
 #include "host/MovieClip.h"
 #include "host/SimpleButton.h"
 #include "quendral/api/assets/SmartButton.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "MenuFixture.h"
+#include "game/menus/MenuFixture.h"
 #include "host/Filter.h"
 #include "host/MovieClip.h"
 #include "host/TextField.h"

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "../support/ScratchDir.h"
+#include "game/support/ScratchDir.h"
 #include "host/ArtLibrary.h"
 #include "host/MovieClip.h"
 #include "host/Runtime.h"

@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "../support/ScratchDir.h"
+#include "game/support/ScratchDir.h"
 #include "host/HeadlessRunner.h"
 #include "host/MovieClip.h"
 #include "host/Runtime.h"

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <numeric>
 
-#include "../support/KitchenFixture.h"
-#include "../support/SamePixels.h"
+#include "game/support/KitchenFixture.h"
+#include "game/support/SamePixels.h"
 #include "host/BitmapData.h"
 #include "host/Graphics.h"
 #include "host/MovieClip.h"

@@ -5,8 +5,8 @@
 
 #include <cstddef>
 
-#include "../support/KitchenFixture.h"
-#include "../support/SamePixels.h"
+#include "game/support/KitchenFixture.h"
+#include "game/support/SamePixels.h"
 #include "host/ArtLibrary.h"
 #include "host/BitmapData.h"
 #include "host/MovieClip.h"

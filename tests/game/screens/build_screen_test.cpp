@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-#include "../support/KitchenFixture.h"
+#include "game/support/KitchenFixture.h"
 #include "host/MovieClip.h"
 #include "host/Sound.h"
 #include "host/Sprite.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "../counter/CounterFixture.h"
+#include "game/counter/CounterFixture.h"
 #include "host/DisplayObjectContainer.h"
 #include "host/MovieClip.h"
 #include "quendral/api/QuendralAPI.h"

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "../support/StageFixture.h"
+#include "game/support/StageFixture.h"
 #include "host/ArtParts.h"
 #include "host/MovieClip.h"
 #include "host/testing/ArtContract.h"

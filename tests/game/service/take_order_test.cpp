@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "../support/StageFixture.h"
+#include "game/support/StageFixture.h"
 #include "host/ArtParts.h"
 #include "host/MovieClip.h"
 #include "host/TextField.h"

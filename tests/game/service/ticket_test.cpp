@@ -2,7 +2,7 @@
 // drag's scale, where a drop sends the ticket, training locks and the pause.
 #include <gtest/gtest.h>
 
-#include "../support/StageFixture.h"
+#include "game/support/StageFixture.h"
 #include "host/MovieClip.h"
 #include "host/TextField.h"
 #include "tacoGame/managers/TicketManager.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "StageFixture.h"
+#include "game/support/StageFixture.h"
 #include "host/DebugOutput.h"
 #include "host/MovieClip.h"
 #include "quendral/api/utils/Tracer.h"

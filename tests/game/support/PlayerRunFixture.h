@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string>
 
-#include "ScratchDir.h"
+#include "game/support/ScratchDir.h"
 #include "host/HeadlessRunner.h"
 #include "host/Runtime.h"
 #include "host/Script.h"

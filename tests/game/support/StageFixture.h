@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "ScratchDir.h"
+#include "game/support/ScratchDir.h"
 #include "host/DisplayObjectContainer.h"
 #include "host/Event.h"
 #include "host/MovieClip.h"
