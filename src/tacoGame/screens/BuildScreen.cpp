@@ -25,7 +25,7 @@ namespace tacoGame {
 namespace {
 
 std::string meatLetter(const Taco& taco) {
-    const Meat* meat = findRow(meatRows, taco.meatData->meatType);
+    const Meat* meat = findMeat(taco.meatData->meatType);
     return meat ? std::string(meat->letter) : "";
 }
 

@@ -32,9 +32,9 @@ GrillScreen::GrillScreen(GameModule& game) : StationScreen(game, StationId::gril
     tacoholderMC->setName("tacoholderMC");
     movingMC->setName("movingMC");
     auto& holder = host::requirePart<host::DisplayObjectContainer>(*clip, "panholder");
-    for (std::size_t i = 0; i < shellRows.size(); ++i) {
+    for (std::size_t i = 0; i < shellIds.size(); ++i) {
         shellSlots_[i] =
-            &host::requirePart<host::MovieClip>(*clip, "taco_" + std::string(shellRows[i].id));
+            &host::requirePart<host::MovieClip>(*clip, "taco_" + std::string(shellIds[i]));
     }
     fastCover_ = &host::requirePart(*clip, "fast_cover");
     slowCover_ = &host::requirePart(*clip, "slow_cover");
@@ -54,8 +54,8 @@ GrillScreen::GrillScreen(GameModule& game) : StationScreen(game, StationId::gril
     checkBurners();
     spatula = std::make_unique<Spatula>(gameObj, *backpansMC);
     knife = std::make_unique<Knife>(gameObj, *backpansMC);
-    for (const Shell& shell : shellRows) {
-        shellSlot(shell.id)->setVisible(gameObj.userData->hasTopping(shell.id));
+    for (std::string_view shell : shellIds) {
+        shellSlot(shell)->setVisible(gameObj.userData->hasTopping(shell));
     }
     if (gameObj.soundManager) {
         grillSound = gameObj.soundManager->playSound("grillburger.wav", true, 0);
@@ -65,8 +65,8 @@ GrillScreen::GrillScreen(GameModule& game) : StationScreen(game, StationId::gril
 GrillScreen::~GrillScreen() = default;
 
 host::MovieClip* GrillScreen::shellSlot(std::string_view shell) const {
-    for (std::size_t i = 0; i < shellRows.size(); ++i) {
-        if (shellRows[i].id == shell) {
+    for (std::size_t i = 0; i < shellIds.size(); ++i) {
+        if (shellIds[i] == shell) {
             return shellSlots_[i];
         }
     }
