@@ -36,7 +36,7 @@ constexpr double sourceHeight = 130;
 
 std::vector<std::string> clipNames() {
     std::vector<std::string> names;
-    for (const auto& row : tacoGame::kRoster) {
+    for (const auto& row : tacoGame::rosterRows) {
         if (row.clipName == tacoGame::CustomerData::workerTwinName) {
             // The row follows the worker the player did not choose.
             names.emplace_back("Corvin");

@@ -126,7 +126,7 @@ int runHeadless(AppContext& app) {
             }
             Script script;
             try {
-                script = Script::parse(in.bytes);
+                script = Script::load(*o.script);
             } catch (const ScriptError& e) {
                 app.out << e.what() << "\n";
                 return 1;

@@ -401,17 +401,27 @@ void HeadlessRunner::fail(const std::string& message) const {
     throw Failure{message};
 }
 
+namespace {
+
+// "script:LINE", or the included file's name and line.
+std::string where(const ScriptStep& step) {
+    return (step.file.empty() ? std::string("script") : step.file) + ":" +
+           std::to_string(step.line);
+}
+
+}  // namespace
+
 bool HeadlessRunner::run(const Script& script, const std::filesystem::path& scriptFolder) {
     for (const auto& step : script.steps) {
         try {
             runStep(step, scriptFolder);
         } catch (const Failure& f) {
-            out_ << "script:" << step.line << ": " << step.source << "\n  " << f.message
-                 << "\n  (after " << frames_ << " frames)\n";
+            out_ << where(step) << ": " << step.source << "\n  " << f.message << "\n  (after "
+                 << frames_ << " frames)\n";
             return false;
         } catch (const std::exception& e) {
-            out_ << "script:" << step.line << ": " << step.source
-                 << "\n  the game threw: " << e.what() << "\n  (after " << frames_ << " frames)\n";
+            out_ << where(step) << ": " << step.source << "\n  the game threw: " << e.what()
+                 << "\n  (after " << frames_ << " frames)\n";
             return false;
         }
     }
@@ -599,6 +609,8 @@ void HeadlessRunner::runStep(const ScriptStep& step, const std::filesystem::path
                  << dumpTree(obj) << "---\n";
             return;
         }
+        case Op::Include:
+            fail("include is read when the script is loaded (Script::load)");
         case Op::Shot: {
             if (!shot_) {
                 fail("screenshots need the renderer");

@@ -966,7 +966,7 @@ struct Renderer::Impl {
             drawBitmap(*bm, m, alpha, ctx);
         }
         if (const auto* c = o.asContainer()) {
-            // A copy: drawing never changes the tree, but the list must not move under us.
+            // Walked in place: drawing never changes the tree.
             for (const auto& child : c->children()) {
                 drawObject(*child, child->matrix() * m, alpha, ctx, false);
             }

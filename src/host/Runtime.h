@@ -1,6 +1,6 @@
 #pragma once
-// The host runtime: the long-lived services the game reaches through its document object.
-// Each service is added here as the host layer grows; the game holds a Runtime& only.
+// The host runtime: the long-lived services the game reaches through its document object (art,
+// random, sound, start parameters, storage, debug output). The game holds a Runtime& only.
 #include <cstdint>
 #include <filesystem>
 #include <optional>

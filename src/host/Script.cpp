@@ -1,5 +1,6 @@
 #include "host/Script.h"
 
+#include "host/InputFile.h"
 #include "host/Storage.h"
 
 #include <algorithm>
@@ -333,10 +334,13 @@ ScriptStep parseStep(std::string_view verbText, LineParser& p) {
     } else if (verb == "shot") {
         s.op = Op::Shot;
         s.text = p.path("file");
+    } else if (verb == "include") {
+        s.op = Op::Include;
+        s.text = p.path("file");
     } else {
         p.fail("unknown step \"" + verb +
                "\" (steps: wait, move, press, release, click, drag, key, type, expect, dump, "
-               "shot)");
+               "shot, include)");
     }
     p.end();
     return s;
@@ -413,6 +417,96 @@ Script Script::parse(std::string_view text) {
         if (end == text.size()) {
             break;
         }
+    }
+    return script;
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Expands the includes of one script file into `out`, depth first.
+class ScriptLoader {
+  public:
+    explicit ScriptLoader(fs::path root) : root_(std::move(root)) {}
+
+    // `name`: how messages call the file ("script" for the first one).
+    void read(const fs::path& file, const std::string& name, Script& out) {
+        const InputFile in = readInputFile(file, kMaxScriptBytes);
+        if (!in.ok()) {
+            throw ScriptError(printable(
+                name + ": " +
+                (in.status == InputFile::Status::Missing ? std::string("not found") : in.why)));
+        }
+        Script parsed;
+        try {
+            parsed = Script::parse(in.bytes);
+        } catch (const ScriptError& e) {
+            // The parser names the first script; an included file names itself.
+            std::string message = e.what();
+            if (name != "script" && message.starts_with("script:")) {
+                message = name + message.substr(6);
+            }
+            throw ScriptError(message);
+        }
+        open_.push_back(fs::weakly_canonical(file));
+        for (ScriptStep& step : parsed.steps) {
+            if (step.op == ScriptStep::Op::Include) {
+                include(file, name, step, out);
+                continue;
+            }
+            if (out.steps.size() >= kMaxScriptSteps) {
+                fail(name, step,
+                     "the script holds more than " + std::to_string(kMaxScriptSteps) +
+                         " steps with its includes");
+            }
+            if (name != "script") {
+                step.file = name;
+            }
+            out.steps.push_back(std::move(step));
+        }
+        open_.pop_back();
+    }
+
+  private:
+    [[noreturn]] static void fail(const std::string& name, const ScriptStep& step,
+                                  const std::string& why) {
+        throw ScriptError(
+            printable(name + ":" + std::to_string(step.line) + ": " + why + "\n  " + step.source));
+    }
+
+    void include(const fs::path& from, const std::string& name, const ScriptStep& step,
+                 Script& out) {
+        const fs::path wanted(step.text);
+        if (wanted.is_absolute() || wanted.has_root_name()) {
+            fail(name, step, "an included file is named relative to the script's folder");
+        }
+        const fs::path file = fs::weakly_canonical(from.parent_path() / wanted);
+        const fs::path inside = file.lexically_relative(root_);
+        if (inside.empty() || *inside.begin() == "..") {
+            fail(name, step, "\"" + step.text + "\" lies outside the script's folder");
+        }
+        if (std::find(open_.begin(), open_.end(), file) != open_.end()) {
+            fail(name, step, "\"" + step.text + "\" is already being included (a loop)");
+        }
+        if (static_cast<int>(open_.size()) > kMaxIncludeDepth) {
+            fail(name, step, "includes are nested deeper than " + std::to_string(kMaxIncludeDepth));
+        }
+        read(file, inside.generic_string(), out);
+    }
+
+    fs::path root_;
+    std::vector<fs::path> open_;
+};
+
+}  // namespace
+
+Script Script::load(const std::filesystem::path& file) {
+    Script script;
+    try {
+        ScriptLoader(fs::weakly_canonical(file).parent_path()).read(file, "script", script);
+    } catch (const fs::filesystem_error& e) {
+        throw ScriptError(printable(std::string("script: ") + e.what()));
     }
     return script;
 }

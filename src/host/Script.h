@@ -3,6 +3,7 @@
 // run starts, so a typo on line 90 fails at once instead of after a long run.
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -15,6 +16,9 @@ namespace host {
 
 // The largest script file the runner reads.
 inline constexpr std::size_t kMaxScriptBytes = 1024 * 1024;
+// The most steps a script holds with its includes, and the deepest nesting of includes.
+inline constexpr std::size_t kMaxScriptSteps = 100'000;
+inline constexpr int kMaxIncludeDepth = 16;
 
 // A script that cannot be read; the message starts with "script:LINE: ".
 class ScriptError : public std::runtime_error {
@@ -31,7 +35,21 @@ struct KeySpec {
 std::optional<KeySpec> keyByName(std::string_view name);
 
 struct ScriptStep {
-    enum class Op { Wait, Move, Press, Release, Click, Drag, Key, Type, Expect, Dump, Shot };
+    // Include is only seen in a parsed text: Script::load puts the named file's steps in its place.
+    enum class Op {
+        Wait,
+        Move,
+        Press,
+        Release,
+        Click,
+        Drag,
+        Key,
+        Type,
+        Expect,
+        Dump,
+        Shot,
+        Include
+    };
     enum class Check {
         Exists,
         Missing,
@@ -57,6 +75,7 @@ struct ScriptStep {
     Op op = Op::Wait;
     int line = 0;
     std::string source;  // the line as written, for messages
+    std::string file;    // the included file it comes from (its path from the script's folder)
 
     std::string path;  // press/click/drag/expect/dump (empty: a point, or the whole tree)
     double x = 0, y = 0;
@@ -77,6 +96,11 @@ struct Script {
 
     // Throws ScriptError naming the line.
     static Script parse(std::string_view text);
+    // Reads the script file and puts the steps of each file that an `include FILE` step names in
+    // place of that step. FILE is relative to the folder of the file that includes it and must
+    // lie inside the first script's folder; including a file that is being included is a loop.
+    // Throws ScriptError naming the file and line (InputFile's reasons for an unreadable file).
+    static Script load(const std::filesystem::path& file);
 };
 
 }  // namespace host

@@ -67,7 +67,7 @@ constexpr const char* kPlayerName = "Tess";
 constexpr int kSlot = 1;
 
 const tacoGame::toppingTable::ToppingRow* itemRow(std::string_view id) {
-    for (const auto& row : tacoGame::toppingTable::kToppings) {
+    for (const auto& row : tacoGame::toppingTable::toppingRows) {
         if (row.id == id) {
             return &row;
         }

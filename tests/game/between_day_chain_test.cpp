@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "support/StageFixture.h"
+#include "game/support/StageFixture.h"
 #include "tacoGame/managers/CustomerManager.h"
 #include "tacoGame/screens/BetweenDayChain.h"
 
@@ -20,7 +20,7 @@ struct ChainCase {
     const char* expected;
 };
 
-class BetweenDayChain : public gametest::StageFixture,
+class BetweenDayChain : public tacoGame::testing::StageFixture,
                         public ::testing::WithParamInterface<ChainCase> {
   protected:
     std::string shownScreen() const {

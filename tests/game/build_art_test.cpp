@@ -10,13 +10,13 @@
 #include <utility>
 #include <vector>
 
+#include "game/support/ArtSuite.h"
 #include "host/ArtLibrary.h"
 #include "host/BitmapData.h"
 #include "host/MovieClip.h"
 #include "host/Stage.h"
 #include "host/TextField.h"
 #include "host/testing/ArtContract.h"
-#include "support/ArtSuite.h"
 #include "tacoGame/data/UserData.h"
 #include "tacoGame/managers/MeatManager.h"
 #include "tacoGame/models/SauceBottle.h"
@@ -30,7 +30,7 @@ using host::test::ArtContract;
 using host::test::ArtKindOf;
 using tacoGame::BuildScreen;
 
-class BuildArt : public gametest::ArtSuite {
+class BuildArt : public tacoGame::testing::ArtSuite {
   protected:
     // The pixels a clip's frame covers, drawn with its registration at (x, y).
     static std::set<std::pair<int, int>> covered(host::MovieClip& clip, int frame, double x,

@@ -13,11 +13,11 @@
 #include <sstream>
 #include <string>
 
+#include "game/support/PlayerRunFixture.h"
 #include "host/HeadlessRunner.h"
 #include "host/Runtime.h"
 #include "host/Script.h"
 #include "host/Stage.h"
-#include "support/PlayerRunFixture.h"
 #include "tacoGame/core/GameModule.h"
 #include "tacoGame/data/UserData.h"
 #include "tacoGame/models/Taco.h"
@@ -49,7 +49,7 @@ std::string sweep(int frames, int y) {
     return s;
 }
 
-class BuildPlayerRun : public gametest::PlayerRunFixture {
+class BuildPlayerRun : public tacoGame::testing::PlayerRunFixture {
   protected:
     BuildPlayerRun() : PlayerRunFixture("build_player_run_saves", 11) {}
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "game/support/StageFixture.h"
 #include "host/DisplayObjectContainer.h"
 #include "host/Event.h"
 #include "host/MovieClip.h"
@@ -14,7 +15,6 @@
 #include "host/Sprite.h"
 #include "host/Stage.h"
 #include "quendral/api/QuendralAPI.h"
-#include "support/StageFixture.h"
 #include "tacoGame/core/GameModule.h"
 #include "tacoGame/data/UserData.h"
 #include "tacoGame/events/GameControls.h"
@@ -29,7 +29,7 @@ namespace {
 using tacoGame::GameModule;
 using tacoGame::StationId;
 
-class GameDay : public gametest::StageFixture {};
+class GameDay : public tacoGame::testing::StageFixture {};
 
 TEST_F(GameDay, InitGameWaitsOneFrameAfterPlacing) {
     EXPECT_FALSE(game->gameStage);

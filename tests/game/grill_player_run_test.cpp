@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "support/PlayerRunFixture.h"
+#include "game/support/PlayerRunFixture.h"
 #include "tacoGame/core/GameModule.h"
 #include "tacoGame/data/MeatData.h"
 #include "tacoGame/events/GameControls.h"
@@ -25,7 +25,7 @@ namespace {
 using tacoGame::CookAction;
 using tacoGame::MeatAction;
 
-class GrillPlayerRun : public gametest::PlayerRunFixture {
+class GrillPlayerRun : public tacoGame::testing::PlayerRunFixture {
   protected:
     GrillPlayerRun() : PlayerRunFixture("grill_player_run_saves", 5) {}
 

@@ -4,17 +4,17 @@
 #include <memory>
 #include <string>
 
+#include "game/support/ArtSuite.h"
 #include "host/ArtLibrary.h"
 #include "host/MovieClip.h"
 #include "host/testing/ArtContract.h"
-#include "support/ArtSuite.h"
 
 namespace {
 
 using host::test::ArtContract;
 using host::test::ArtKindOf;
 
-class HudArt : public gametest::ArtSuite {};
+class HudArt : public tacoGame::testing::ArtSuite {};
 
 TEST_F(HudArt, HudHasEveryNamedChildOfItsKind) {
     ArtContract hud;

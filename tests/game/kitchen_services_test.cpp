@@ -5,8 +5,8 @@
 
 #include <numeric>
 
+#include "game/support/KitchenFixture.h"
 #include "host/Sprite.h"
-#include "support/KitchenFixture.h"
 #include "tacoGame/data/MeatData.h"
 #include "tacoGame/managers/MeatManager.h"
 #include "tacoGame/managers/TicketManager.h"
@@ -17,7 +17,7 @@
 #include "tacoGame/screens/GameHUD.h"
 #include "tacoGame/screens/GiveOrderScreen.h"
 
-namespace gametest {
+namespace tacoGame::testing {
 namespace {
 
 using tacoGame::CookAction;
@@ -256,9 +256,9 @@ TEST_F(KitchenServices, IsActiveWhileTheStationIsShown) {
 }
 
 }  // namespace
-}  // namespace gametest
+}  // namespace tacoGame::testing
 
-namespace gametest {
+namespace tacoGame::testing {
 namespace {
 
 // The ticket's view of the tray and its two calls reach the taco whose tray took the drop.
@@ -284,4 +284,4 @@ TEST_F(KitchenServices, TheTicketsTrayViewAndCallsReachTheTaco) {
 }
 
 }  // namespace
-}  // namespace gametest
+}  // namespace tacoGame::testing

@@ -45,30 +45,29 @@ TEST_P(TraceLevelTable, ChoosesTheFirstRowThatApplies) {
     }
 }
 
-const double kOff = std::nan("");
+const double levelOff = std::nan("");
 
 INSTANTIATE_TEST_SUITE_P(
     StartParameters, TraceLevelTable,
-    ::testing::Values(LevelCase{std::nullopt, std::nullopt, 1}, LevelCase{"", std::nullopt, 99},
-                      LevelCase{"0", "off", 99},  // traceall wins over any tracelevel
-                      LevelCase{std::nullopt, "all", 99}, LevelCase{std::nullopt, "debug", 4},
-                      LevelCase{std::nullopt, "error", 1}, LevelCase{std::nullopt, "warn", 2},
-                      LevelCase{std::nullopt, "none", 0}, LevelCase{std::nullopt, "off", 0},
-                      LevelCase{std::nullopt, "4", 4}, LevelCase{std::nullopt, "3", 3},
-                      LevelCase{std::nullopt, "5", 5}, LevelCase{std::nullopt, "2.5", 2.5},
-                      LevelCase{std::nullopt, " 4 ", 4}, LevelCase{std::nullopt, "-1", -1},
-                      LevelCase{std::nullopt, "", 0},  // an empty text reads as 0
-                      // Keywords are exact: capitals are no keyword, and no number either.
-                      LevelCase{std::nullopt, "DEBUG", kOff}, LevelCase{std::nullopt, "All", kOff},
-                      LevelCase{std::nullopt, "info", kOff}, LevelCase{std::nullopt, "4x", kOff},
-                      LevelCase{std::nullopt, "--4", kOff},
-                      // Number words and hexadecimal texts as a number reading takes them.
-                      LevelCase{std::nullopt, "Infinity", HUGE_VAL},
-                      LevelCase{std::nullopt, "0x4", 4}, LevelCase{std::nullopt, ".5", 0.5},
-                      LevelCase{std::nullopt, "inf", kOff}, LevelCase{std::nullopt, "INF", kOff},
-                      LevelCase{std::nullopt, "infinity", kOff},
-                      LevelCase{std::nullopt, "+0x4", kOff},
-                      LevelCase{std::nullopt, "-0x4", kOff}));
+    ::testing::Values(
+        LevelCase{std::nullopt, std::nullopt, 1}, LevelCase{"", std::nullopt, 99},
+        LevelCase{"0", "off", 99},  // traceall wins over any tracelevel
+        LevelCase{std::nullopt, "all", 99}, LevelCase{std::nullopt, "debug", 4},
+        LevelCase{std::nullopt, "error", 1}, LevelCase{std::nullopt, "warn", 2},
+        LevelCase{std::nullopt, "none", 0}, LevelCase{std::nullopt, "off", 0},
+        LevelCase{std::nullopt, "4", 4}, LevelCase{std::nullopt, "3", 3},
+        LevelCase{std::nullopt, "5", 5}, LevelCase{std::nullopt, "2.5", 2.5},
+        LevelCase{std::nullopt, " 4 ", 4}, LevelCase{std::nullopt, "-1", -1},
+        LevelCase{std::nullopt, "", 0},  // an empty text reads as 0
+        // Keywords are exact: capitals are no keyword, and no number either.
+        LevelCase{std::nullopt, "DEBUG", levelOff}, LevelCase{std::nullopt, "All", levelOff},
+        LevelCase{std::nullopt, "info", levelOff}, LevelCase{std::nullopt, "4x", levelOff},
+        LevelCase{std::nullopt, "--4", levelOff},
+        // Number words and hexadecimal texts as a number reading takes them.
+        LevelCase{std::nullopt, "Infinity", HUGE_VAL}, LevelCase{std::nullopt, "0x4", 4},
+        LevelCase{std::nullopt, ".5", 0.5}, LevelCase{std::nullopt, "inf", levelOff},
+        LevelCase{std::nullopt, "INF", levelOff}, LevelCase{std::nullopt, "infinity", levelOff},
+        LevelCase{std::nullopt, "+0x4", levelOff}, LevelCase{std::nullopt, "-0x4", levelOff}));
 
 TEST(SetupLogging, SetsTheChosenLevelAndWritesByIt) {
     std::vector<std::string> lines;

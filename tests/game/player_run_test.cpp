@@ -8,8 +8,8 @@
 #include <sstream>
 #include <string>
 
+#include "game/support/PlayerRunFixture.h"
 #include "host/Runtime.h"
-#include "support/PlayerRunFixture.h"
 #include "tacoGame/core/GameModule.h"
 #include "tacoGame/data/UserData.h"
 #include "tacoGame/events/GameControls.h"
@@ -17,7 +17,7 @@
 
 namespace {
 
-class PlayerRun : public gametest::PlayerRunFixture {
+class PlayerRun : public tacoGame::testing::PlayerRunFixture {
   protected:
     PlayerRun() : PlayerRunFixture("player_run_saves", 11) {}
 

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "game/support/StageFixture.h"
 #include "host/Event.h"
 #include "host/Sound.h"
 #include "quendral/api/QuendralAPI.h"
-#include "support/StageFixture.h"
 #include "tacoGame/managers/SoundManager.h"
 #include "tacoGame/utils/APIHelper.h"
 
@@ -16,7 +16,7 @@ namespace {
 using tacoGame::Music;
 using tacoGame::SoundManager;
 
-class Sounds : public gametest::StageFixture {
+class Sounds : public tacoGame::testing::StageFixture {
   protected:
     void SetUp() override {
         StageFixture::SetUp();

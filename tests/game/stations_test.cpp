@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "support/StageFixture.h"
+#include "game/support/StageFixture.h"
 #include "tacoGame/events/GameControls.h"
 #include "tacoGame/managers/SoundManager.h"
 #include "tacoGame/screens/BuildScreen.h"
@@ -79,7 +79,7 @@ TEST(StationTable, TrainingTabsAreAllowedOnlyAtTheirStepsAndTheirArrivalsFinishT
     }
 }
 
-class Stations : public gametest::StageFixture {};
+class Stations : public tacoGame::testing::StageFixture {};
 
 TEST_F(Stations, TheTableReachesTheGameModulesFieldsDuringTheDayOnly) {
     buildDay(3);

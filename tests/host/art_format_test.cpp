@@ -101,18 +101,18 @@ TEST(ArtFormat, ButtonStatesDefaultToUp) {
 TEST(ArtFormat, FamiliesExpandTablesTimesValueLists) {
     const auto syms = parse(R"({"families": [{
         "name": "customer_{who}_{part}",
-        "table": [{"who": "penny", "skin": "#f1c27d", "w": 10}, {"who": "marco", "skin": "#8d5524", "w": 12}],
+        "table": [{"who": "Quib", "skin": "#f1c27d", "w": 10}, {"who": "Gustin", "skin": "#8d5524", "w": 12}],
         "values": {"part": ["head", "body"]},
         "symbol": {"draw": [{"circle": [0, 0, "{w}"], "fill": "{skin}"}],
                    "children": [{"text": "{who} {part} {not a var}"}]}
     }]})");
     ASSERT_EQ(syms.size(), 4u);
-    EXPECT_EQ(syms[0].name, "customer_penny_head");
-    EXPECT_EQ(syms[3].name, "customer_marco_body");
-    const auto& marco = clipOf(syms[3]);
-    EXPECT_EQ(marco.draw[0].args[2], 12);
-    EXPECT_EQ(marco.draw[0].style.fill, 0x8d5524u);
-    EXPECT_EQ(marco.children[0].text.text, "marco body {not a var}");
+    EXPECT_EQ(syms[0].name, "customer_Quib_head");
+    EXPECT_EQ(syms[3].name, "customer_Gustin_body");
+    const auto& gustin = clipOf(syms[3]);
+    EXPECT_EQ(gustin.draw[0].args[2], 12);
+    EXPECT_EQ(gustin.draw[0].style.fill, 0x8d5524u);
+    EXPECT_EQ(gustin.children[0].text.text, "Gustin body {not a var}");
 }
 
 struct BadCase {
@@ -121,7 +121,7 @@ struct BadCase {
     const char* message;  // a part of the expected message
 };
 
-const std::string kDeep = std::string(20000, '[') + std::string(20000, ']');
+const std::string deepJson = std::string(20000, '[') + std::string(20000, ']');
 
 // Names the case in test listings (stable from run to run, unlike the default bytes).
 void PrintTo(const BadCase& c, std::ostream* os) {
@@ -221,7 +221,7 @@ INSTANTIATE_TEST_SUITE_P(
             "family error names the row",
             R"({"families": [{"name": "p_{m}", "values": {"m": ["x", "y"]}, "symbol": {"frames": "{m}"}}]})",
             "symbol \"p_x\" (family \"p_{m}\", m=x): frames: expected a whole number"},
-        BadCase{"deep nesting", kDeep.c_str(), "nested deeper than 64 levels"}),
+        BadCase{"deep nesting", deepJson.c_str(), "nested deeper than 64 levels"}),
     [](const testing::TestParamInfo<BadCase>& param) {
         // "unknown top key" -> UnknownTopKey
         std::string name;

@@ -24,9 +24,9 @@
 namespace host {
 namespace {
 
-constexpr int kNesting = art::kMaxSymbolNesting;
+constexpr int maxNesting = art::kMaxSymbolNesting;
 
-const char* kArt = R"({
+const char* testArt = R"({
   "symbols": {
     "dot": {"draw": [{"circle": [0, 0, 5], "fill": "#ff0000"}]},
     "walker": {"frames": 20, "labels": {"walk": 1, "stand": 11}, "stops": [20],
@@ -52,7 +52,7 @@ const char* kArt = R"({
 
 class ArtLibraryTest : public testing::Test {
   protected:
-    void SetUp() override { lib.loadText(kArt, "test.json"); }
+    void SetUp() override { lib.loadText(testArt, "test.json"); }
     ArtLibrary lib;
 };
 
@@ -236,7 +236,7 @@ TEST(ArtLibraryBinding, BindingBeforeLoadingCounts) {
     ArtLibrary lib;
     lib.bindClass("walker", [] { return std::make_shared<Walker>(); });
     EXPECT_TRUE(lib.isBound("walker"));
-    lib.loadText(kArt, "test.json");
+    lib.loadText(testArt, "test.json");
     EXPECT_NE(dynamic_cast<Walker*>(lib.create("walker").get()), nullptr);
 }
 
@@ -322,8 +322,8 @@ TEST(ArtLibraryLoad, SymbolNestingIsBoundedAndCheckedWithoutDeepRecursion) {
         std::string message;  // empty: loads
     };
     const Case cases[] = {
-        {"a chain at the limit", chain(kNesting), ""},
-        {"one past the limit", chain(kNesting + 1),
+        {"a chain at the limit", chain(maxNesting), ""},
+        {"one past the limit", chain(maxNesting + 1),
          "symbol \"s0\" holds symbols nested more than 100 deep"},
         {"a chain of 20,000", chain(20000), "holds symbols nested more than 100 deep"},
         {"a cycle of 20,000", chain(20000, true), "symbol \"s0\" contains itself: s0 > s1 > s2"},

@@ -14,7 +14,7 @@
 namespace host {
 namespace {
 
-const char* kLooks = R"({"symbols": {
+const char* looksArt = R"({"symbols": {
   "dot": {"draw": [{"circle": [0, 0, 10], "fill": "#ff0000"}]},
   "bin": {"buttonMode": true, "blendMode": "multiply",
           "filters": [{"type": "glow", "color": "#ffcc00", "blur": 8, "strength": 3,
@@ -33,7 +33,7 @@ const char* kLooks = R"({"symbols": {
 
 TEST(ArtLooks, FiltersBlendModesAndButtonModeReachTheInstances) {
     ArtLibrary lib;
-    lib.loadText(kLooks, "looks.json");
+    lib.loadText(looksArt, "looks.json");
     auto bin = lib.createClip("bin");
     EXPECT_TRUE(bin->buttonMode());
     EXPECT_EQ(bin->blendMode(), BlendMode::Multiply);
@@ -65,7 +65,7 @@ TEST(ArtLooks, FiltersBlendModesAndButtonModeReachTheInstances) {
 
 TEST(ArtLooks, MasksJoinWhenBothExistAndHitAreasDecideWhereTheClipIsHit) {
     ArtLibrary lib;
-    lib.loadText(kLooks, "looks.json");
+    lib.loadText(looksArt, "looks.json");
     Stage stage;
     auto doc = std::make_shared<Sprite>();
     stage.addChild(doc);
@@ -149,9 +149,9 @@ INSTANTIATE_TEST_SUITE_P(
 // Optional art (a customer without hair) is skipped without an exception.
 TEST(ArtLooks, TryCreateAnswersNullForMissingArt) {
     ArtLibrary lib;
-    lib.loadText(kLooks, "looks.json");
-    EXPECT_EQ(lib.tryCreate("customer_penny_hair"), nullptr);
-    EXPECT_EQ(lib.tryCreateClip("customer_penny_hair"), nullptr);
+    lib.loadText(looksArt, "looks.json");
+    EXPECT_EQ(lib.tryCreate("customer_Quib_hair"), nullptr);
+    EXPECT_EQ(lib.tryCreateClip("customer_Quib_hair"), nullptr);
     EXPECT_NE(lib.tryCreate("dot"), nullptr);
     auto dial = lib.tryCreateClip("dial");
     ASSERT_NE(dial, nullptr);

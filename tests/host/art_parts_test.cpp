@@ -12,7 +12,7 @@
 namespace host {
 namespace {
 
-const char* kArt = R"({
+const char* testArt = R"({
   "symbols": {
     "dot": {"draw": [{"circle": [0, 0, 5], "fill": "#ff0000"}]},
     "alertMC": {"children": [{"text": "0", "name": "num_txt", "box": [0, 0, 20, 20]}]},
@@ -23,7 +23,7 @@ const char* kArt = R"({
 
 TEST(ArtParts, FindsARequiredPartByPathAndKindOrNamesWhatIsMissing) {
     ArtLibrary lib;
-    lib.loadText(kArt, "parts.json");
+    lib.loadText(testArt, "parts.json");
     auto panel = lib.createClip("panelMC");
     TextField& num = requirePart<TextField>(*panel, "alert/num_txt");
     EXPECT_EQ(&num, panel->find("alert/num_txt"));

@@ -28,15 +28,15 @@ TEST(Random, SameSeedSameSequenceAndReseedingRestarts) {
 TEST(Random, StaysInTheHalfOpenUnitIntervalAndSpreadsEvenly) {
     host::Random r(7);
     std::vector<int> buckets(10, 0);
-    constexpr int kDraws = 100000;
-    for (int i = 0; i < kDraws; ++i) {
+    constexpr int draws = 100000;
+    for (int i = 0; i < draws; ++i) {
         const double x = r.next();
         ASSERT_GE(x, 0.0);
         ASSERT_LT(x, 1.0);
         ++buckets[static_cast<std::size_t>(x * 10)];
     }
     for (int count : buckets) {
-        EXPECT_NEAR(count, kDraws / 10, 600);  // about 6 standard deviations
+        EXPECT_NEAR(count, draws / 10, 600);  // about 6 standard deviations
     }
 }
 

@@ -276,7 +276,7 @@ TEST(Filters, GiveTheSamePixelsInALayerOfAnySize) {
     };
     // The object's own sizes, odd and even.
     const std::vector<std::pair<int, int>> objects = {{1, 2}, {4, 9}, {7, 5}, {12, 3}, {30, 17}};
-    constexpr int kMoreX = 23, kMoreY = 19;  // the larger layer's extra room on each side
+    constexpr int moreX = 23, moreY = 19;  // the larger layer's extra room on each side
     auto draw = [](cairo_surface_t* s, double x, double y, int w, int h) {
         cairo_t* cr = cairo_create(s);
         cairo_set_source_rgba(cr, 0.8, 0.3, 0.1, 0.9);
@@ -300,9 +300,9 @@ TEST(Filters, GiveTheSamePixelsInALayerOfAnySize) {
             const int h = top + oh + static_cast<int>(std::ceil(r.bottom)) + 1;
             cairo_surface_t* small = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
             cairo_surface_t* big =
-                cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w + 2 * kMoreX, h + 2 * kMoreY);
+                cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w + 2 * moreX, h + 2 * moreY);
             draw(small, left, top, ow, oh);
-            draw(big, left + kMoreX, top + kMoreY, ow, oh);
+            draw(big, left + moreX, top + moreY, ow, oh);
             effects::apply(small, filters[f], 1, 1);
             effects::apply(big, filters[f], 1, 1);
             cairo_surface_flush(small);
@@ -317,7 +317,7 @@ TEST(Filters, GiveTheSamePixelsInALayerOfAnySize) {
             for (int y = 0; y < h; ++y) {
                 for (int x = 0; x < w; ++x) {
                     const std::uint32_t a = sp[y * ss + x];
-                    const std::uint32_t b = bp[(y + kMoreY) * bs + x + kMoreX];
+                    const std::uint32_t b = bp[(y + moreY) * bs + x + moreX];
                     if (a != b && ++bad <= 3) {
                         ADD_FAILURE() << "filter " << f << " in " << w << "x" << h << " at " << x
                                       << "," << y << ": " << std::hex << a << " vs " << b;

@@ -1,6 +1,10 @@
 // Reading headless scripts: each spelling of each step, and a line-numbered message for typos.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <ostream>
 #include <string>
 
@@ -149,4 +153,108 @@ TEST(ScriptParse, NulInALineDoesNotCutTheMessage) {
 }
 
 }  // namespace
+// A folder of script files for Script::load, removed again at the end.
+class ScriptFolder {
+  public:
+    ScriptFolder()
+        : root_(std::filesystem::temp_directory_path() /
+                ("script_include_test_" + std::to_string(::getpid()))) {
+        std::filesystem::remove_all(root_);
+        std::filesystem::create_directories(root_ / "scripts" / "shared");
+    }
+    ~ScriptFolder() { std::filesystem::remove_all(root_); }
+    ScriptFolder(const ScriptFolder&) = delete;
+    ScriptFolder& operator=(const ScriptFolder&) = delete;
+
+    // A file under the scripts folder (or, with "../", beside it).
+    std::filesystem::path write(const std::string& name, const std::string& text) const {
+        const auto file = root_ / "scripts" / name;
+        std::ofstream(file) << text;
+        return file;
+    }
+    const std::filesystem::path& root() const { return root_; }
+
+  private:
+    std::filesystem::path root_;
+};
+
+TEST(ScriptInclude, PutsTheFilesStepsInPlaceNamingTheirFileAndLine) {
+    const ScriptFolder dir;
+    dir.write("shared/open.steps", "# opening\nwait 2\ninclude deeper.steps\n");
+    dir.write("shared/deeper.steps", "click ok\n");
+    const auto main = dir.write("main.script",
+                                "wait 1\ninclude shared/open.steps\ninclude shared/open.steps\n"
+                                "expect ok exists\n");
+    const Script s = Script::load(main);
+    struct Want {
+        Op op;
+        const char* file;
+        int line;
+    };
+    const Want want[] = {{Op::Wait, "", 1},
+                         {Op::Wait, "shared/open.steps", 2},
+                         {Op::Click, "shared/deeper.steps", 1},
+                         {Op::Wait, "shared/open.steps", 2},
+                         {Op::Click, "shared/deeper.steps", 1},
+                         {Op::Expect, "", 4}};
+    ASSERT_EQ(s.steps.size(), std::size(want));
+    for (std::size_t i = 0; i < s.steps.size(); ++i) {
+        EXPECT_EQ(s.steps[i].op, want[i].op) << i;
+        EXPECT_EQ(s.steps[i].file, want[i].file) << i;
+        EXPECT_EQ(s.steps[i].line, want[i].line) << i;
+    }
+}
+
+TEST(ScriptInclude, RefusesEscapesLoopsAndBrokenFilesNamingTheLine) {
+    struct Case {
+        const char* name;
+        std::string mainText;
+        const char* message;
+    };
+    const ScriptFolder dir;
+    dir.write("../outside.steps", "wait 1\n");
+    dir.write("shared/self.steps", "include self.steps\n");
+    dir.write("shared/a.steps", "wait 1\ninclude b.steps\n");
+    dir.write("shared/b.steps", "include a.steps\n");
+    dir.write("shared/typo.steps", "wait 1\nclik ok\n");
+    // Each includes the next, one more than the deepest nesting allowed.
+    for (int i = 0; i <= kMaxIncludeDepth; ++i) {
+        dir.write("shared/d" + std::to_string(i) + ".steps",
+                  "include d" + std::to_string(i + 1) + ".steps\n");
+    }
+    dir.write("shared/d" + std::to_string(kMaxIncludeDepth + 1) + ".steps", "wait 1\n");
+    std::filesystem::create_symlink(dir.root() / "outside.steps",
+                                    dir.root() / "scripts" / "shared" / "link.steps");
+    const Case cases[] = {
+        {"parent folder", "wait 1\ninclude ../outside.steps\n",
+         "script:2: \"../outside.steps\" lies outside the script's folder"},
+        {"back out through a subfolder", "include shared/../../outside.steps\n",
+         "lies outside the script's folder"},
+        {"symbolic link out", "include shared/link.steps\n", "lies outside the script's folder"},
+        {"absolute", "include " + (dir.root() / "outside.steps").string() + "\n",
+         "script:1: an included file is named relative to the script's folder"},
+        {"itself", "include shared/self.steps\n",
+         "shared/self.steps:1: \"self.steps\" is already being included (a loop)"},
+        {"a loop of two", "include shared/a.steps\n",
+         "shared/b.steps:1: \"a.steps\" is already being included (a loop)"},
+        {"the first script", "include main.script\n", "is already being included"},
+        {"missing", "include shared/none.steps\n", "shared/none.steps: not found"},
+        {"a folder", "include shared\n", "shared: is a directory"},
+        {"a typo in it", "include shared/typo.steps\n",
+         "shared/typo.steps:2: unknown step \"clik\""},
+        {"empty", "include \"\"\n", "script:1: file cannot be empty"},
+        {"nested too deep", "include shared/d0.steps\n", "includes are nested deeper than 16"},
+    };
+    for (const Case& c : cases) {
+        const auto main = dir.write("main.script", c.mainText);
+        try {
+            Script::load(main);
+            ADD_FAILURE() << c.name << ": no error";
+        } catch (const ScriptError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos)
+                << c.name << ": " << e.what();
+        }
+    }
+}
+
 }  // namespace host

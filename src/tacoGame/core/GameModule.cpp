@@ -56,8 +56,9 @@ std::shared_ptr<const host::TimelineDef> documentTimeline() {
     return timeline;
 }
 
-// A start parameter read as a number: surrounding blanks ignored, an empty text is 0, anything
-// that is not a whole number text is NaN.
+// A start parameter read as a number: surrounding blanks ignored, an empty text is 0; a decimal
+// (with a fraction or exponent), an unsigned "0x" hexadecimal or "Infinity", each optionally
+// signed, is read; any other text is NaN.
 double numberFromText(std::string_view text) {
     const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
     while (!text.empty() && blank(text.front())) {

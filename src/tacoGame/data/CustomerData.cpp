@@ -15,7 +15,7 @@ namespace tacoGame {
 
 namespace {
 
-constexpr double kParkMillerModulus = 2147483647.0;
+constexpr double parkMillerModulus = 2147483647.0;
 
 bool orderHolds(const Order& order, std::string_view id) {
     return std::any_of(order.begin(), order.end(), [&](const std::vector<std::string>& entry) {
@@ -117,15 +117,15 @@ Order CustomerData::getCustomerOrder(int n) {
 }
 
 double CustomerData::randomize() {
-    randomSeed = std::fmod(randomSeed * 16807.0, kParkMillerModulus);
-    return randomSeed / kParkMillerModulus + 2.33e-10;
+    randomSeed = std::fmod(randomSeed * 16807.0, parkMillerModulus);
+    return randomSeed / parkMillerModulus + 2.33e-10;
 }
 
 Order CustomerData::getFoodCriticOrder() {
     // A state of 0 (or a multiple of the modulus) would stay 0 for ever; the day is at least 1
     // in every slot, and a day past the modulus wraps.
     const double day = gameObj.userData ? static_cast<double>(gameObj.userData->currentDay) : 1;
-    double seed = std::fmod(std::trunc(day), kParkMillerModulus);
+    double seed = std::fmod(std::trunc(day), parkMillerModulus);
     if (seed < 1) {
         seed = 1;
     }

@@ -13,7 +13,7 @@ struct Item {
     std::string_view shownName;
 };
 
-inline constexpr std::array<Item, 24> kItems = {{
+inline constexpr std::array<Item, 24> itemRows = {{
     {.id = "hard", .shownName = "Hard Taco"},
     {.id = "beef", .shownName = "Beef"},
     {.id = "pintobeans", .shownName = "Pinto Beans"},
@@ -48,7 +48,7 @@ struct Meat {
     double shelfX;            // where its pan waits on the grill's shelf
 };
 
-inline constexpr std::array<Meat, 4> kMeats = {{
+inline constexpr std::array<Meat, 4> meatRows = {{
     {.id = "beef", .alarm = "beefalarm", .letter = "B", .shelfX = 137},
     {.id = "chicken", .alarm = "chickenalarm", .letter = "C", .shelfX = 254},
     {.id = "pork", .alarm = "porkalarm", .letter = "P", .shelfX = 371},
@@ -57,7 +57,7 @@ inline constexpr std::array<Meat, 4> kMeats = {{
 
 // The row of a meat id, or null.
 constexpr const Meat* findMeat(std::string_view id) {
-    for (const Meat& meat : kMeats) {
+    for (const Meat& meat : meatRows) {
         if (meat.id == id) {
             return &meat;
         }
@@ -66,14 +66,14 @@ constexpr const Meat* findMeat(std::string_view id) {
 }
 
 // The three shells, in the grill's order. Shell "x" has the sign upgrade "xsign".
-inline constexpr std::array<std::string_view, 3> kShells = {"hard", "pita", "soft"};
+inline constexpr std::array<std::string_view, 3> shellIds = {"hard", "pita", "soft"};
 
 // One column of the table, in item-number order.
 template <std::string_view Item::*Column>
-constexpr std::array<std::string_view, kItems.size()> itemColumn() {
-    std::array<std::string_view, kItems.size()> out{};
-    for (std::size_t i = 0; i < kItems.size(); ++i) {
-        out[i] = kItems[i].*Column;
+constexpr std::array<std::string_view, itemRows.size()> itemColumn() {
+    std::array<std::string_view, itemRows.size()> out{};
+    for (std::size_t i = 0; i < itemRows.size(); ++i) {
+        out[i] = itemRows[i].*Column;
     }
     return out;
 }

@@ -30,7 +30,7 @@ constexpr Default text(std::string_view s) {
 // "allmoney", "toppings" before "toppingsrevealed". "day" is never below 1: day 0 would seed the
 // critic's generator with 0 and index tables negatively.
 // clang-format off
-constexpr std::array kRecord = {
+constexpr std::array recordKeys = {
     Key{.key = "rank",             .field = &U::myRank,                 .writtenBy = R::Both,       .atLoad = L::SlotExists},
     Key{.key = "score",            .field = &U::totalScore,             .writtenBy = R::Both,       .fallback = whole(0)},
     Key{.key = "tips",             .field = &U::totalTips,              .writtenBy = R::Both,       .fallback = whole(0)},
@@ -62,23 +62,23 @@ constexpr std::array kRecord = {
 };
 // clang-format on
 
-constexpr std::int64_t kWholeLimit = std::int64_t{1} << 53;
+constexpr std::int64_t wholeLimit = std::int64_t{1} << 53;
 
 std::optional<std::int64_t> wholeOf(const host::Value& v) {
     if (v.is_number_integer() && !v.is_number_unsigned()) {
-        return std::clamp(v.get<std::int64_t>(), -kWholeLimit, kWholeLimit);
+        return std::clamp(v.get<std::int64_t>(), -wholeLimit, wholeLimit);
     }
     if (v.is_number_unsigned()) {
         const auto u = v.get<std::uint64_t>();
-        return u > static_cast<std::uint64_t>(kWholeLimit) ? kWholeLimit
-                                                           : static_cast<std::int64_t>(u);
+        return u > static_cast<std::uint64_t>(wholeLimit) ? wholeLimit
+                                                          : static_cast<std::int64_t>(u);
     }
     if (v.is_number_float()) {
         const double d = std::trunc(v.get<double>());
         if (std::isnan(d)) {
             return std::nullopt;
         }
-        const double limit = static_cast<double>(kWholeLimit);
+        const double limit = static_cast<double>(wholeLimit);
         return static_cast<std::int64_t>(std::clamp(d, -limit, limit));
     }
     return std::nullopt;
@@ -111,7 +111,7 @@ std::optional<std::vector<int>> readEntries(const host::Value& record, std::stri
     for (const auto& element : *v) {
         const auto whole = wholeOf(element).value_or(0);
         out.push_back(static_cast<int>(
-            std::clamp<std::int64_t>(whole, -entries::kEntryLimit, entries::kEntryLimit)));
+            std::clamp<std::int64_t>(whole, -entries::entryLimit, entries::entryLimit)));
     }
     return out;
 }
@@ -166,7 +166,7 @@ host::Value valueOf(const UserData& user, const Key& row, Records which,
 }  // namespace
 
 std::string_view keyOf(const Field& field) {
-    for (const Key& row : kRecord) {
+    for (const Key& row : recordKeys) {
         if (row.field == field) {
             return row.key;
         }
@@ -197,7 +197,7 @@ void write(const UserData& user, Records which, host::Value& stored) {
     if (which == Records::Creation || !stored.is_object()) {
         stored = host::Value::object();
     }
-    for (const Key& row : kRecord) {
+    for (const Key& row : recordKeys) {
         if (row.writtenBy == which || row.writtenBy == Records::Both) {
             stored[std::string(row.key)] = valueOf(user, row, which, badges);
         }
@@ -206,7 +206,7 @@ void write(const UserData& user, Records which, host::Value& stored) {
 
 void read(UserData& user, const host::Value& stored) {
     bool customerDefaults = false;
-    for (const Key& row : kRecord) {
+    for (const Key& row : recordKeys) {
         const std::string_view key = row.key;
         switch (row.atLoad) {
             case AtLoad::SlotExists:

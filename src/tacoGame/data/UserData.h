@@ -35,7 +35,7 @@ class UserData {
     explicit UserData(GameModule& game);
 
     // --- Item table -------------------------------------------------------------------------
-    // The ids and the shown names, in item-number order (the rows of kItems).
+    // The ids and the shown names, in item-number order (the rows of itemRows).
     static constexpr auto toppingIndexes = itemColumn<&Item::id>();
     static constexpr auto toppingNames = itemColumn<&Item::shownName>();
     static constexpr int initialToppings = 10;

@@ -8,7 +8,7 @@
 namespace tacoGame::entries {
 
 // Stored counts are held below this, so adding one more can never overflow.
-inline constexpr int kEntryLimit = 1000000000;
+inline constexpr int entryLimit = 1000000000;
 
 // The entry at n, or 0 past either end.
 inline int entryAt(const std::vector<int>& list, int n) {
@@ -21,8 +21,8 @@ inline int entryAt(const std::vector<int>& list, int n) {
 // Sets an entry, extending the list with zeros up to it; indexes far past any roster or table
 // size are ignored.
 inline void setEntry(std::vector<int>& list, int n, int value) {
-    constexpr int kMaxIndex = 4096;
-    if (n < 0 || n > kMaxIndex) {
+    constexpr int maxIndex = 4096;
+    if (n < 0 || n > maxIndex) {
         return;
     }
     const auto index = static_cast<std::size_t>(n);

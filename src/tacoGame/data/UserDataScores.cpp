@@ -14,7 +14,7 @@
 namespace tacoGame {
 
 using entries::entryAt;
-using entries::kEntryLimit;
+using entries::entryLimit;
 using entries::setEntry;
 using entries::text;
 using quendral::StringUtility;
@@ -85,7 +85,7 @@ void UserData::earnCustomerSeal(int n, int level) {
 
 void UserData::recordCustomerVisit(int n) {
     if (isCustomerNumber(n)) {
-        setEntry(customerVisits, n, std::min(entryAt(customerVisits, n), kEntryLimit - 1) + 1);
+        setEntry(customerVisits, n, std::min(entryAt(customerVisits, n), entryLimit - 1) + 1);
     }
 }
 

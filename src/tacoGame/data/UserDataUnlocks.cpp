@@ -13,7 +13,7 @@
 namespace tacoGame {
 
 using entries::entryAt;
-using entries::kEntryLimit;
+using entries::entryLimit;
 using entries::setEntry;
 using entries::text;
 using quendral::Tracer;
@@ -166,7 +166,7 @@ void UserData::addToCustomersToday(int n) {
     }
     if (entryAt(customerFirstVisit, n) == 0 || entryAt(customerVisits, n) == 0) {
         setEntry(customerFirstVisit, n,
-                 static_cast<int>(std::clamp<std::int64_t>(currentDay, 0, kEntryLimit)));
+                 static_cast<int>(std::clamp<std::int64_t>(currentDay, 0, entryLimit)));
     }
 }
 

@@ -42,7 +42,7 @@ Value score(std::string_view scoreType) {
 // The serve's numbers a score badge can count, by the name its "scoreType" gives.
 enum class Grade { Waiting, Grilling, Building, Overall, Points };
 
-constexpr std::array<std::pair<std::string_view, Grade>, 5> kGrades = {{
+constexpr std::array<std::pair<std::string_view, Grade>, 5> gradeNames = {{
     {"Waiting", Grade::Waiting},
     {"Grilling", Grade::Grilling},
     {"Building", Grade::Building},
@@ -51,7 +51,7 @@ constexpr std::array<std::pair<std::string_view, Grade>, 5> kGrades = {{
 }};
 
 std::optional<Grade> gradeNamed(std::string_view name) {
-    for (const auto& [text, grade] : kGrades) {
+    for (const auto& [text, grade] : gradeNames) {
         if (text == name) {
             return grade;
         }

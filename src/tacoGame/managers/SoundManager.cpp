@@ -25,7 +25,7 @@ struct MusicRow {
 };
 
 // clang-format off
-constexpr std::array<MusicRow, 5> kMusic = {{
+constexpr std::array<MusicRow, 5> musicRows = {{
     {.track = Music::OrderScreen, .name = "order", .sound = "orderscreen_music", .channel = &SoundManager::track_order},
     {.track = Music::GrillScreen, .name = "grill", .sound = "grillscreen_music", .channel = &SoundManager::track_grill},
     {.track = Music::BuildScreen, .name = "build", .sound = "buildscreen_music", .channel = &SoundManager::track_build},
@@ -37,7 +37,7 @@ constexpr std::array<MusicRow, 5> kMusic = {{
 }  // namespace
 
 std::string_view musicName(Music track) {
-    for (const MusicRow& row : kMusic) {
+    for (const MusicRow& row : musicRows) {
         if (row.track == track) {
             return row.name;
         }
@@ -69,7 +69,7 @@ SoundManager::~SoundManager() {
 void SoundManager::setupEngine() {
     host::SoundSystem& sounds = gameObj.runtime().sound();
     // All five start together and never stop; a switch only moves volumes.
-    for (const MusicRow& row : kMusic) {
+    for (const MusicRow& row : musicRows) {
         MusicTrack& track = this->*row.channel;
         track.volume = 0;
         if (auto sound = sounds.find(row.sound)) {
@@ -88,7 +88,7 @@ MusicTrack& SoundManager::getSoundTrack(Music track) {
 }
 
 const MusicTrack& SoundManager::getSoundTrack(Music track) const {
-    for (const MusicRow& row : kMusic) {
+    for (const MusicRow& row : musicRows) {
         if (row.track == track) {
             return this->*row.channel;
         }

@@ -14,9 +14,8 @@
 #include "tacoGame/events/GameControls.h"
 #include "tacoGame/managers/CustomerManager.h"
 #include "tacoGame/managers/MeatManager.h"
-#include "tacoGame/screens/GiveOrderScreen.h"
+#include "tacoGame/screens/CounterPlaces.h"
 #include "tacoGame/screens/OrderScreen.h"
-#include "tacoGame/screens/TakeOrderScreen.h"
 #include "top/customerMC.h"
 
 namespace tacoGame {
@@ -34,35 +33,6 @@ std::shared_ptr<Customer> takeFrom(Line& line, const Customer* c) {
     auto entry = std::move(*it);
     line.erase(it);
     return entry;
-}
-
-// Where a close-up station shows its customer: its own fields when it has them, otherwise the
-// places those stations stand their customers at.
-struct CounterPlace {
-    double scale, x, y;
-};
-
-template <class Station>
-CounterPlace placeOf(const Station* station, CounterPlace fallback) {
-    if constexpr (requires(const Station& s) {
-                      s.customerScale;
-                      s.customerX;
-                      s.customerY;
-                  }) {
-        if (station != nullptr) {
-            return {static_cast<double>(station->customerScale),
-                    static_cast<double>(station->customerX),
-                    static_cast<double>(station->customerY)};
-        }
-    }
-    return fallback;
-}
-
-host::DisplayObjectContainer* holderOf(const StationScreen* station) {
-    if (station == nullptr || !station->clip) {
-        return nullptr;
-    }
-    return station->clip->child<host::DisplayObjectContainer>("customer_holder");
 }
 
 }  // namespace
@@ -227,19 +197,15 @@ void Customer::standAt(host::DisplayObjectContainer& holder, double scale, doubl
 
 void Customer::moveToTakeOrder() {
     timeOrderTaken = gameObj.controls ? gameObj.controls->gameplayTimer : 0;
-    const TakeOrderScreen* station = gameObj.takeOrderScreen.get();
-    const CounterPlace at = placeOf(station, {1.14, 280, 95});
-    if (auto* holder = holderOf(station)) {
-        standAt(*holder, at.scale, at.x, at.y);
+    if (const auto at = takeOrderPlace(gameObj)) {
+        standAt(*at->holder, at->scale, at->x, at->y);
     }
     clip->gotoAndPlay("stand");
 }
 
 void Customer::moveToReceiveOrder() {
-    const GiveOrderScreen* station = gameObj.giveOrderScreen.get();
-    const CounterPlace at = placeOf(station, {1, 245, 109});
-    if (auto* holder = holderOf(station)) {
-        standAt(*holder, at.scale, at.x, at.y);
+    if (const auto at = receiveOrderPlace(gameObj)) {
+        standAt(*at->holder, at->scale, at->x, at->y);
     }
     walk_.reset();
     clip->gotoAndPlay("look");

@@ -44,8 +44,8 @@ Pan::Pan(GameModule& game, std::string meat, host::Sprite& layer)
     lookUpParts();
     clip->gotoAndStop("wait");
     refillMeat();
-    if (const Meat* meat = findMeat(whichTopping)) {
-        panWaitX = meat->shelfX;
+    if (const Meat* row = findMeat(whichTopping)) {
+        panWaitX = row->shelfX;
     }
     actionTriggers = &gameObj.meatManager->getCookActionTriggers(whichTopping);
     container->addChild(clip);
@@ -603,7 +603,7 @@ void Pan::releasePan() {
     }
     const double shellLine = g.grillStartY + g.grillSizingY * g.grillAmountHigh;
     if (cy > shellLine && (!training || gameObj.trainingStep == 14)) {
-        for (std::string_view shell : kShells) {
+        for (std::string_view shell : shellIds) {
             auto* slot = g.shellSlot(shell);
             if (slot == nullptr || !gameObj.userData->hasTopping(shell)) {
                 continue;
@@ -661,7 +661,7 @@ void Pan::checkForShellRollover() {
     const double cx = centreX();
     const double cy = centreY();
     const double shellLine = g.grillStartY + g.grillSizingY * g.grillAmountHigh;
-    for (std::string_view shell : kShells) {
+    for (std::string_view shell : shellIds) {
         host::MovieClip* slot = g.shellSlot(shell);
         if (slot == nullptr) {
             continue;

@@ -77,13 +77,12 @@ bool SauceBottle::inPutAwayZone(double x, double y) const {
 
 void SauceBottle::selectBottle() {
     BuildScreen& bs = *gameObj.buildScreen;
-    if (isMoving || isDragging || !bs.currentTaco || bs.binsAreHidden ||
-        bs.selectedTopping != "none") {
+    if (isMoving || isDragging || !bs.taco() || bs.binsAreHidden || bs.selectedTopping != "none") {
         return;  // the press passes on to the station
     }
     bs.handlePreviousTopping();
-    if (bs.currentTaco->isPouring) {
-        bs.currentTaco->stopPouring();
+    if (bs.taco()->isPouring) {
+        bs.taco()->stopPouring();
     }
     bs.setNewTopping(type);
     bs.isSelectingBottle = true;
@@ -219,8 +218,8 @@ void SauceBottle::updateTimerClock() {
 
 void SauceBottle::rolloverBottle() {
     const BuildScreen& bs = *gameObj.buildScreen;
-    if (isMoving || isDragging || (bs.currentTaco && bs.currentTaco->isPouring) ||
-        bs.isSelectingBin || bs.isSelectingBottle) {
+    if (isMoving || isDragging || (bs.taco() && bs.taco()->isPouring) || bs.isSelectingBin ||
+        bs.isSelectingBottle) {
         return;
     }
     clip->setY(spotY - rolloverRise);

@@ -19,8 +19,8 @@
 #include "tacoGame/managers/TicketManager.h"
 #include "tacoGame/models/toppings/Topping.h"
 #include "tacoGame/screens/BuildScreen.h"
+#include "tacoGame/screens/CounterPlaces.h"
 #include "tacoGame/screens/GameHUD.h"
-#include "tacoGame/screens/GiveOrderScreen.h"
 
 namespace tacoGame {
 
@@ -315,14 +315,15 @@ void Taco::startDeliveringTray() {
 }
 
 void Taco::moveToGiveOrder() {
-    GiveOrderScreen& serving = *gameObj.giveOrderScreen;
-    auto& burgerHolder =
-        host::requirePart<host::DisplayObjectContainer>(*serving.clip, "burger_holder");
-    container = &burgerHolder;
-    burgerHolder.addChild(holderClip);
-    holderClip->setScale(GiveOrderScreen::trayScale);
-    holderClip->setX(GiveOrderScreen::trayX);
-    holderClip->setY(GiveOrderScreen::trayY);
+    const auto at = servingTrayPlace(gameObj);
+    if (!at) {
+        return;
+    }
+    container = at->holder;
+    container->addChild(holderClip);
+    holderClip->setScale(at->scale);
+    holderClip->setX(at->x);
+    holderClip->setY(at->y);
 }
 
 void Taco::startThrowingAway() {

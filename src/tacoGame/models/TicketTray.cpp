@@ -9,10 +9,10 @@
 namespace tacoGame {
 
 std::optional<TrayView> currentTray(GameModule& game) {
-    if (!game.buildScreen || !game.buildScreen->currentTaco) {
+    if (!game.buildScreen || !game.buildScreen->taco()) {
         return std::nullopt;
     }
-    const std::shared_ptr<Taco>& taco = game.buildScreen->currentTaco;
+    const std::shared_ptr<Taco>& taco = game.buildScreen->taco();
     TrayView view;
     view.taco = taco;
     view.ticketClip = taco->trayTicketClip.get();

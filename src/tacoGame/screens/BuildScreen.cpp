@@ -29,19 +29,11 @@ std::string meatLetter(const Taco& taco) {
     return meat ? std::string(meat->letter) : "";
 }
 
-void setVisible(host::DisplayObjectContainer& parent, std::string_view name, bool visible) {
-    if (host::DisplayObject* obj = parent.getChildByName(name)) {
-        obj->setVisible(visible);
-    }
-}
-
-std::shared_ptr<host::Sprite> hitclipOf(host::DisplayObjectContainer& owner) {
-    auto* hit = owner.child<host::Sprite>("hitclip");
-    if (hit == nullptr) {
-        return nullptr;
-    }
-    hit->setVisible(false);
-    return std::static_pointer_cast<host::Sprite>(hit->shared_from_this());
+// The owner's invisible "hitclip" becomes its hit area.
+void useHitclip(host::Sprite& owner) {
+    auto& hit = host::requirePart<host::Sprite>(owner, "hitclip");
+    hit.setVisible(false);
+    owner.setHitArea(std::static_pointer_cast<host::Sprite>(hit.shared_from_this()));
 }
 
 }  // namespace
@@ -53,6 +45,15 @@ BuildScreen::BuildScreen(GameModule& game) : StationScreen(game, StationId::buil
     queue_ = &host::requirePart<host::MovieClip>(*clip, "queue");
     finish_ = &host::requirePart<host::MovieClip>(*clip, "finish_btn");
     throwaway_ = &host::requirePart<host::MovieClip>(*clip, "throwaway_btn");
+    throwawayHandle_ = &host::requirePart<host::MovieClip>(*throwaway_, "handle");
+    queueParts_.btn = &host::requirePart(*queue_, "btn");
+    queueParts_.icon = &host::requirePart<host::MovieClip>(*queue_, "icon");
+    queueParts_.view = &host::requirePart(*queue_, "viewMC");
+    queueParts_.title = &host::requirePart(*queue_, "titleMC");
+    for (std::size_t i = 0; i < queueParts_.slots.size(); ++i) {
+        auto& slot = host::requirePart<host::MovieClip>(*queue_, "taco_" + std::to_string(i + 1));
+        queueParts_.slots[i] = {&slot, &host::requirePart<host::TextField>(slot, "label_txt")};
+    }
     setupButtons();
     setupBins();
     for (const std::string_view sauce : bottleTypes) {
@@ -81,14 +82,8 @@ void BuildScreen::setupButtons() {
     throwaway_->setButtonMode(true);
     throwaway_->setUseHandCursor(true);
     throwaway_->setMouseChildren(false);
-    if (auto hit = hitclipOf(*throwaway_)) {
-        throwaway_->setHitArea(hit);
-    }
-    const auto handle = [this](int frame) {
-        if (auto* h = throwaway_->child<host::MovieClip>("handle")) {
-            h->gotoAndStop(frame);
-        }
-    };
+    useHitclip(*throwaway_);
+    const auto handle = [this](int frame) { throwawayHandle_->gotoAndStop(frame); };
     listeners.add(*throwaway_, host::ev::click, [this](host::Event&) { clickThrowAway(); });
     listeners.add(*throwaway_, host::ev::rollOver, [handle](host::Event&) { handle(2); });
     listeners.add(*throwaway_, host::ev::rollOut, [handle](host::Event&) { handle(1); });
@@ -96,25 +91,22 @@ void BuildScreen::setupButtons() {
     finish_->setMouseChildren(false);
     finish_->setVisible(false);
     listeners.add(*finish_, host::ev::click, [this](host::Event&) { clickFinish(); });
-    if (auto* btn = queue_->getChildByName("btn")) {
-        listeners.add(*btn, host::ev::click, [this](host::Event&) { clickQueueButton(); });
-    }
+    listeners.add(*queueParts_.btn, host::ev::click, [this](host::Event&) { clickQueueButton(); });
 }
 
 void BuildScreen::setupBins() {
     const UserData& user = *gameObj.userData;
-    for (const std::string_view idView : toppingTypes) {
-        const std::string id(idView);
+    for (std::size_t i = 0; i < toppingTypes.size(); ++i) {
+        const std::string id(toppingTypes[i]);
         auto* b = &host::requirePart<host::MovieClip>(*clip, "bin_" + id);
+        bins_[i] = b;
         const bool owned = user.hasTopping(id);
         b->gotoAndStop(owned ? "unlocked" : "locked");
         b->setMouseEnabled(owned);
         b->setMouseChildren(false);
         b->setButtonMode(owned);
         b->setUseHandCursor(owned);
-        if (auto hit = hitclipOf(*b)) {
-            b->setHitArea(hit);
-        }
+        useHitclip(*b);
         listeners.add(*b, host::ev::mouseDown, [this, id](host::Event&) { clickBin(id); });
         listeners.add(*b, host::ev::rollOver, [this, id](host::Event&) { rolloverBin(id); });
         listeners.add(*b, host::ev::rollOut, [this, id](host::Event&) { rolloutBin(id); });
@@ -122,7 +114,9 @@ void BuildScreen::setupBins() {
 }
 
 host::MovieClip* BuildScreen::bin(std::string_view id) const {
-    return clip->child<host::MovieClip>("bin_" + std::string(id));
+    const auto it = std::find(toppingTypes.begin(), toppingTypes.end(), id);
+    return it == toppingTypes.end() ? nullptr
+                                    : bins_[static_cast<std::size_t>(it - toppingTypes.begin())];
 }
 
 bool BuildScreen::trainingAt(int step) const {
@@ -397,6 +391,10 @@ void BuildScreen::forgetThrownTaco(const Taco& taco) {
     }
 }
 
+void BuildScreen::queueTaco(std::shared_ptr<Taco> taco) {
+    tacoQueue.push_back(std::move(taco));
+}
+
 void BuildScreen::restoreAfterServing() {
     finish_->setVisible(false);
     if (currentTaco) {
@@ -411,18 +409,6 @@ void BuildScreen::restoreAfterServing() {
 
 namespace {
 
-host::MovieClip* slot(host::MovieClip& queue, int place) {
-    return queue.child<host::MovieClip>("taco_" + std::to_string(place));
-}
-
-void showInSlot(host::MovieClip& s, const Taco& taco, const std::string& text) {
-    s.setVisible(true);
-    s.gotoAndStop(taco.shellType);
-    if (auto* label = s.child<host::TextField>("label_txt")) {
-        label->setText(text);
-    }
-}
-
 // "+" and the number of tacos waiting.
 std::string waitingText(int n) {
     std::string text = "+";
@@ -436,14 +422,23 @@ double slotWidth(const host::MovieClip& queue) {
 
 }  // namespace
 
+int BuildScreen::queueSlotCount() const {
+    return std::clamp(visibleInQueue, 0, static_cast<int>(queueParts_.slots.size()));
+}
+
+void BuildScreen::showInSlot(int place, const Taco& taco, const std::string& text) const {
+    const QueueSlot& s = queueParts_.slots[static_cast<std::size_t>(place - 1)];
+    s.clip->setVisible(true);
+    s.clip->gotoAndStop(taco.shellType);
+    s.label->setText(text);
+}
+
 void BuildScreen::refreshQueuePanel() {
     queueIsOpen = false;
     queueIsMoving = false;
     queue_->setX(-5 * slotWidth(*queue_));
-    for (int place = 1; place <= visibleInQueue; ++place) {
-        if (host::MovieClip* s = slot(*queue_, place)) {
-            s->setVisible(place == 1);
-        }
+    for (int place = 1; place <= queueSlotCount(); ++place) {
+        queueParts_.slots[static_cast<std::size_t>(place - 1)].clip->setVisible(place == 1);
     }
     const auto n = static_cast<int>(tacoQueue.size());
     if ((currentTaco && currentTaco->trayClip) || n == 0) {
@@ -451,54 +446,42 @@ void BuildScreen::refreshQueuePanel() {
         return;
     }
     queue_->setVisible(true);
-    setVisible(*queue_, "titleMC", false);
+    queueParts_.title->setVisible(false);
     const bool several = n >= 2;
-    for (const char* name : {"btn", "viewMC", "icon"}) {
-        setVisible(*queue_, name, several);
+    for (host::DisplayObject* part :
+         {queueParts_.btn, queueParts_.view, static_cast<host::DisplayObject*>(queueParts_.icon)}) {
+        part->setVisible(several);
     }
     if (several) {
-        if (auto* icon = queue_->child<host::MovieClip>("icon")) {
-            icon->gotoAndStop("view");
-        }
+        queueParts_.icon->gotoAndStop("view");
     }
-    if (host::MovieClip* first = slot(*queue_, 1)) {
-        showInSlot(*first, *tacoQueue.front(),
+    if (queueSlotCount() >= 1) {
+        showInSlot(1, *tacoQueue.front(),
                    several ? waitingText(n) : meatLetter(*tacoQueue.front()));
     }
 }
 
 void BuildScreen::clickQueueButton() {
     const auto n = static_cast<int>(tacoQueue.size());
-    auto* icon = queue_->child<host::MovieClip>("icon");
     if (!queueIsOpen) {
-        for (int place = 1; place <= visibleInQueue; ++place) {
-            if (host::MovieClip* s = slot(*queue_, place)) {
-                s->setVisible(false);
-            }
+        for (int place = 1; place <= queueSlotCount(); ++place) {
+            queueParts_.slots[static_cast<std::size_t>(place - 1)].clip->setVisible(false);
         }
-        for (int i = 0; i < std::min(visibleInQueue, n); ++i) {
-            if (host::MovieClip* s = slot(*queue_, i + 1)) {
-                const Taco& taco = *tacoQueue[static_cast<std::size_t>(i)];
-                showInSlot(*s, taco, meatLetter(taco));
-            }
+        for (int i = 0; i < std::min(queueSlotCount(), n); ++i) {
+            const Taco& taco = *tacoQueue[static_cast<std::size_t>(i)];
+            showInSlot(i + 1, taco, meatLetter(taco));
         }
-        if (icon != nullptr) {
-            icon->gotoAndStop("close");
-        }
-        setVisible(*queue_, "viewMC", false);
-        setVisible(*queue_, "titleMC", true);
+        queueParts_.icon->gotoAndStop("close");
+        queueParts_.view->setVisible(false);
+        queueParts_.title->setVisible(true);
         queueIsOpen = true;
     } else {
-        if (host::MovieClip* first = slot(*queue_, 1)) {
-            if (auto* label = first->child<host::TextField>("label_txt")) {
-                label->setText(waitingText(n));
-            }
+        if (queueSlotCount() >= 1) {
+            queueParts_.slots[0].label->setText(waitingText(n));
         }
-        if (icon != nullptr) {
-            icon->gotoAndStop("view");
-        }
-        setVisible(*queue_, "titleMC", false);
-        setVisible(*queue_, "viewMC", true);
+        queueParts_.icon->gotoAndStop("view");
+        queueParts_.title->setVisible(false);
+        queueParts_.view->setVisible(true);
         queueIsOpen = false;
     }
     queueIsMoving = true;

@@ -14,9 +14,12 @@
 #include "tacoGame/screens/StationScreen.h"
 
 namespace host {
+class DisplayObject;
 class DisplayObjectContainer;
 class Event;
+class MovieClip;
 class Sprite;
+class TextField;
 }  // namespace host
 
 namespace tacoGame {
@@ -32,6 +35,12 @@ class BuildScreen : public StationScreen {
     ~BuildScreen() override;
 
     void updateScreen() override;
+    // The path of a taco: the grill queues each poured taco here; the front of the queue becomes
+    // the current taco, which is built, finished, takes a ticket and is served; after serving
+    // it goes and the next queued taco comes.
+    void queueTaco(std::shared_ptr<Taco> taco);
+    // The current taco (null when none).
+    const std::shared_ptr<Taco>& taco() const { return currentTaco; }
     // After serving: the served taco goes, the next queued taco comes.
     void restoreAfterServing();
     // The current taco allows Finish (once per taco).
@@ -126,6 +135,25 @@ class BuildScreen : public StationScreen {
     host::MovieClip* queue_ = nullptr;
     host::MovieClip* finish_ = nullptr;
     host::MovieClip* throwaway_ = nullptr;
+    host::MovieClip* throwawayHandle_ = nullptr;
+    std::array<host::MovieClip*, toppingTypes.size()> bins_{};
+    // The queue panel's parts: its button, icon, the closed view and the open title, and one
+    // slot with its label for each taco shown.
+    struct QueueSlot {
+        host::MovieClip* clip = nullptr;
+        host::TextField* label = nullptr;
+    };
+    struct QueueParts {
+        host::DisplayObject* btn = nullptr;
+        host::MovieClip* icon = nullptr;
+        host::DisplayObject* view = nullptr;
+        host::DisplayObject* title = nullptr;
+        std::array<QueueSlot, 6> slots{};
+    };
+    QueueParts queueParts_;
+    // The slots the panel uses: visibleInQueue, within the art's.
+    int queueSlotCount() const;
+    void showInSlot(int place, const Taco& taco, const std::string& text) const;
     std::optional<int> trainingStart_;
 };
 

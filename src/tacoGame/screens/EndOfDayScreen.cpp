@@ -45,34 +45,32 @@ EndOfDayScreen::EndOfDayScreen(GameModule& game, host::Sprite& container_, const
     // 1. The day just finished.
     day_ = user.getDay();
     clip = gameObj.runtime().art().createClip("endOfDayMC");
-    taco_ = &host::requirePart<host::MovieClip>(*clip, "taco");
-    scoreclip_ = &host::requirePart<host::MovieClip>(*clip, "scoreclip");
-    tips_ = &host::requirePart<host::MovieClip>(*scoreclip_, "tips");
-    points_ = &host::requirePart<host::MovieClip>(*scoreclip_, "points");
+    lookUpParts();
     container.addChild(clip);
 
     // 3. The day's averages.
-    setText(*taco_, "customers/customers_txt", "Customers: " + std::to_string(user.todayCustomers));
-    setText(*taco_, "waiting/waiting_txt",
+    setText(*parts_.taco, "customers/customers_txt",
+            "Customers: " + std::to_string(user.todayCustomers));
+    setText(*parts_.taco, "waiting/waiting_txt",
             "Waiting: " + std::to_string(user.getTodayWaitingAverage()) + "%");
-    setText(*taco_, "building/building_txt",
+    setText(*parts_.taco, "building/building_txt",
             "Building: " + std::to_string(user.getTodayBuildAverage()) + "%");
-    setText(*taco_, "grilling/grilling_txt",
+    setText(*parts_.taco, "grilling/grilling_txt",
             "Grilling: " + std::to_string(user.getTodayGrillAverage()) + "%");
-    setText(*taco_, "percent/percent_txt", std::to_string(user.getTodayTotalAverage()) + "%");
+    setText(*parts_.taco, "percent/percent_txt", std::to_string(user.getTodayTotalAverage()) + "%");
 
     // 4. Before the money texts, so a badge's reward is in the total shown.
     gameObj.challengeManager->recordServiceQuality(user.getTodayTotalAverage());
 
     // 5. Money, 6. points.
-    setText(*tips_, "today_txt", user.getTipsTodayText());
-    setText(*tips_, "total_txt", user.getTipsTotalText(true));
-    setText(*tips_, "wage_txt", user.getWeeklyWageText());
-    setText(*tips_, "payday_txt", user.getPaydayMessage(true));
-    setText(*points_, "today_txt", commas(user.getTodayTotalScore()));
-    setText(*points_, "total_txt", commas(user.getTotalPoints(true)));
-    setText(*points_, "rank_txt", std::to_string(user.getRank()));
-    setText(*points_, "rank_title", user.getRankTitle());
+    setText(*parts_.tips, "today_txt", user.getTipsTodayText());
+    setText(*parts_.tips, "total_txt", user.getTipsTotalText(true));
+    parts_.wage->setText(user.getWeeklyWageText());
+    setText(*parts_.tips, "payday_txt", user.getPaydayMessage(true));
+    setText(*parts_.points, "today_txt", commas(user.getTodayTotalScore()));
+    setText(*parts_.points, "total_txt", commas(user.getTotalPoints(true)));
+    parts_.rank->setText(std::to_string(user.getRank()));
+    parts_.rankTitle->setText(user.getRankTitle());
 
     // 7, 8. The save moves the player data to the next day; a rank badge it awards is saved,
     // not shown in the total above.
@@ -85,13 +83,14 @@ EndOfDayScreen::EndOfDayScreen(GameModule& game, host::Sprite& container_, const
         showRankUpgrade = true;
     }
     user.playedALevel = true;
-    setText(*points_, "nextrank/nextrank_txt",
+    setText(*parts_.points, "nextrank/nextrank_txt",
             commas(std::max<std::int64_t>(0, user.getPointsUntilNextRank())));
 
     // 11. The reveal starts from a held score clip with its later parts hidden.
-    scoreclip_->gotoAndStop(1);
-    for (const char* part : {"today_label", "total_label", "today_txt", "total_txt", "nextrank"}) {
-        host::requirePart(*points_, part).setVisible(false);
+    parts_.scoreclip->gotoAndStop(1);
+    for (host::DisplayObject* hidden : {parts_.todayLabel, parts_.totalLabel, parts_.todayPoints,
+                                        parts_.totalPoints, parts_.nextRank}) {
+        hidden->setVisible(false);
     }
 
     listeners_.add(container, "clickQuit", [this](host::Event&) { clickQuit(); });
@@ -99,7 +98,7 @@ EndOfDayScreen::EndOfDayScreen(GameModule& game, host::Sprite& container_, const
     listeners_.add(container, "clickSubmitScore", [this](host::Event&) { clickSubmitScore(); });
 
     gameObj.soundManager->switchMusic(Music::Other);
-    taco_->gotoAndPlay(2);
+    parts_.taco->gotoAndPlay(2);
     setupHat(gameObj, *clip, hat);
     playHat(hat, "front");
     playWorkers(*clip, "stand");
@@ -111,6 +110,29 @@ EndOfDayScreen::~EndOfDayScreen() {
     destroy();
 }
 
+void EndOfDayScreen::lookUpParts() {
+    using host::MovieClip;
+    using host::requirePart;
+    using host::TextField;
+    parts_.taco = &requirePart<MovieClip>(*clip, "taco");
+    parts_.scoreclip = &requirePart<MovieClip>(*clip, "scoreclip");
+    parts_.fader = &requirePart<MovieClip>(*clip, "fader");
+    parts_.points = &requirePart<MovieClip>(*parts_.scoreclip, "points");
+    parts_.tips = &requirePart<MovieClip>(*parts_.scoreclip, "tips");
+    const MovieClip& points = *parts_.points;
+    const MovieClip& tips = *parts_.tips;
+    parts_.todayLabel = &requirePart(points, "today_label");
+    parts_.todayPoints = &requirePart(points, "today_txt");
+    parts_.totalLabel = &requirePart(points, "total_label");
+    parts_.totalPoints = &requirePart(points, "total_txt");
+    parts_.nextRank = &requirePart(points, "nextrank");
+    parts_.rank = &requirePart<TextField>(points, "rank_txt");
+    parts_.rankTitle = &requirePart<TextField>(points, "rank_title");
+    parts_.pointsFireworks = &requirePart<MovieClip>(points, "fireworks");
+    parts_.wage = &requirePart<TextField>(tips, "wage_txt");
+    parts_.tipsFireworks = &requirePart<MovieClip>(tips, "fireworks");
+}
+
 void EndOfDayScreen::updateScreen() {
     if (!titled_) {
         // The screen is listed only after the constructor, so its title waits for this frame.
@@ -118,12 +140,13 @@ void EndOfDayScreen::updateScreen() {
         gameObj.apiHelper->api->setScreenTitle("DAY " + std::to_string(day_) + " COMPLETE!",
                                                "EndOfDay");
     }
-    if (taco_->currentFrame() == taco_->totalFrames() && scoreclip_->currentFrame() == 1) {
-        scoreclip_->gotoAndPlay(2);
-    } else if (scoreclip_->currentFrame() == scoreStopFrame) {
+    if (parts_.taco->currentFrame() == parts_.taco->totalFrames() &&
+        parts_.scoreclip->currentFrame() == 1) {
+        parts_.scoreclip->gotoAndPlay(2);
+    } else if (parts_.scoreclip->currentFrame() == scoreStopFrame) {
         ++revealTimer;
         reveal();
-    } else if (scoreclip_->currentFrame() == scoreclip_->totalFrames()) {
+    } else if (parts_.scoreclip->currentFrame() == parts_.scoreclip->totalFrames()) {
         if (endAction == EndAction::continueGame) {
             startNextDay();
         } else if (endAction == EndAction::quit) {
@@ -137,37 +160,37 @@ void EndOfDayScreen::reveal() {
     const UserData& user = *gameObj.userData;
     switch (revealTimer) {
         case revealTodayLabel:
-            host::requirePart(*points_, "today_label").setVisible(true);
+            parts_.todayLabel->setVisible(true);
             sound.playSound("talkbubble.wav");
             break;
         case revealTodayPoints:
-            host::requirePart(*points_, "today_txt").setVisible(true);
+            parts_.todayPoints->setVisible(true);
             playWorkers(*clip, moodFor(scoreToday, customersToday));
             break;
         case revealTotalLabel:
-            host::requirePart(*points_, "total_label").setVisible(true);
+            parts_.totalLabel->setVisible(true);
             sound.playSound("talkbubble.wav");
             break;
         case revealTotalPoints:
-            host::requirePart(*points_, "total_txt").setVisible(true);
+            parts_.totalPoints->setVisible(true);
             break;
         case revealRank:
             if (newRank > initialRank) {
-                setText(*points_, "rank_txt", std::to_string(newRank));
-                setText(*points_, "rank_title", UserData::getRankTitle(newRank));
-                host::requirePart<host::MovieClip>(*points_, "fireworks").gotoAndPlay(2);
-                setText(*tips_, "wage_txt", user.getWeeklyWageText());
-                host::requirePart<host::MovieClip>(*tips_, "fireworks").gotoAndPlay(2);
+                parts_.rank->setText(std::to_string(newRank));
+                parts_.rankTitle->setText(UserData::getRankTitle(newRank));
+                parts_.pointsFireworks->gotoAndPlay(2);
+                parts_.wage->setText(user.getWeeklyWageText());
+                parts_.tipsFireworks->gotoAndPlay(2);
                 sound.playSound("customer_overjoyed.wav");
                 playWorkers(*clip, "levelup");
             } else {
-                host::requirePart(*points_, "nextrank").setVisible(true);
+                parts_.nextRank->setVisible(true);
                 sound.playSound("talkbubble.wav");
                 gameObj.apiHelper->api->enableButtons();
             }
             break;
         case revealMax:
-            host::requirePart(*points_, "nextrank").setVisible(true);
+            parts_.nextRank->setVisible(true);
             sound.playSound("talkbubble.wav");
             gameObj.apiHelper->api->enableButtons();
             break;
@@ -178,8 +201,8 @@ void EndOfDayScreen::reveal() {
 
 void EndOfDayScreen::leave(EndAction action) {
     endAction = action;
-    host::requirePart<host::MovieClip>(*clip, "fader").gotoAndPlay("fadeout");
-    scoreclip_->gotoAndPlay("raise");
+    parts_.fader->gotoAndPlay("fadeout");
+    parts_.scoreclip->gotoAndPlay("raise");
     gameObj.apiHelper->api->transitionScreenOut("EndOfDay");
     if (gameObj.apiHelper->api->scoreboardIsOpen()) {
         gameObj.apiHelper->closeLeaderboard();

@@ -11,6 +11,7 @@
 #include "tacoGame/screens/HatDressing.h"
 
 namespace host {
+class DisplayObject;
 class MovieClip;
 class Sprite;
 class TextField;
@@ -65,10 +66,25 @@ class EndOfDayScreen : public quendral::MenuScreenContent {
     std::int64_t day_ = 0;
     bool titled_ = false;
     // Parts looked up once, when the screen is made.
-    host::MovieClip* taco_ = nullptr;
-    host::MovieClip* scoreclip_ = nullptr;
-    host::MovieClip* points_ = nullptr;
-    host::MovieClip* tips_ = nullptr;
+    struct Parts {
+        host::MovieClip* taco = nullptr;
+        host::MovieClip* scoreclip = nullptr;
+        host::MovieClip* points = nullptr;
+        host::MovieClip* tips = nullptr;
+        host::MovieClip* fader = nullptr;
+        host::DisplayObject* todayLabel = nullptr;
+        host::DisplayObject* todayPoints = nullptr;
+        host::DisplayObject* totalLabel = nullptr;
+        host::DisplayObject* totalPoints = nullptr;
+        host::DisplayObject* nextRank = nullptr;
+        host::TextField* rank = nullptr;
+        host::TextField* rankTitle = nullptr;
+        host::TextField* wage = nullptr;
+        host::MovieClip* pointsFireworks = nullptr;
+        host::MovieClip* tipsFireworks = nullptr;
+    };
+    void lookUpParts();
+    Parts parts_;
     host::ListenerGroup listeners_;
     host::ScopedListener frameListener_;
 };

@@ -40,18 +40,20 @@ void noMouse(host::DisplayObject& obj) {
 GameHUD::GameHUD(GameModule& game)
     : gameObj(game), stepsToFull_(static_cast<int>(std::lround(1.0 / transitionSpeed))) {
     clip = gameObj.runtime().art().createClip("hudMC");
-    for (const char* part : requiredParts) {
-        host::requirePart(*clip, part);
+    for (std::string_view part : requiredParts) {
+        parts_.emplace(part, &host::requirePart(*clip, part));
     }
     for (const StationRow& row : stationTable()) {
         for (std::string_view part : {row.tab, row.ring}) {
             if (!part.empty()) {
-                host::requirePart(*clip, part);
+                parts_.emplace(part, &host::requirePart(*clip, part));
             }
         }
     }
-    host::requirePart<host::TextField>(*clip, "doorchime_alert/num_txt");
-    host::requirePart<host::TextField>(*clip, "fps_txt");
+    doorchimeCount_ = &host::requirePart<host::TextField>(*clip, "doorchime_alert/num_txt");
+    fpsText_ = &host::requirePart<host::TextField>(*clip, "fps_txt");
+    parts_.emplace("fps_txt", fpsText_);
+    transition_ = parts_.at("transition");
     gameObj.gameOverlay->addChild(clip);
     clip->setMouseEnabled(false);
 
@@ -59,7 +61,7 @@ GameHUD::GameHUD(GameModule& game)
 
     for (const StationRow& row : stationTable()) {
         if (row.tabClick != nullptr) {
-            listeners_.add(host::requirePart(*clip, row.tab), host::ev::click,
+            listeners_.add(part(row.tab), host::ev::click,
                            [this, click = row.tabClick](host::Event& e) { (this->*click)(e); });
         }
     }
@@ -75,7 +77,7 @@ GameHUD::GameHUD(GameModule& game)
         setChildVisible(name, false);
     }
     for (const char* name : {"doorchime_alert", "blue_timer", "yellow_timer", "red_timer"}) {
-        noMouse(host::requirePart(*clip, name));
+        noMouse(part(name));
     }
 
     if (gameObj.userData->currentDay == 1) {
@@ -87,12 +89,16 @@ GameHUD::GameHUD(GameModule& game)
 GameHUD::~GameHUD() = default;
 
 void GameHUD::listen(std::string_view button, void (GameHUD::*handler)(host::Event&)) {
-    listeners_.add(host::requirePart(*clip, button), host::ev::click,
+    listeners_.add(part(button), host::ev::click,
                    [this, handler](host::Event& e) { (this->*handler)(e); });
 }
 
+host::DisplayObject& GameHUD::part(std::string_view name) const {
+    return *parts_.at(name);
+}
+
 void GameHUD::setChildVisible(std::string_view name, bool visible) const {
-    host::requirePart(*clip, name).setVisible(visible);
+    part(name).setVisible(visible);
 }
 
 void GameHUD::createTrainingClip() {
@@ -103,7 +109,7 @@ void GameHUD::createTrainingClip() {
 
 void GameHUD::setCover(int steps) {
     coverSteps_ = steps;
-    host::requirePart(*clip, "transition").setAlpha(static_cast<double>(steps) / stepsToFull_);
+    transition_->setAlpha(static_cast<double>(steps) / stepsToFull_);
 }
 
 void GameHUD::hideRings() const {
@@ -309,10 +315,13 @@ void GameHUD::showCustomerAlert() {
     }
     if (currentStation != StationId::order && !changeRunningTo(StationId::order)) {
         setChildVisible("doorchime_alert", true);
-        host::requirePart<host::TextField>(*clip, "doorchime_alert/num_txt")
-            .setText(std::to_string(n));
+        doorchimeCount_->setText(std::to_string(n));
     }
     gameObj.soundManager->playSound("doorchime.wav");
+}
+
+void GameHUD::hideCustomerAlert() const {
+    setChildVisible("doorchime_alert", false);
 }
 
 void GameHUD::showTimerAlert(int /*column*/) {
@@ -367,7 +376,7 @@ void GameHUD::showTrainingWarning(std::string_view label) {
 }
 
 host::TextField* GameHUD::fpsText() const {
-    return clip ? &host::requirePart<host::TextField>(*clip, "fps_txt") : nullptr;
+    return clip ? fpsText_ : nullptr;
 }
 
 void GameHUD::destroy() {

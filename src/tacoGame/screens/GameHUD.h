@@ -2,6 +2,7 @@
 // The working day's overlay: station tabs, pause/menu/mute buttons, alerts, the ticket holder,
 // the training clip with its warnings and one-time tips, and the cover that fades between
 // stations. Every station change goes through startTransition.
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -32,6 +33,8 @@ class GameHUD {
     void disableStationButtons();
     void enableStationButtons();
     void showCustomerAlert();
+    // The counter is shown: its door-chime alert goes.
+    void hideCustomerAlert() const;
     void showTimerAlert(int column);
     void hideTimerAlerts();
     void showContextTraining(std::string_view tip);
@@ -69,6 +72,9 @@ class GameHUD {
     void createTrainingClip();
     void setCover(int steps);
     void setChildVisible(std::string_view name, bool visible) const;
+    // A named part of "hudMC" the HUD works with (its buttons, cover, alerts and the stations'
+    // tabs and rings), looked up once when the HUD is made.
+    host::DisplayObject& part(std::string_view name) const;
     void hideRings() const;
     void setTabsVisible(bool visible) const;
     void listen(std::string_view button, void (GameHUD::*handler)(host::Event&));
@@ -88,6 +94,10 @@ class GameHUD {
     int stepsToFull_;
     int coverSteps_ = 0;
     host::ListenerGroup listeners_;
+    std::map<std::string_view, host::DisplayObject*> parts_;
+    host::DisplayObject* transition_ = nullptr;
+    host::TextField* doorchimeCount_ = nullptr;
+    host::TextField* fpsText_ = nullptr;
 };
 
 }  // namespace tacoGame

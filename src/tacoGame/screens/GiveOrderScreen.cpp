@@ -34,7 +34,7 @@ GameModule& withServingClasses(GameModule& game) {
 }
 
 std::string shellSignFor(std::string_view shell) {
-    const bool known = std::find(kShells.begin(), kShells.end(), shell) != kShells.end();
+    const bool known = std::find(shellIds.begin(), shellIds.end(), shell) != shellIds.end();
     return known ? std::string(shell) + "sign" : "";
 }
 
@@ -63,18 +63,30 @@ std::string_view serveStepText(ServeStep step) {
 }
 
 GiveOrderScreen::GiveOrderScreen(GameModule& game)
-    : StationScreen(withServingClasses(game), StationId::giveOrder) {
-    for (const char* path : {"tipjar/clip/coins", "tips", "starburst", "bubbles", "bg",
-                             "stars/award/seal", "stars/ribbon", "stars/fireworks"}) {
-        host::requirePart<host::MovieClip>(*clip, path);
-    }
-    host::requirePart<host::TextField>(*clip, "starburst/burst/money");
-    host::requirePart(*clip, "burger_holder");
-    host::requirePart(*clip, "customer_holder");
+    : StationScreen(withServingClasses(game), StationId::giveOrder), closeUp_(*clip) {
+    lookUpParts();
 }
 
-host::MovieClip& GiveOrderScreen::part(const std::string& path) const {
-    return host::requirePart<host::MovieClip>(*clip, path);
+void GiveOrderScreen::lookUpParts() {
+    using host::MovieClip;
+    using host::requirePart;
+    using host::TextField;
+    const host::MovieClip& c = *clip;
+    parts_.coins = &requirePart<MovieClip>(c, "tipjar/clip/coins");
+    parts_.tipjar = &requirePart<MovieClip>(c, "tipjar");
+    parts_.tips = &requirePart<MovieClip>(c, "tips");
+    parts_.starburst = &requirePart<MovieClip>(c, "starburst");
+    parts_.money = &requirePart<TextField>(c, "starburst/burst/money");
+    parts_.bubbles = &requirePart<MovieClip>(c, "bubbles");
+    parts_.orderScore = &requirePart<TextField>(c, "bubbles/order_score/score_txt");
+    parts_.grillScore = &requirePart<TextField>(c, "bubbles/grill_score/score_txt");
+    parts_.buildScore = &requirePart<TextField>(c, "bubbles/build_score/score_txt");
+    parts_.totalScore = &requirePart<TextField>(c, "bubbles/total_score/score_txt");
+    parts_.perfect = &requirePart(c, "bubbles/perfect");
+    parts_.awardSeal = &requirePart<MovieClip>(c, "stars/award/seal");
+    parts_.ribbon = &requirePart<MovieClip>(c, "stars/ribbon");
+    parts_.fireworks = &requirePart<MovieClip>(c, "stars/fireworks");
+    parts_.burgerHolder = &requirePart<host::DisplayObjectContainer>(c, "burger_holder");
 }
 
 int GiveOrderScreen::stepLengthFor(ServeStep step, int seal) {
@@ -109,7 +121,7 @@ int GiveOrderScreen::jarFrameFor(std::int64_t tips) {
 }
 
 void GiveOrderScreen::adjustJarCoins() {
-    part("tipjar/clip/coins").gotoAndStop(jarFrameFor(gameObj.userData->getTipsToday()));
+    parts_.coins->gotoAndStop(jarFrameFor(gameObj.userData->getTipsToday()));
 }
 
 void GiveOrderScreen::playWorkers(const char* label) const {
@@ -120,17 +132,17 @@ void GiveOrderScreen::playWorkers(const char* label) const {
 void GiveOrderScreen::onActivate() {
     servedNobody = false;
     customerType_ = 0;
-    auto& taco = gameObj.buildScreen->currentTaco;
-    if (taco) {
-        moveTacoToGiveOrder(*taco);
-        customerType_ = attachedCustomerType(*taco);
+    servedTaco_ = gameObj.buildScreen->taco();
+    if (servedTaco_) {
+        moveTacoToGiveOrder(*servedTaco_);
+        customerType_ = attachedCustomerType(*servedTaco_);
     }
     currentCustomer = customerType_ > 0 ? waitingCustomer(gameObj, customerType_) : nullptr;
     if (currentCustomer) {
         sendToReceiveOrder(*currentCustomer);
     }
-    for (const char* name : {"tipjar", "tips", "starburst"}) {
-        part(name).gotoAndStop(1);
+    for (host::MovieClip* reset : {parts_.tipjar, parts_.tips, parts_.starburst}) {
+        reset->gotoAndStop(1);
     }
     adjustJarCoins();
     showWorker(gameObj, *clip);
@@ -156,23 +168,12 @@ void GiveOrderScreen::startPresentation() {
     playWorkers("giveorder");
     playFigure(*currentCustomer, "look");
     const CustomerFacts who = factsOf(*currentCustomer);
-    host::requirePart<host::TextField>(*clip, "customername_txt").setText(who.customerName);
     UserData& user = *gameObj.userData;
     starsBefore_ = std::clamp(user.getCustomerStars(who.customerType), 0, 4);
     sealBefore_ = std::clamp(user.getCustomerSeal(who.customerType), 0, 3);
-    for (int i = 1; i <= 5; ++i) {
-        part("stars/star" + std::to_string(i)).gotoAndStop(starsBefore_ >= i ? 2 : 1);
-    }
-    auto& seal = part("stars/currentseal");
-    seal.setVisible(sealBefore_ > 0);
-    if (sealBefore_ > 0) {
-        seal.gotoAndStop(sealBefore_);
-    }
-    part("stars/award").gotoAndStop(1);
-    part("stars/ribbon").gotoAndStop(1);
-    setNameGlow(*clip, who.isCloser ? TakeOrderScreen::closerGlow : TakeOrderScreen::normalGlow);
-    const int timer = gameObj.controls ? gameObj.controls->gameplayTimer : 0;
-    part("bg").gotoAndStop(TakeOrderScreen::backgroundFrameFor(timer));
+    closeUp_.showStanding(who.customerName, who.isCloser, starsBefore_, sealBefore_);
+    parts_.ribbon->gotoAndStop(1);
+    closeUp_.showTimeOfDay(gameObj.controls ? gameObj.controls->gameplayTimer : 0);
     useWaitPercent = sealWaitPercent[static_cast<std::size_t>(sealBefore_)];
     currentWaitMax = stepLengthFor(ServeStep::look, sealBefore_);
     determineAccuracy();
@@ -182,7 +183,7 @@ void GiveOrderScreen::startPresentation() {
 void GiveOrderScreen::determineAccuracy() {
     const CustomerFacts who = factsOf(*currentCustomer);
     UserData& user = *gameObj.userData;
-    const Taco& taco = *gameObj.buildScreen->currentTaco;
+    const Taco& taco = *servedTaco_;
     const int now = gameObj.controls ? gameObj.controls->gameplayTimer : 0;
 
     grading::WaitInput wait;
@@ -215,19 +216,14 @@ void GiveOrderScreen::determineAccuracy() {
     coinFrame = grading::coinFrameFor(g);
 
     user.addToDailyScore(waitScore, grillScore, buildScore, totalScore, tipCents);
-    auto& bubbles = part("bubbles");
-    auto setScore = [&](const char* name, const std::string& text) {
-        host::requirePart<host::TextField>(bubbles, std::string(name) + "/score_txt").setText(text);
-    };
-    setScore("order_score", std::to_string(waitScore) + "%");
-    setScore("grill_score", std::to_string(grillScore) + "%");
-    setScore("build_score", std::to_string(buildScore) + "%");
-    setScore("total_score", std::to_string(totalScore) + " POINTS");
-    bubbles.gotoAndStop(1);
+    parts_.orderScore->setText(std::to_string(waitScore) + "%");
+    parts_.grillScore->setText(std::to_string(grillScore) + "%");
+    parts_.buildScore->setText(std::to_string(buildScore) + "%");
+    parts_.totalScore->setText(std::to_string(totalScore) + " POINTS");
+    parts_.bubbles->gotoAndStop(1);
     const bool perfect = waitScore == 100 && grillScore == 100 && buildScore == 100;
-    host::requirePart(bubbles, "perfect").setVisible(perfect);
-    host::requirePart<host::TextField>(*clip, "starburst/burst/money")
-        .setText(grading::tipText(tipCents));
+    parts_.perfect->setVisible(perfect);
+    parts_.money->setText(grading::tipText(tipCents));
 
     quendral::Tracer::log(
         "Serve of " + who.customerName + ": waiting " + std::to_string(waitScore) + ", grilling " +
@@ -264,7 +260,7 @@ void GiveOrderScreen::updateScreen() {
 void GiveOrderScreen::endStep() {
     switch (currentStep) {
         case ServeStep::look:
-            part("bubbles").gotoAndPlay("reveal");
+            parts_.bubbles->gotoAndPlay("reveal");
             setStep(ServeStep::bubbles);
             break;
         case ServeStep::bubbles:
@@ -272,7 +268,7 @@ void GiveOrderScreen::endStep() {
             setStep(ServeStep::react);
             break;
         case ServeStep::react: {
-            part("tips").gotoAndStop(coinFrame);
+            parts_.tips->gotoAndStop(coinFrame);
             if (coinFrame == 2 || coinFrame == 3) {
                 gameObj.soundManager->playSound("singlecoin.wav");
             } else if (coinFrame >= 4) {
@@ -283,8 +279,8 @@ void GiveOrderScreen::endStep() {
         }
         case ServeStep::tip:
             adjustJarCoins();
-            part("tipjar").gotoAndPlay(2);
-            part("starburst").gotoAndPlay(2);
+            parts_.tipjar->gotoAndPlay(2);
+            parts_.starburst->gotoAndPlay(2);
             gameObj.soundManager->playSound("boing.wav");
             setStep(ServeStep::tipTotal);
             break;
@@ -308,31 +304,31 @@ void GiveOrderScreen::endBubbles() {
     UserData& user = *gameObj.userData;
     playFigure(*currentCustomer, grading::reactionText(customerReaction));
     if (earnStarNumber > 0) {
-        part("stars/star" + std::to_string(earnStarNumber)).gotoAndStop(3);
+        closeUp_.star(earnStarNumber).gotoAndStop(3);
         gameObj.soundManager->playSound("getstar.wav");
         user.earnCustomerStar(who.customerType, earnStarNumber);
         if (earnStarNumber == 5) {
             if (sealBefore_ < 3) {
                 user.earnCustomerSeal(who.customerType, sealBefore_ + 1);
-                part("stars/award/seal").gotoAndStop(sealBefore_ + 1);
-                part("stars/award").gotoAndPlay(2);
+                parts_.awardSeal->gotoAndStop(sealBefore_ + 1);
+                closeUp_.award->gotoAndPlay(2);
             }
             user.earnCustomerStar(who.customerType, 0);
-            part("stars/fireworks").gotoAndPlay(2);
+            parts_.fireworks->gotoAndPlay(2);
         }
     } else if (loseStarNumber > 0) {
         for (int i = 1; i <= std::min(loseStarNumber, 5); ++i) {
-            part("stars/star" + std::to_string(i)).gotoAndStop(4);
+            closeUp_.star(i).gotoAndStop(4);
         }
         gameObj.soundManager->playSound("grabtopping.wav");
         user.earnCustomerStar(who.customerType, 0);
     }
     if (who.customerType == 1 && earnStarNumber > 0) {
         user.earnBlueRibbon();
-        part("stars/fireworks").gotoAndPlay(2);
-        part("stars/ribbon").gotoAndPlay(2);
+        parts_.fireworks->gotoAndPlay(2);
+        parts_.ribbon->gotoAndPlay(2);
     }
-    const ValidItems valid = validItemsOf(*gameObj.buildScreen->currentTaco, who.order);
+    const ValidItems valid = validItemsOf(*servedTaco_, who.order);
     gameObj.challengeManager->recordServeTaco(who.customerName, waitScore, grillScore, buildScore,
                                               totalScore, valid.toppings, valid.shell, valid.meat,
                                               user.wearingHat);
@@ -361,6 +357,7 @@ void GiveOrderScreen::finishGivingOrder() {
 }
 
 void GiveOrderScreen::onDeactivate() {
+    servedTaco_.reset();
     if (gameObj.buildScreen) {
         gameObj.buildScreen->restoreAfterServing();
     }
@@ -371,6 +368,7 @@ void GiveOrderScreen::onDeactivate() {
 }
 
 void GiveOrderScreen::onDestroy() {
+    servedTaco_.reset();
     if (drumrollSound) {
         drumrollSound->stop();
         drumrollSound.reset();

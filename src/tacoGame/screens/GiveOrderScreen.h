@@ -6,16 +6,22 @@
 #include <memory>
 #include <string>
 
+#include "tacoGame/screens/CloseUpParts.h"
 #include "tacoGame/screens/ServeGrading.h"
 #include "tacoGame/screens/StationScreen.h"
 
 namespace host {
+class DisplayObject;
+class DisplayObjectContainer;
+class MovieClip;
 class SoundChannel;
-}
+class TextField;
+}  // namespace host
 
 namespace tacoGame {
 
 class Customer;
+class Taco;
 
 enum class ServeStep { look, bubbles, react, tip, tipTotal, returning, ending, closeending };
 std::string_view serveStepText(ServeStep step);
@@ -29,6 +35,9 @@ class GiveOrderScreen : public StationScreen {
     void updateScreen() override;
     void adjustJarCoins();
     void finishGivingOrder();
+    host::DisplayObjectContainer* customerHolder() const { return closeUp_.customerHolder; }
+    // Where the served taco's holder goes.
+    host::DisplayObjectContainer* trayHolder() const { return parts_.burgerHolder; }
 
     // The steps' lengths shortened by the customer's seal (clamped to 0..3).
     static int stepLengthFor(ServeStep step, int seal);
@@ -82,7 +91,30 @@ class GiveOrderScreen : public StationScreen {
     void endTipTotal();
     void setStep(ServeStep step);
     void playWorkers(const char* label) const;
-    host::MovieClip& part(const std::string& path) const;
+    // The parts of the station's art the presentation drives, looked up once when it is made.
+    struct Parts {
+        host::MovieClip* coins = nullptr;
+        host::MovieClip* tipjar = nullptr;
+        host::MovieClip* tips = nullptr;
+        host::MovieClip* starburst = nullptr;
+        host::TextField* money = nullptr;
+        host::MovieClip* bubbles = nullptr;
+        host::TextField* orderScore = nullptr;
+        host::TextField* grillScore = nullptr;
+        host::TextField* buildScore = nullptr;
+        host::TextField* totalScore = nullptr;
+        host::DisplayObject* perfect = nullptr;
+        host::MovieClip* awardSeal = nullptr;
+        host::MovieClip* ribbon = nullptr;
+        host::MovieClip* fireworks = nullptr;
+        host::DisplayObjectContainer* burgerHolder = nullptr;
+    };
+    void lookUpParts();
+
+    CloseUpParts closeUp_;
+    // The build station's current taco, held from activation to deactivation.
+    std::shared_ptr<Taco> servedTaco_;
+    Parts parts_;
     int customerType_ = 0;
     int sealBefore_ = 0;
     int starsBefore_ = 0;

@@ -32,16 +32,16 @@ GrillScreen::GrillScreen(GameModule& game) : StationScreen(game, StationId::gril
     tacoholderMC->setName("tacoholderMC");
     movingMC->setName("movingMC");
     auto& holder = host::requirePart<host::DisplayObjectContainer>(*clip, "panholder");
-    for (std::size_t i = 0; i < kShells.size(); ++i) {
+    for (std::size_t i = 0; i < shellIds.size(); ++i) {
         shellSlots_[i] =
-            &host::requirePart<host::MovieClip>(*clip, "taco_" + std::string(kShells[i]));
+            &host::requirePart<host::MovieClip>(*clip, "taco_" + std::string(shellIds[i]));
     }
     fastCover_ = &host::requirePart(*clip, "fast_cover");
     slowCover_ = &host::requirePart(*clip, "slow_cover");
     for (const auto& layer : {backpansMC, backburnersMC, frontburnersMC, tacoholderMC, movingMC}) {
         holder.addChild(layer);
     }
-    for (const Meat& meat : kMeats) {
+    for (const Meat& meat : meatRows) {
         if (gameObj.userData->hasTopping(meat.id)) {
             addPan(std::string(meat.id));
         }
@@ -54,7 +54,7 @@ GrillScreen::GrillScreen(GameModule& game) : StationScreen(game, StationId::gril
     checkBurners();
     spatula = std::make_unique<Spatula>(gameObj, *backpansMC);
     knife = std::make_unique<Knife>(gameObj, *backpansMC);
-    for (std::string_view shell : kShells) {
+    for (std::string_view shell : shellIds) {
         shellSlot(shell)->setVisible(gameObj.userData->hasTopping(shell));
     }
     if (gameObj.soundManager) {
@@ -65,8 +65,8 @@ GrillScreen::GrillScreen(GameModule& game) : StationScreen(game, StationId::gril
 GrillScreen::~GrillScreen() = default;
 
 host::MovieClip* GrillScreen::shellSlot(std::string_view shell) const {
-    for (std::size_t i = 0; i < kShells.size(); ++i) {
-        if (kShells[i] == shell) {
+    for (std::size_t i = 0; i < shellIds.size(); ++i) {
+        if (shellIds[i] == shell) {
             return shellSlots_[i];
         }
     }
@@ -176,7 +176,7 @@ std::shared_ptr<Taco> GrillScreen::createTaco(const std::string& shell,
                                               std::shared_ptr<MeatData> meat, double x, double y) {
     auto taco = std::make_shared<Taco>(gameObj, shell, std::move(meat), *tacoholderMC,
                                        x + shellNudgeX, y + shellNudgeY);
-    gameObj.buildScreen->tacoQueue.push_back(taco);
+    gameObj.buildScreen->queueTaco(taco);
     GameHUD& hud = *gameObj.hud;
     if (hud.currentStation == StationId::grill && !hud.duringTransition) {
         hud.disableStationButtons();

@@ -27,21 +27,21 @@ void IntroScreen::setupScreen() {
         introMC::bindTo(art);
     }
     // 1.
-    clip_ = std::dynamic_pointer_cast<introMC>(art.createClip("introMC"));
-    if (!clip_) {
+    clip = std::dynamic_pointer_cast<introMC>(art.createClip("introMC"));
+    if (!clip) {
         throw host::MissingArt("introMC", "introMC: the symbol is not made by its class");
     }
     // Looked up before the film is shown or heard: broken art leaves nothing playing.
-    host::DisplayObject& skip = host::requirePart(*clip_, "skip_btn");
-    clip_->setPosition(0, 0);
-    gameObj.gameStage->addChild(clip_);
+    host::DisplayObject& skip = host::requirePart(*clip, "skip_btn");
+    clip->setPosition(0, 0);
+    gameObj.gameStage->addChild(clip);
     // 2.
-    clip_->characterFrame = workerNumber(gameObj.userData->whichCharacter);
+    clip->characterFrame = workerNumber(gameObj.userData->whichCharacter);
     // 3.
     frameListener_ =
-        host::ScopedListener(*clip_, host::ev::enterFrame, [this](host::Event&) { checkFrame(); });
+        host::ScopedListener(*clip, host::ev::enterFrame, [this](host::Event&) { checkFrame(); });
     // 4.
-    clip_->gotoAndPlay(1);
+    clip->gotoAndPlay(1);
     // 5.
     skipListener_ =
         host::ScopedListener(skip, host::ev::click, [this](host::Event&) { clickSkip(); });
@@ -50,9 +50,9 @@ void IntroScreen::setupScreen() {
 }
 
 void IntroScreen::checkFrame() {
-    const int frame = clip_->currentFrame();
+    const int frame = clip->currentFrame();
     SoundManager& sound = *gameObj.soundManager;
-    if (frame == clip_->totalFrames()) {
+    if (frame == clip->totalFrames()) {
         endIntro();
     } else if (frame == otherMusicFrame) {
         sound.switchMusic(Music::Other);
@@ -78,17 +78,17 @@ void IntroScreen::endIntro() {
 void IntroScreen::clickSkip() {
     didSkip_ = true;
     gameObj.soundManager->playSound("buttonclick.wav");
-    clip_->gotoAndStop(clip_->totalFrames());
+    clip->gotoAndStop(clip->totalFrames());
 }
 
 void IntroScreen::destroy() {
-    if (!clip_) {
+    if (!clip) {
         return;
     }
     skipListener_.reset();
     frameListener_.reset();
-    clip_->removeFromParent();
-    clip_.reset();
+    clip->removeFromParent();
+    clip.reset();
 }
 
 }  // namespace tacoGame

@@ -25,7 +25,7 @@ class IntroScreen {
 
     void destroy();
 
-    introMC* clip() const { return clip_.get(); }
+    std::shared_ptr<introMC> clip;
     bool didSkip() const { return didSkip_; }
 
   private:
@@ -35,7 +35,6 @@ class IntroScreen {
     void endIntro();
 
     GameModule& gameObj;
-    std::shared_ptr<introMC> clip_;
     bool didSkip_ = false;
     host::ScopedListener frameListener_;
     host::ScopedListener skipListener_;

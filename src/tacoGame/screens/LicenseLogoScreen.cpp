@@ -8,10 +8,10 @@
 namespace tacoGame {
 
 LicenseLogoScreen::LicenseLogoScreen(GameModule& game) : gameObj(game) {
-    clip_ = gameObj.runtime().art().createClip("licenseLogoMC");
-    gameObj.addChild(clip_);
-    frameListener_ = host::ScopedListener(*clip_, host::ev::enterFrame,
-                                          [this](host::Event&) { updateScreen(); });
+    clip = gameObj.runtime().art().createClip("licenseLogoMC");
+    gameObj.addChild(clip);
+    frameListener_ =
+        host::ScopedListener(*clip, host::ev::enterFrame, [this](host::Event&) { updateScreen(); });
     // The licensee's logo link is not followed: a click on `btn` changes nothing, so nothing
     // listens to it.
     gameObj.apiHelper->api->trackCustomMetric("LicenseLogoScreen", "PreGame");
@@ -22,19 +22,19 @@ LicenseLogoScreen::~LicenseLogoScreen() {
 }
 
 void LicenseLogoScreen::updateScreen() {
-    if (clip_->currentFrame() == clip_->totalFrames()) {
+    if (clip->currentFrame() == clip->totalFrames()) {
         gameObj.showQuendralLogoScreen();
         gameObj.removeLicenseLogoScreen();
     }
 }
 
 void LicenseLogoScreen::destroy() {
-    if (!clip_) {
+    if (!clip) {
         return;
     }
     frameListener_.reset();
-    clip_->removeFromParent();
-    clip_.reset();
+    clip->removeFromParent();
+    clip.reset();
 }
 
 }  // namespace tacoGame

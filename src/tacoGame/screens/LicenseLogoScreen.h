@@ -21,13 +21,12 @@ class LicenseLogoScreen {
     LicenseLogoScreen& operator=(const LicenseLogoScreen&) = delete;
 
     void destroy();
-    host::MovieClip* clip() const { return clip_.get(); }
+    std::shared_ptr<host::MovieClip> clip;
 
   private:
     void updateScreen();
 
     GameModule& gameObj;
-    std::shared_ptr<host::MovieClip> clip_;
     host::ScopedListener frameListener_;
 };
 

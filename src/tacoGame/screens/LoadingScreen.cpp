@@ -9,16 +9,16 @@
 namespace tacoGame {
 
 LoadingScreen::LoadingScreen(GameModule& game) : gameObj(game) {
-    clip_ = gameObj.runtime().art().createClip("loadingMC");
+    clip = gameObj.runtime().art().createClip("loadingMC");
     // Every part the frames below use, before anything shows: broken art stops here.
-    host::requirePart<host::TextField>(*clip_, "loader_bar/percent_txt");
-    if (!clip_->hasLabel("animout")) {
+    host::requirePart<host::TextField>(*clip, "loader_bar/percent_txt");
+    if (!clip->hasLabel("animout")) {
         throw host::MissingArt("loadingMC", "loadingMC: no label \"animout\"");
     }
-    gameObj.addChild(clip_);
-    frameListener_ = host::ScopedListener(*clip_, host::ev::enterFrame,
-                                          [this](host::Event&) { updateScreen(); });
-    clip_->findAs<host::TextField>("loader_bar/percent_txt")->setText("0%");
+    gameObj.addChild(clip);
+    frameListener_ =
+        host::ScopedListener(*clip, host::ev::enterFrame, [this](host::Event&) { updateScreen(); });
+    clip->findAs<host::TextField>("loader_bar/percent_txt")->setText("0%");
 }
 
 LoadingScreen::~LoadingScreen() {
@@ -26,27 +26,27 @@ LoadingScreen::~LoadingScreen() {
 }
 
 void LoadingScreen::updateScreen() {
-    if (clip_->currentFrame() == loadedFrame) {
+    if (clip->currentFrame() == loadedFrame) {
         // Everything is in memory from the start: the game counts as fully loaded here. The
         // bar is full, and being full it moves out of view while the screen animates out.
-        auto* bar = clip_->find("loader_bar");
+        auto* bar = clip->find("loader_bar");
         bar->setX(startProgressX + progressDistance);
-        clip_->findAs<host::TextField>("loader_bar/percent_txt")->setText("100%");
+        clip->findAs<host::TextField>("loader_bar/percent_txt")->setText("100%");
         bar->setX(offStageX);
-        clip_->gotoAndPlay("animout");
-    } else if (clip_->currentFrame() == clip_->totalFrames()) {
+        clip->gotoAndPlay("animout");
+    } else if (clip->currentFrame() == clip->totalFrames()) {
         gameObj.initializeModule();
         gameObj.removeLoadingScreen();
     }
 }
 
 void LoadingScreen::destroy() {
-    if (!clip_) {
+    if (!clip) {
         return;
     }
     frameListener_.reset();
-    clip_->removeFromParent();
-    clip_.reset();
+    clip->removeFromParent();
+    clip.reset();
 }
 
 }  // namespace tacoGame

@@ -26,13 +26,12 @@ class LoadingScreen {
     LoadingScreen& operator=(const LoadingScreen&) = delete;
 
     void destroy();
-    host::MovieClip* clip() const { return clip_.get(); }
+    std::shared_ptr<host::MovieClip> clip;
 
   private:
     void updateScreen();
 
     GameModule& gameObj;
-    std::shared_ptr<host::MovieClip> clip_;
     host::ScopedListener frameListener_;
 };
 

@@ -50,6 +50,15 @@ OrderScreen::OrderScreen(GameModule& game)
         listeners.add(*b, host::ev::click, [this](host::Event& e) { clickTakeOrder(e); });
     }
     hideTakeOrderBubble();
+    // The catalogue's lobby decorations that the art places; one it lacks is not shown.
+    for (const Upgrade& row : gameObj.gameData->shopItems) {
+        if (!row.inLobby) {
+            continue;
+        }
+        if (auto* decoration = clip->getChildByName(row.tag)) {
+            lobbyDecorations_.emplace_back(row.tag, decoration);
+        }
+    }
 }
 
 bool OrderScreen::laterDay() const {
@@ -63,16 +72,11 @@ bool OrderScreen::customersRemain() const {
 
 void OrderScreen::onActivate() {
     if (gameObj.hud && gameObj.hud->clip) {
-        host::requirePart(*gameObj.hud->clip, "doorchime_alert").setVisible(false);
+        gameObj.hud->hideCustomerAlert();
     }
-    // The lobby decorations the player owns, read from the catalogue on every showing.
-    for (const Upgrade& row : gameObj.gameData->shopItems) {
-        if (!row.inLobby) {
-            continue;
-        }
-        if (auto* decoration = clip->getChildByName(row.tag)) {
-            decoration->setVisible(gameObj.userData->hasBonus(row.tag));
-        }
+    // The lobby decorations the player owns, on every showing.
+    for (const auto& [tag, decoration] : lobbyDecorations_) {
+        decoration->setVisible(gameObj.userData->hasBonus(tag));
     }
     ribbon_.setVisible(gameObj.userData->hasRibbon());
     // The shop opens once a day, on the first showing.

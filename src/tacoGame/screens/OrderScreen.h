@@ -3,6 +3,10 @@
 // customers, the worker leaning on the counter, the open sign with the day's progress, the
 // lobby decorations and the take-order bubble over the first customer of the order line. On
 // days after the first it also sends a customer in after an idle stay or repeated tab visits.
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "host/DisplayObjectContainer.h"
 #include "host/Event.h"
 #include "host/MovieClip.h"
@@ -63,6 +67,8 @@ class OrderScreen : public StationScreen {
     host::DisplayObject& bar_;
     host::DisplayObject& marker_;
     host::DisplayObject& ribbon_;
+    // Each lobby decoration of the catalogue with its part.
+    std::vector<std::pair<std::string, host::DisplayObject*>> lobbyDecorations_;
 
     bool laterDay() const;
     bool customersRemain() const;

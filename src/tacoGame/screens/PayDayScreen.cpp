@@ -14,7 +14,8 @@ namespace tacoGame {
 PayDayScreen::PayDayScreen(GameModule& game) : PlayedOnceScreen(game, "payday_screen") {
     UserData& user = *gameObj.userData;
     auto& money = host::requirePart<host::TextField>(*clip, "starburst/burst/money");
-    host::requirePart<host::MovieClip>(*clip, "starburst").gotoAndStop(1);
+    starburst_ = &host::requirePart<host::MovieClip>(*clip, "starburst");
+    starburst_->gotoAndStop(1);
     gameObj.soundManager->switchMusic(Music::None);
     gameObj.soundManager->playSound("customer_overjoyed.wav");
     playWorkers(*clip, "payday");
@@ -32,7 +33,7 @@ PayDayScreen::~PayDayScreen() = default;
 void PayDayScreen::frameShown(int frame) {
     if (frame == moneyFrame) {
         gameObj.soundManager->playSound("multicoin.wav");
-        host::requirePart<host::MovieClip>(*clip, "starburst").gotoAndPlay(2);
+        starburst_->gotoAndPlay(2);
     }
 }
 

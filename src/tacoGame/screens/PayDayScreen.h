@@ -4,6 +4,10 @@
 #include "tacoGame/screens/HatDressing.h"
 #include "tacoGame/screens/PlayedOnceScreen.h"
 
+namespace host {
+class MovieClip;
+}
+
 namespace tacoGame {
 
 class PayDayScreen : public PlayedOnceScreen {
@@ -20,6 +24,10 @@ class PayDayScreen : public PlayedOnceScreen {
   protected:
     void frameShown(int frame) override;
     void finished() override;
+
+  private:
+    // Looked up once, when the screen is made.
+    host::MovieClip* starburst_ = nullptr;
 };
 
 }  // namespace tacoGame

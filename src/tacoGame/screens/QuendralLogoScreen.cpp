@@ -11,12 +11,12 @@
 namespace tacoGame {
 
 QuendralLogoScreen::QuendralLogoScreen(GameModule& game) : gameObj(game) {
-    clip_ = gameObj.runtime().art().createClip("quendralLogoMC");
+    clip = gameObj.runtime().art().createClip("quendralLogoMC");
     // Broken art stops here, before the frame rate changes or anything shows.
-    host::DisplayObject& button = host::requirePart(*clip_, "btn");
+    host::DisplayObject& button = host::requirePart(*clip, "btn");
     setFrameRate(logoFrameRate);
-    gameObj.addChild(clip_);
-    listeners_.add(*clip_, host::ev::enterFrame, [this](host::Event&) { updateScreen(); });
+    gameObj.addChild(clip);
+    listeners_.add(*clip, host::ev::enterFrame, [this](host::Event&) { updateScreen(); });
     listeners_.add(button, host::ev::click, [this](host::Event&) { clickScreen(); });
     gameObj.apiHelper->api->trackCustomMetric("QuendralLogoScreen", "PreGame");
 }
@@ -32,8 +32,8 @@ void QuendralLogoScreen::setFrameRate(double fps) {
 }
 
 void QuendralLogoScreen::updateScreen() {
-    if (clip_->currentLabel() == "stopframe") {
-        clip_->stop();
+    if (clip->currentLabel() == "stopframe") {
+        clip->stop();
         setFrameRate(gameFrameRate);
         quendral::QuendralAPI& api = *gameObj.apiHelper->api;
         api.showScreen("SplashScreen");
@@ -47,12 +47,12 @@ void QuendralLogoScreen::clickScreen() {
 }
 
 void QuendralLogoScreen::destroy() {
-    if (!clip_) {
+    if (!clip) {
         return;
     }
     listeners_.clear();
-    clip_->removeFromParent();
-    clip_.reset();
+    clip->removeFromParent();
+    clip.reset();
 }
 
 }  // namespace tacoGame

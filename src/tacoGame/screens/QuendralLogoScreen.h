@@ -24,7 +24,7 @@ class QuendralLogoScreen {
     QuendralLogoScreen& operator=(const QuendralLogoScreen&) = delete;
 
     void destroy();
-    host::MovieClip* clip() const { return clip_.get(); }
+    std::shared_ptr<host::MovieClip> clip;
 
   private:
     void updateScreen();
@@ -32,7 +32,6 @@ class QuendralLogoScreen {
     void setFrameRate(double fps);
 
     GameModule& gameObj;
-    std::shared_ptr<host::MovieClip> clip_;
     host::ListenerGroup listeners_;
 };
 

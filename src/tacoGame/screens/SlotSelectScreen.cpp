@@ -21,14 +21,14 @@ namespace tacoGame {
 
 namespace {
 
-constexpr const char* kArt = "slotSelectMC";
+constexpr const char* artSymbol = "slotSelectMC";
 
 }  // namespace
 
 SlotSelectScreen::SlotSelectScreen(GameModule& game, host::Sprite& container_, const host::Value&)
     : gameObj(game), container(container_) {
     // 1.
-    clip_ = gameObj.runtime().art().createClip(kArt);
+    clip = gameObj.runtime().art().createClip(artSymbol);
 
     // 2. The slots' buttons and confirmations.
     for (int n = 1; n <= 3; ++n) {
@@ -92,10 +92,10 @@ SlotSelectScreen::SlotSelectScreen(GameModule& game, host::Sprite& container_, c
 
     // 6.
     listen(container, "clickBack", [this] { clickBack(); });
-    container.addChild(clip_);
-    frameListener_ = host::ScopedListener(*clip_, host::ev::enterFrame,
+    container.addChild(clip);
+    frameListener_ = host::ScopedListener(*clip, host::ev::enterFrame,
                                           [this](host::Event&) { animateScreen(); });
-    listeners_.add(*clip_, host::ev::keyDown, [this](host::Event& e) {
+    listeners_.add(*clip, host::ev::keyDown, [this](host::Event& e) {
         if (auto* key = e.as<host::KeyboardEvent>()) {
             keyListener(key->keyCode);
         }
@@ -115,7 +115,7 @@ SlotSelectScreen::~SlotSelectScreen() {
 }
 
 host::MovieClip& SlotSelectScreen::part(std::string_view path) const {
-    return host::requirePart<host::MovieClip>(*clip_, path);
+    return host::requirePart<host::MovieClip>(*clip, path);
 }
 
 host::MovieClip& SlotSelectScreen::slotClip(int slot) const {
@@ -123,7 +123,7 @@ host::MovieClip& SlotSelectScreen::slotClip(int slot) const {
 }
 
 host::TextField& SlotSelectScreen::inputField() const {
-    return host::requirePart<host::TextField>(*clip_, "entername/input_holder/input_txt");
+    return host::requirePart<host::TextField>(*clip, "entername/input_holder/input_txt");
 }
 
 bool SlotSelectScreen::onScreen(const host::MovieClip& panel) const {
@@ -334,7 +334,7 @@ void SlotSelectScreen::closeSlotSelectScreen() {
 }
 
 void SlotSelectScreen::destroy() {
-    if (!clip_) {
+    if (!clip) {
         return;
     }
     frameListener_.reset();
@@ -345,8 +345,8 @@ void SlotSelectScreen::destroy() {
             button->reset();
         }
     }
-    clip_->removeFromParent();
-    clip_.reset();
+    clip->removeFromParent();
+    clip.reset();
 }
 
 }  // namespace tacoGame

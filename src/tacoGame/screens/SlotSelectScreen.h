@@ -36,7 +36,7 @@ class SlotSelectScreen : public quendral::MenuScreenContent {
 
     void destroy() override;
 
-    host::MovieClip* clip() const { return clip_.get(); }
+    std::shared_ptr<host::MovieClip> clip;
     bool isClosing() const { return isClosing_; }
 
   private:
@@ -71,7 +71,6 @@ class SlotSelectScreen : public quendral::MenuScreenContent {
 
     GameModule& gameObj;
     host::Sprite& container;
-    std::shared_ptr<host::MovieClip> clip_;
     std::string currentMode_ = "slots";
     int selectedSlot_ = 0;
     std::string selectedCharacter_ = std::string(firstWorker);

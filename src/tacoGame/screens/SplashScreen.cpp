@@ -16,47 +16,47 @@ host::MovieClip& clipAt(const host::MovieClip& root, std::string_view path) {
     return host::requirePart<host::MovieClip>(root, path);
 }
 
-constexpr const char* kCreditLinks[] = {"credits/inside/quendral1_btn",
-                                        "credits/inside/quendral2_btn",
-                                        "credits/inside/tesk_btn",
-                                        "credits/inside/facebook_btn",
-                                        "credits/inside/twitter_btn",
-                                        "credits/inside/links/quendral3_btn",
-                                        "credits/inside/links/zanboferrick_btn"};
+constexpr const char* creditLinks[] = {"credits/inside/quendral1_btn",
+                                       "credits/inside/quendral2_btn",
+                                       "credits/inside/tesk_btn",
+                                       "credits/inside/facebook_btn",
+                                       "credits/inside/twitter_btn",
+                                       "credits/inside/links/quendral3_btn",
+                                       "credits/inside/links/zanboferrick_btn"};
 
 }  // namespace
 
 SplashScreen::SplashScreen(GameModule& game, host::Sprite& container_, const host::Value&)
     : gameObj(game), container(container_) {
     // 1.
-    clip_ = gameObj.runtime().art().createClip("splashScreenMC");
-    clipAt(*clip_, "iris").gotoAndStop(1);
-    container.addChild(clip_);
+    clip = gameObj.runtime().art().createClip("splashScreenMC");
+    clipAt(*clip, "iris").gotoAndStop(1);
+    container.addChild(clip);
     // 2.
     listen(container, "clickStart", [this] { clickStart(); });
     listen(container, "clickCredits", [this] { clickCredits(); });
     listen(container, "clickHighScores", [this] { clickHighScores(); });
     // 3. Clicks pass through the fader.
-    auto& fader = clipAt(*clip_, "fader");
+    auto& fader = clipAt(*clip, "fader");
     fader.setMouseEnabled(false);
     fader.setMouseChildren(false);
     // 4.
-    auto& credits = clipAt(*clip_, "credits");
+    auto& credits = clipAt(*clip, "credits");
     credits.setY(creditsHiddenY);
     listen(credits, host::ev::click, [this] { hideCredits(); });
     // 5. Credit links: a click sound, and no page opens.
-    for (const char* path : kCreditLinks) {
-        auto& link = clipAt(*clip_, path);
+    for (const char* path : creditLinks) {
+        auto& link = clipAt(*clip, path);
         link.setButtonMode(true);
         link.setMouseChildren(false);
         listen(link, host::ev::click, [this] { playClick(); });
     }
-    clipAt(*clip_, "credits/inside/tesk_btn").setVisible(false);
-    clipAt(*clip_, "credits/inside/links").setX(linksX);
+    clipAt(*clip, "credits/inside/tesk_btn").setVisible(false);
+    clipAt(*clip, "credits/inside/links").setX(linksX);
     // 6.
     gameObj.soundManager->switchMusic(Music::Title);
     // 7.
-    listeners_.add(*clip_, host::ev::enterFrame, [this](host::Event&) { animateScreen(); });
+    listeners_.add(*clip, host::ev::enterFrame, [this](host::Event&) { animateScreen(); });
 }
 
 SplashScreen::~SplashScreen() {
@@ -73,20 +73,20 @@ void SplashScreen::playClick() {
 }
 
 void SplashScreen::animateScreen() {
-    auto& clouds = clipAt(*clip_, "clouds");
+    auto& clouds = clipAt(*clip, "clouds");
     clouds.setX(clouds.x() - cloudSpeed);
     if (clouds.x() <= -cloudWidth) {
         clouds.setX(clouds.x() + cloudWidth);
     }
 
-    auto& credits = clipAt(*clip_, "credits");
+    auto& credits = clipAt(*clip, "credits");
     if (isShowingCredits_ && credits.y() > 0) {
         credits.setY(credits.y() - credits.y() / creditsDivisor);
     } else if (!isShowingCredits_ && credits.y() < creditsHiddenY) {
         credits.setY(credits.y() + (creditsHiddenY - credits.y()) / creditsDivisor);
     }
 
-    auto& iris = clipAt(*clip_, "iris");
+    auto& iris = clipAt(*clip, "iris");
     if (iris.currentFrame() == iris.totalFrames()) {
         closeSplashScreen();
     }
@@ -98,7 +98,7 @@ void SplashScreen::clickStart() {
     if (gameObj.apiHelper->api->scoreboardIsOpen()) {
         gameObj.apiHelper->closeLeaderboard();
     }
-    clipAt(*clip_, "iris").gotoAndPlay("irisout");
+    clipAt(*clip, "iris").gotoAndPlay("irisout");
     gameObj.apiHelper->api->transitionScreenOut("SplashScreen");
 }
 
@@ -117,8 +117,8 @@ void SplashScreen::clickCredits() {
         gameObj.apiHelper->closeLeaderboard();
     }
     isShowingCredits_ = !isShowingCredits_;
-    clipAt(*clip_, "credits/inside/dovan").gotoAndPlay("lookatcredits");
-    clipAt(*clip_, "credits/inside/barlo").gotoAndPlay("lookatcredits");
+    clipAt(*clip, "credits/inside/dovan").gotoAndPlay("lookatcredits");
+    clipAt(*clip, "credits/inside/barlo").gotoAndPlay("lookatcredits");
 }
 
 void SplashScreen::hideCredits() {
@@ -133,12 +133,12 @@ void SplashScreen::closeSplashScreen() {
 }
 
 void SplashScreen::destroy() {
-    if (!clip_) {
+    if (!clip) {
         return;
     }
     listeners_.clear();
-    clip_->removeFromParent();
-    clip_.reset();
+    clip->removeFromParent();
+    clip.reset();
 }
 
 }  // namespace tacoGame

@@ -29,7 +29,7 @@ class SplashScreen : public quendral::MenuScreenContent {
 
     void destroy() override;
 
-    host::MovieClip* clip() const { return clip_.get(); }
+    std::shared_ptr<host::MovieClip> clip;
 
   private:
     void clickStart();
@@ -43,7 +43,6 @@ class SplashScreen : public quendral::MenuScreenContent {
 
     GameModule& gameObj;
     host::Sprite& container;
-    std::shared_ptr<host::MovieClip> clip_;
     bool isShowingCredits_ = false;
     host::ListenerGroup listeners_;
 };

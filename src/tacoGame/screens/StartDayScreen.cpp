@@ -65,7 +65,8 @@ void StartDayScreen::placeCustomers() {
     auto* cross = &host::requirePart<host::MovieClip>(*clip, "customercross");
     auto* peek = &host::requirePart<host::MovieClip>(*clip, "customerpeek");
     auto* fg = &host::requirePart<host::MovieClip>(*clip, "customerfg");
-    host::requirePart(*clip, "car");
+    figures_ = {{{"customercross", cross}, {"customerfg", fg}, {"customerpeek", peek}}};
+    car_ = &host::requirePart(*clip, "car");
     // A lineup shorter than two leaves that figure unfilled and out of sight.
     const int first = !lineup.empty() ? lineup[0] : 0;
     const int second = lineup.size() > 1 ? lineup[1] : 0;
@@ -91,38 +92,45 @@ void StartDayScreen::placeCustomers() {
         peek->gotoAndPlay("stand");
     }
     if (first <= 0) {
-        hidden_.emplace_back("customercross");
+        leaveOut("customercross");
     }
     if (second <= 0) {
-        hidden_.emplace_back("customerpeek");
+        leaveOut("customerpeek");
     }
     if (random.next() < 0.2) {
-        hidden_.emplace_back("customercross");
+        leaveOut("customercross");
     }
     if (random.next() < 0.6) {
-        hidden_.emplace_back("customerfg");
-        if (auto* car = clip->getChildByName("car")) {
-            car->setVisible(true);
-        }
+        leaveOut("customerfg");
+        car_->setVisible(true);
     } else {
-        hidden_.emplace_back("car");
+        leaveOut("car");
     }
     if (random.next() < 0.4) {
-        hidden_.emplace_back("customerpeek");
+        leaveOut("customerpeek");
     }
-    for (const std::string& name : hidden_) {
-        if (auto* obj = clip->getChildByName(name)) {
-            obj->setVisible(false);
+    for (host::DisplayObject* obj : hiddenParts_) {
+        obj->setVisible(false);
+    }
+}
+
+void StartDayScreen::leaveOut(const std::string& name) {
+    hidden_.push_back(name);
+    if (name == "car") {
+        hiddenParts_.push_back(car_);
+        return;
+    }
+    for (const Figure& f : figures_) {
+        if (f.name == name) {
+            hiddenParts_.push_back(f.clip);
         }
     }
 }
 
 void StartDayScreen::updateScreen() {
     // The timeline's tweens show what they move on every frame; a figure left out stays out.
-    for (const std::string& name : hidden_) {
-        if (auto* obj = clip->getChildByName(name)) {
-            obj->setVisible(false);
-        }
+    for (host::DisplayObject* obj : hiddenParts_) {
+        obj->setVisible(false);
     }
     if (clip->currentFrame() == clip->totalFrames()) {
         frameListener_.reset();
@@ -130,10 +138,7 @@ void StartDayScreen::updateScreen() {
         gameObj.removeStartDayScreen();
         return;
     }
-    auto* cross = clip->child<host::MovieClip>("customercross");
-    if (cross == nullptr) {
-        return;
-    }
+    host::MovieClip* cross = figures_[0].clip;
     if (clip->currentFrame() == standFrame) {
         cross->gotoAndPlay("stand");
     } else if (clip->currentFrame() == overjoyedFrame) {
@@ -147,12 +152,12 @@ void StartDayScreen::destroy() {
         return;
     }
     removeHat(hat);
-    for (const char* name : {"customercross", "customerfg", "customerpeek"}) {
+    for (const Figure& f : figures_) {
         // A figure left unfilled (no lineup entry for it) has nothing to take out.
-        auto* rig = clip->child<host::MovieClip>(name);
-        auto* body = rig != nullptr ? rig->child<host::DisplayObjectContainer>("body") : nullptr;
+        auto* body =
+            f.clip != nullptr ? f.clip->child<host::DisplayObjectContainer>("body") : nullptr;
         if (body != nullptr && body->numChildren() > 0) {
-            destroyCustomerModel(*rig);
+            destroyCustomerModel(*f.clip);
         }
     }
     clip->removeFromParent();

@@ -2,6 +2,7 @@
 // The start-of-day animation: the day number, the worker walking in in the worn hat, and up to
 // three customers (the lineup's first two and one other of the roster) or a car. At its last
 // frame it starts the day and asks for its own removal.
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -11,8 +12,9 @@
 #include "tacoGame/screens/HatDressing.h"
 
 namespace host {
+class DisplayObject;
 class MovieClip;
-}
+}  // namespace host
 
 namespace tacoGame {
 
@@ -39,8 +41,18 @@ class StartDayScreen {
 
   private:
     void placeCustomers();
+    // Leaves the named figure (or the car) out of the scene.
+    void leaveOut(const std::string& name);
     host::ScopedListener frameListener_;
     std::vector<std::string> hidden_;
+    // Looked up once, when the scene is set up.
+    struct Figure {
+        std::string name;
+        host::MovieClip* clip = nullptr;
+    };
+    std::array<Figure, 3> figures_{};
+    host::DisplayObject* car_ = nullptr;
+    std::vector<host::DisplayObject*> hiddenParts_;
 };
 
 }  // namespace tacoGame

@@ -83,8 +83,16 @@ constexpr StationRow table[] = {
      .object = objectOf<GiveOrderScreen, &GameModule::giveOrderScreen>()},
 };
 
-// The cycle updates every station.
-static_assert(std::size(stationUpdateOrder) == std::size(table));
+// The cycle updates every station of the table, each once.
+constexpr bool updatesEveryStationOnce() {
+    for (const StationRow& row : table) {
+        if (std::ranges::count(stationUpdateOrder, row.id) != 1) {
+            return false;
+        }
+    }
+    return std::size(stationUpdateOrder) == std::size(table);
+}
+static_assert(updatesEveryStationOnce());
 
 }  // namespace
 

@@ -19,24 +19,12 @@
 
 namespace tacoGame {
 
-void setNameGlow(host::DisplayObjectContainer& clip, unsigned color) {
-    auto& name = host::requirePart<host::TextField>(clip, "customername_txt");
-    host::GlowFilter glow;
-    if (!name.filters().empty()) {
-        if (const auto* first = std::get_if<host::GlowFilter>(&name.filters().front())) {
-            glow = *first;
-        }
-    }
-    glow.color = color;
-    name.setFilters({glow});
-}
-
-TakeOrderScreen::TakeOrderScreen(GameModule& game) : StationScreen(game, StationId::takeOrder) {
-    host::requirePart(*clip, "customer_holder");
-    host::requirePart<host::MovieClip>(*clip, "bubble/clip/extras");
-    host::requirePart<host::MovieClip>(*clip, "bg");
-    host::requirePart<host::MovieClip>(*clip, "stars/award");
-}
+TakeOrderScreen::TakeOrderScreen(GameModule& game)
+    : StationScreen(game, StationId::takeOrder),
+      closeUp_(*clip),
+      bubble_(host::requirePart<host::MovieClip>(*clip, "bubble")),
+      bubbleItem_(host::requirePart<host::MovieClip>(bubble_, "clip")),
+      bubbleExtras_(host::requirePart<host::MovieClip>(bubbleItem_, "extras")) {}
 
 int TakeOrderScreen::itemSpacingFor(int seal) {
     return sealSpacing[static_cast<std::size_t>(std::clamp(seal, 0, 3))];
@@ -70,8 +58,7 @@ void TakeOrderScreen::initializeOrder() {
     stepTimer = 0;
     whichStep = -1;
     useTimingSpacing = shorterTimingSpacing;
-    auto& bubble = host::requirePart<host::MovieClip>(*clip, "bubble");
-    bubble.setVisible(false);
+    bubble_.setVisible(false);
     if (!currentCustomer) {
         quendral::Tracer::error("No customer at the counter to take an order from.");
         isPlacingOrder = false;
@@ -80,24 +67,12 @@ void TakeOrderScreen::initializeOrder() {
     const CustomerFacts who = factsOf(*currentCustomer);
     currentTicket = gameObj.ticketManager->addTicket(who.customerType);
     gameObj.soundManager->playSound("dropticket.wav");
-    host::requirePart<host::TextField>(*clip, "customername_txt").setText(who.customerName);
-
     UserData& user = *gameObj.userData;
     const int stars = std::clamp(user.getCustomerStars(who.customerType), 0, 4);
     const int seal = std::clamp(user.getCustomerSeal(who.customerType), 0, 3);
-    for (int i = 1; i <= 5; ++i) {
-        host::requirePart<host::MovieClip>(*clip, "stars/star" + std::to_string(i))
-            .gotoAndStop(stars >= i ? 2 : 1);
-    }
-    auto& sealClip = host::requirePart<host::MovieClip>(*clip, "stars/currentseal");
-    sealClip.setVisible(seal > 0);
-    if (seal > 0) {
-        sealClip.gotoAndStop(seal);
-    }
-    host::requirePart<host::MovieClip>(*clip, "stars/award").gotoAndStop(1);
-    bubble.gotoAndStop(who.isCloser ? "closer" : "normal");
-    setNameGlow(*clip, who.isCloser ? closerGlow : normalGlow);
-    host::requirePart<host::MovieClip>(*clip, "bg").gotoAndStop(backgroundFrameFor(cycleFrame()));
+    closeUp_.showStanding(who.customerName, who.isCloser, stars, seal);
+    bubble_.gotoAndStop(who.isCloser ? "closer" : "normal");
+    closeUp_.showTimeOfDay(cycleFrame());
     playWorkers(*clip, "starttakeorder");
     playHat(hat, "back");
     timingSpacing = itemSpacingFor(seal);
@@ -150,22 +125,20 @@ void TakeOrderScreen::takeStep() {
         if (whichStep == 0) {
             playFigure(*currentCustomer, "takeorder");
         }
-        auto& bubble = host::requirePart<host::MovieClip>(*clip, "bubble");
-        bubble.setVisible(true);
+        bubble_.setVisible(true);
         gameObj.soundManager->playSound("talkbubble.wav");
-        auto& item = host::requirePart<host::MovieClip>(bubble, "clip");
         const auto& entry = order[static_cast<std::size_t>(whichStep)];
         if (!entry.empty()) {
-            item.gotoAndStop(entry.front());
+            bubbleItem_.gotoAndStop(entry.front());
         }
-        host::requirePart(item, "extras").setVisible(false);
+        bubbleExtras_.setVisible(false);
         playWorkers(*clip, "takeorder");
         if (currentTicket) {
             currentTicket->drawTicketDetails(static_cast<std::size_t>(whichStep));
         }
     } else if (whichStep == n) {
         playFigure(*currentCustomer, "stand");
-        host::requirePart(*clip, "bubble").setVisible(false);
+        bubble_.setVisible(false);
         useTimingSpacing = shorterTimingSpacing;
     } else if (n >= 1) {
         finishPlacingOrder();

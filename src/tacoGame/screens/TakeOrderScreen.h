@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "host/DisplayObjectContainer.h"
+#include "tacoGame/screens/CloseUpParts.h"
 #include "tacoGame/screens/StationScreen.h"
 
 namespace tacoGame {
@@ -20,6 +21,7 @@ class TakeOrderScreen : public StationScreen {
     // The recital is over: back to the counter.
     void finishPlacingOrder();
     void updateScreen() override;
+    host::DisplayObjectContainer* customerHolder() const { return closeUp_.customerHolder; }
 
     // Frames between two items by the customer's seal (clamped to 0..3).
     static int itemSpacingFor(int seal);
@@ -53,9 +55,11 @@ class TakeOrderScreen : public StationScreen {
     void takeStep();
     int cycleFrame() const;
     bool noCustomerAsked_ = false;
+    // Parts looked up once, when the station is made.
+    CloseUpParts closeUp_;
+    host::MovieClip& bubble_;
+    host::MovieClip& bubbleItem_;
+    host::MovieClip& bubbleExtras_;
 };
-
-// Sets the first filter of the name's field to a glow of the colour, as its only filter.
-void setNameGlow(host::DisplayObjectContainer& clip, unsigned color);
 
 }  // namespace tacoGame

@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-#include "../support/StageFixture.h"
+#include "game/support/StageFixture.h"
 #include "host/HeadlessRunner.h"
 #include "host/MovieClip.h"
 #include "host/Script.h"
@@ -17,7 +17,7 @@
 #include "quendral/api/assets/MenuScreen.h"
 #include "tacoGame/managers/ChallengeManager.h"
 
-namespace gametest {
+namespace tacoGame::testing {
 
 class CareerFixture : public StageFixture {
   protected:
@@ -76,4 +76,4 @@ class CareerFixture : public StageFixture {
     std::unique_ptr<host::HeadlessRunner> runner;
 };
 
-}  // namespace gametest
+}  // namespace tacoGame::testing

@@ -2,14 +2,14 @@
 // it, and its moving on while the game is paused.
 #include <gtest/gtest.h>
 
-#include "CareerFixture.h"
+#include "game/career/CareerFixture.h"
 #include "tacoGame/screens/BadgeBanner.h"
 
 namespace {
 
 using tacoGame::BadgeBanner;
 
-class Banner : public gametest::CareerFixture {
+class Banner : public tacoGame::testing::CareerFixture {
   protected:
     BadgeBanner& banner() { return *game->badgeBanner; }
     host::MovieClip* shown() { return banner().badgeDropdown.get(); }

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "../support/ArtSuite.h"
+#include "game/support/ArtSuite.h"
 #include "host/ArtLibrary.h"
 #include "host/DisplayObjectContainer.h"
 #include "host/MovieClip.h"
@@ -16,7 +16,7 @@ namespace {
 using host::test::ArtContract;
 using host::test::ArtKindOf;
 
-class CareerArt : public gametest::ArtSuite {
+class CareerArt : public tacoGame::testing::ArtSuite {
   protected:
     static host::MovieClip* part(host::MovieClip& root, const char* path) {
         auto* found = dynamic_cast<host::MovieClip*>(root.find(path));

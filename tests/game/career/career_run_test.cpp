@@ -6,7 +6,7 @@
 
 #include <functional>
 
-#include "CareerFixture.h"
+#include "game/career/CareerFixture.h"
 #include "quendral/api/assets/SmartButton.h"
 #include "tacoGame/data/CustomerData.h"
 #include "tacoGame/managers/CustomerManager.h"
@@ -15,7 +15,7 @@
 
 namespace {
 
-class CareerRun : public gametest::CareerFixture {
+class CareerRun : public tacoGame::testing::CareerFixture {
   protected:
     bool tickUntil(const std::function<bool()>& done, int limit = 400) {
         for (int i = 0; i < limit && !done(); ++i) {

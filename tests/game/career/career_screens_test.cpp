@@ -9,8 +9,8 @@
 #include <iterator>
 #include <string>
 
-#include "../support/GameFixture.h"
-#include "CareerFixture.h"
+#include "game/career/CareerFixture.h"
+#include "game/support/GameFixture.h"
 #include "host/SimpleButton.h"
 #include "quendral/api/assets/SmartButton.h"
 #include "tacoGame/data/CustomerData.h"
@@ -84,7 +84,7 @@ TEST_F(CareerTexts, WorkerMoodByPointsPerCustomer) {
 
 // ---- Day results -------------------------------------------------------------------------
 
-class DayResults : public gametest::CareerFixture {
+class DayResults : public tacoGame::testing::CareerFixture {
   protected:
     EndOfDayScreen* results() { return content<EndOfDayScreen>("EndOfDay"); }
     host::MovieClip& clip() { return *results()->clip; }
@@ -606,7 +606,7 @@ TEST_F(Shop, BackToGameEntersTheChainAtOnce) {
 namespace {
 
 // Art whose new-item card lacks one item's picture label.
-class NewItemWithoutPicture : public gametest::StageFixture {
+class NewItemWithoutPicture : public tacoGame::testing::StageFixture {
   protected:
     void SetUp() override {
         StageFixture::SetUp();

@@ -3,7 +3,7 @@
 // count the frames of a customer's walk.
 #include <string_view>
 
-#include "../support/StageFixture.h"
+#include "game/support/StageFixture.h"
 #include "tacoGame/data/GameData.h"
 #include "tacoGame/data/UserData.h"
 #include "tacoGame/events/GameControls.h"
@@ -11,7 +11,7 @@
 #include "tacoGame/models/Customer.h"
 #include "tacoGame/screens/OrderScreen.h"
 
-namespace gametest {
+namespace tacoGame::testing {
 
 class CounterFixture : public StageFixture {
   protected:
@@ -49,4 +49,4 @@ class CounterFixture : public StageFixture {
     }
 };
 
-}  // namespace gametest
+}  // namespace tacoGame::testing

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "CounterFixture.h"
+#include "game/counter/CounterFixture.h"
 #include "host/DisplayObjectContainer.h"
 #include "host/Event.h"
 #include "host/MovieClip.h"
@@ -24,14 +24,14 @@ using host::test::ArtContract;
 using host::test::ArtKindOf;
 using tacoGame::StationId;
 
-const char* const kDecorations[] = {
+const char* const decorationTags[] = {
     "cactus",      "guacposter",   "beansposter",   "hardsign",       "softsign",
     "pitasign",    "pepperlights", "mysteryposter", "sandorioposter", "vantucciposter",
     "onionposter", "ceilingfan",   "bigplant",      "smallplant",     "leafyplant",
     "tv",          "newspaper",    "arcade",        "gumball",        "jukebox",
     "coffee",      "hypnoclock"};
 
-class Counter : public gametest::CounterFixture {
+class Counter : public tacoGame::testing::CounterFixture {
   protected:
     host::DisplayObject* child(const char* path) { return counter().clip->find(path); }
     bool bubbleShown() { return child("takeorder_bubble")->visible(); }
@@ -62,7 +62,7 @@ TEST_F(Counter, ArtContract) {
     for (const char* hand : {"clock_hand_small", "clock_hand_big", "swirl"}) {
         c.children.push_back({std::string("hypnoclock/") + hand, ArtKindOf::Any});
     }
-    for (const char* d : kDecorations) {
+    for (const char* d : decorationTags) {
         c.children.push_back({d, ArtKindOf::Clip});
     }
     c.children.push_back({"takeorder_bubble/clip/takeorder_btn", ArtKindOf::Button});
@@ -99,7 +99,8 @@ TEST_F(Counter, ArtContract) {
             lobby.push_back(u.tag);
         }
     }
-    EXPECT_EQ(lobby, std::vector<std::string>(std::begin(kDecorations), std::end(kDecorations)));
+    EXPECT_EQ(lobby,
+              std::vector<std::string>(std::begin(decorationTags), std::end(decorationTags)));
 }
 
 TEST_F(Counter, WorkersAndHatsArt) {
@@ -134,7 +135,7 @@ TEST_F(Counter, DecorationsRibbonAndTheOpenSign) {
     buildLaterDay(2);
     startDay();
     ticks(6);
-    for (const char* d : kDecorations) {
+    for (const char* d : decorationTags) {
         EXPECT_FALSE(child(d)->visible()) << d;
     }
     EXPECT_FALSE(child("ribbon")->visible());

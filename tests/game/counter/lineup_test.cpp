@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "CounterFixture.h"
+#include "game/counter/CounterFixture.h"
 #include "host/MovieClip.h"
 #include "tacoGame/core/GameModule.h"
 #include "tacoGame/data/CustomerData.h"
@@ -19,7 +19,7 @@ using tacoGame::Customer;
 using tacoGame::CustomerLine;
 using tacoGame::CustomerManager;
 
-class Lineup : public gametest::CounterFixture {};
+class Lineup : public tacoGame::testing::CounterFixture {};
 
 TEST_F(Lineup, TrainingDayIsNineAndTwelveWhateverTheRank) {
     boot();
@@ -200,7 +200,7 @@ TEST_F(Lineup, TheLastArrivalLightsTheSign) {
     EXPECT_EQ(game->userData->todayCustomers, 4);
 }
 
-class Lines : public gametest::CounterFixture {
+class Lines : public tacoGame::testing::CounterFixture {
   protected:
     void SetUp() override {
         CounterFixture::SetUp();

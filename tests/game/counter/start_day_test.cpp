@@ -5,7 +5,7 @@
 #include <set>
 #include <string>
 
-#include "CounterFixture.h"
+#include "game/counter/CounterFixture.h"
 #include "host/DisplayObjectContainer.h"
 #include "host/MovieClip.h"
 #include "host/Stage.h"
@@ -23,7 +23,7 @@ using host::test::ArtContract;
 using host::test::ArtKindOf;
 using tacoGame::StartDayScreen;
 
-class StartDay : public gametest::CounterFixture {
+class StartDay : public tacoGame::testing::CounterFixture {
   protected:
     StartDayScreen& screen() { return *game->startDayScreen; }
     host::MovieClip* figure(const char* name) {

@@ -2,7 +2,7 @@
 
 #include <numeric>
 
-#include "../support/GameFixture.h"
+#include "game/support/GameFixture.h"
 
 namespace tacoGame::testing {
 namespace {

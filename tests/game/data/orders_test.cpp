@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "../support/GameFixture.h"
+#include "game/support/GameFixture.h"
 
 namespace tacoGame::testing {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "../support/GameFixture.h"
+#include "game/support/GameFixture.h"
 #include "tacoGame/data/customers/Customers.h"
 
 namespace tacoGame::testing {

@@ -6,7 +6,7 @@
 #include <iterator>
 #include <set>
 
-#include "../support/GameFixture.h"
+#include "game/support/GameFixture.h"
 #include "host/Sprite.h"
 #include "host/TextField.h"
 #include "tacoGame/utils/SaveNotice.h"
@@ -25,24 +25,24 @@ std::set<std::string> keysOf(const Value& record) {
     return keys;
 }
 
-const std::set<std::string> kCreationKeys = {"playername",    "character",
-                                             "rank",          "day",
-                                             "score",         "tips",
-                                             "allmoney",      "unlocked",
-                                             "stars",         "seals",
-                                             "visits",        "first",
-                                             "toppings",      "toppingsrevealed",
-                                             "bonuses",       "ribbon",
-                                             "medalsEarned",  "medalProgress",
-                                             "continuedgame", "visitedshop",
-                                             "visitedbadges", "trainchicken",
-                                             "traincut",      "traincloser",
-                                             "traincritic",   "trainribbon"};
+const std::set<std::string> creationKeys = {"playername",    "character",
+                                            "rank",          "day",
+                                            "score",         "tips",
+                                            "allmoney",      "unlocked",
+                                            "stars",         "seals",
+                                            "visits",        "first",
+                                            "toppings",      "toppingsrevealed",
+                                            "bonuses",       "ribbon",
+                                            "medalsEarned",  "medalProgress",
+                                            "continuedgame", "visitedshop",
+                                            "visitedbadges", "trainchicken",
+                                            "traincut",      "traincloser",
+                                            "traincritic",   "trainribbon"};
 
 TEST_F(SaveSlotTest, NewSlotWritesTheCreationRecord) {
     user().createNewSlot(2, "Tess", "nolla");
     const Value& record = stored(2);
-    EXPECT_EQ(keysOf(record), kCreationKeys);  // no "hat", no "version"
+    EXPECT_EQ(keysOf(record), creationKeys);  // no "hat", no "version"
     EXPECT_EQ(record["playername"], "Tess");
     EXPECT_EQ(record["character"], "nolla");
     EXPECT_EQ(record["rank"], 1);
@@ -108,7 +108,7 @@ TEST_F(SaveSlotTest, EveryKeyRoundTrips) {
     u.saveData();
 
     const Value& record = stored(3);
-    std::set<std::string> later = kCreationKeys;
+    std::set<std::string> later = creationKeys;
     later.insert({"hat", "version"});
     EXPECT_EQ(keysOf(record), later);
     EXPECT_EQ(record["version"], "2.0");

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "../support/StageFixture.h"
+#include "game/support/StageFixture.h"
 #include "host/MovieClip.h"
 #include "host/Sprite.h"
 #include "tacoGame/data/GameData.h"
@@ -27,7 +27,7 @@ inline void PrintTo(const MeatAction& a, std::ostream* os) {
 }
 }  // namespace tacoGame
 
-namespace gametest {
+namespace tacoGame::testing {
 
 using tacoGame::GrillScreen;
 using tacoGame::Pan;
@@ -155,4 +155,4 @@ class GrillFixture : public StageFixture {
     }
 };
 
-}  // namespace gametest
+}  // namespace tacoGame::testing

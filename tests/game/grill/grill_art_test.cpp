@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "../support/ArtSuite.h"
+#include "game/support/ArtSuite.h"
 #include "host/ArtLibrary.h"
 #include "host/MovieClip.h"
 #include "host/Stage.h"
@@ -31,7 +31,7 @@ using tacoGame::Pan;
 const char* const meats[] = {"beef", "chicken", "pork", "steak"};
 const char* const shells[] = {"hard", "pita", "soft"};
 
-class GrillArt : public gametest::ArtSuite {
+class GrillArt : public tacoGame::testing::ArtSuite {
   protected:
     static int maxCuts(const std::string& meat) {
         for (const auto& row : MeatManager::cookingTable()) {

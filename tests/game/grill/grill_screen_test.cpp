@@ -8,16 +8,16 @@
 #include <string>
 #include <vector>
 
-#include "GrillFixture.h"
+#include "game/grill/GrillFixture.h"
 #include "tacoGame/models/Taco.h"
 
 namespace {
 
-using gametest::GrillFixture;
 using tacoGame::CookAction;
 using tacoGame::MeatAction;
 using tacoGame::Pan;
 using tacoGame::StationId;
+using tacoGame::testing::GrillFixture;
 
 class GrillStation : public GrillFixture {};
 

@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "GrillFixture.h"
+#include "game/grill/GrillFixture.h"
 
 namespace {
 
-using gametest::GrillFixture;
 using tacoGame::GrillTool;
 using tacoGame::MeatAnimation;
 using tacoGame::Pan;
+using tacoGame::testing::GrillFixture;
 
 class GrillTools : public GrillFixture {
   protected:

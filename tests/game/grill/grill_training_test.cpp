@@ -5,14 +5,14 @@
 
 #include <string>
 
-#include "GrillFixture.h"
+#include "game/grill/GrillFixture.h"
 #include "tacoGame/models/Taco.h"
 
 namespace {
 
-using gametest::GrillFixture;
 using tacoGame::Pan;
 using tacoGame::StationId;
+using tacoGame::testing::GrillFixture;
 
 class GrillTraining : public GrillFixture {
   protected:

@@ -19,7 +19,7 @@
 #include "quendral/api/assets/MenuScreenContent.h"
 #include "quendral/api/utils/Tracer.h"
 
-namespace menutest {
+namespace tacoGame::testing {
 
 // A content that records what it saw, with a hook run inside its constructor.
 struct ProbeContent : quendral::MenuScreenContent {
@@ -93,4 +93,4 @@ class MenuFixture : public ::testing::Test {
     std::unique_ptr<quendral::QuendralAPI> api;
 };
 
-}  // namespace menutest
+}  // namespace tacoGame::testing

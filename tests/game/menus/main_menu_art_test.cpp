@@ -113,7 +113,7 @@ TEST_F(MainMenuArt, GalleryPartsAndThumbnail) {
     }
     EXPECT_ART_CONTRACT(*lib, "menu_customer_holder", holder);
     // Every roster colour has its frame.
-    for (const auto& row : tacoGame::kRoster) {
+    for (const auto& row : tacoGame::rosterRows) {
         EXPECT_TRUE(lib->createClip("menu_customer_holder")->hasLabel(row.color)) << row.color;
     }
     EXPECT_ART_CONTRACT(*lib, "menu_customer_seal", framesOnly(3));
@@ -133,7 +133,7 @@ TEST_F(MainMenuArt, GalleryPartsAndThumbnail) {
 
 TEST_F(MainMenuArt, BothThumbnailImagesForEveryClipName) {
     std::vector<std::string> names;
-    for (const auto& row : tacoGame::kRoster) {
+    for (const auto& row : tacoGame::rosterRows) {
         if (row.clipName == "CorvinOrWynna") {
             names.emplace_back("Corvin");
             names.emplace_back("Wynna");

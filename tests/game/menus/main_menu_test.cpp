@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "../support/ScratchDir.h"
+#include "game/support/ScratchDir.h"
 #include "host/ArtLibrary.h"
 #include "host/ArtParts.h"
 #include "host/Bitmap.h"
@@ -43,7 +43,7 @@ class MainMenuTest : public ::testing::Test {
   protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        saves = gametest::scratchDir() / (std::string("mainmenu_") + info->name());
+        saves = tacoGame::testing::scratchDir() / (std::string("mainmenu_") + info->name());
         std::filesystem::remove_all(saves);
         host::RuntimeConfig config;
         config.saveDirectory = saves;

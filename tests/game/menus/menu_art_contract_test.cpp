@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "../support/ArtSuite.h"
+#include "game/support/ArtSuite.h"
 #include "host/ArtLibrary.h"
 #include "host/MovieClip.h"
 #include "host/Stage.h"
@@ -14,7 +14,7 @@ namespace {
 using host::test::ArtContract;
 using host::test::ArtKindOf;
 
-class MenuArtContract : public gametest::ArtSuite {};
+class MenuArtContract : public tacoGame::testing::ArtSuite {};
 
 TEST_F(MenuArtContract, PanelsAreFullWidthAndDeepEnoughForEveryBand) {
     auto top = lib->createClip("api_menu_top_panel");

@@ -2,12 +2,12 @@
 
 #include <cmath>
 
-#include "MenuFixture.h"
+#include "game/menus/MenuFixture.h"
 #include "host/MovieClip.h"
 #include "host/SimpleButton.h"
 #include "quendral/api/assets/SmartButton.h"
 
-namespace menutest {
+namespace tacoGame::testing {
 namespace {
 
 using quendral::MenuScreen;
@@ -341,4 +341,4 @@ TEST_F(MenuScreenTest, DestroyRunsContentFirstAndLeavesNothingRunning) {
 }
 
 }  // namespace
-}  // namespace menutest
+}  // namespace tacoGame::testing

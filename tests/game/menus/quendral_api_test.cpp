@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "MenuFixture.h"
+#include "game/menus/MenuFixture.h"
 #include "host/ArtLibrary.h"
 #include "host/MovieClip.h"
 #include "host/SimpleButton.h"
 #include "quendral/api/assets/Scoreboard.h"
 #include "quendral/api/assets/SmartButton.h"
 
-namespace menutest {
+namespace tacoGame::testing {
 namespace {
 
 using quendral::MenuScreen;
@@ -264,4 +264,4 @@ TEST_F(QuendralAPITest, CloseCallbackErrorsAreLoggedAndThePanelStillGoes) {
 }
 
 }  // namespace
-}  // namespace menutest
+}  // namespace tacoGame::testing

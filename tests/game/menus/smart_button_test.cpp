@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "MenuFixture.h"
+#include "game/menus/MenuFixture.h"
 #include "host/Filter.h"
 #include "host/MovieClip.h"
 #include "host/TextField.h"
@@ -8,7 +8,7 @@
 #include "quendral/api/data/MenuButtonData.h"
 #include "quendral/api/events/MenuButtonEvent.h"
 
-namespace menutest {
+namespace tacoGame::testing {
 namespace {
 
 using quendral::SmartButton;
@@ -193,4 +193,4 @@ TEST(MenuButtonEventText, NamesClassTypeFlagsAndPhase) {
 }
 
 }  // namespace
-}  // namespace menutest
+}  // namespace tacoGame::testing

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "../support/ScratchDir.h"
+#include "game/support/ScratchDir.h"
 #include "host/ArtLibrary.h"
 #include "host/MovieClip.h"
 #include "host/Runtime.h"
@@ -50,7 +50,8 @@ void dropChild(host::Value& symbol, const std::string& name) {
 // The game's art folder copied with one file edited.
 fs::path brokenArt(const std::string& file, const Edit& edit) {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    const fs::path dir = gametest::scratchDir() / (std::string("brokenart_") + info->name());
+    const fs::path dir =
+        tacoGame::testing::scratchDir() / (std::string("brokenart_") + info->name());
     fs::remove_all(dir);
     fs::copy(fs::path(TAQUERIA_ASSETS_DIR) / "art", dir, fs::copy_options::recursive);
     host::Value doc = readJson(dir / file);
@@ -63,7 +64,7 @@ class StartupArtFaults : public ::testing::Test {
   protected:
     void boot(const fs::path& artDir) {
         host::RuntimeConfig config;
-        config.saveDirectory = gametest::scratchDir() / "brokenart_saves";
+        config.saveDirectory = tacoGame::testing::scratchDir() / "brokenart_saves";
         fs::remove_all(config.saveDirectory);
         config.seed = 3;
         config.debug = host::DebugOutput([](std::string_view) {});

@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "../support/ScratchDir.h"
+#include "game/support/ScratchDir.h"
 #include "host/HeadlessRunner.h"
 #include "host/MovieClip.h"
 #include "host/Runtime.h"
@@ -32,7 +32,7 @@ class StartupScreensTest : public ::testing::Test {
   protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        saves = gametest::scratchDir() /
+        saves = tacoGame::testing::scratchDir() /
                 (std::string("startup_") + info->test_suite_name() + "_" + info->name());
         std::filesystem::remove_all(saves);
         makeGame();
@@ -283,7 +283,7 @@ wait 12
                                                      : sound.playingWhichTrack;
     };
     EXPECT_EQ(music(), Music::BuildScreen);
-    auto* film = game->introScreen->clip();
+    auto* film = game->introScreen->clip.get();
     auto until = [&](int frame) {
         while (film->currentFrame() < frame) {
             stage->tick();

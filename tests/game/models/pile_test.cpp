@@ -6,8 +6,8 @@
 #include <cmath>
 #include <numeric>
 
-#include "../support/KitchenFixture.h"
-#include "../support/SamePixels.h"
+#include "game/support/KitchenFixture.h"
+#include "game/support/SamePixels.h"
 #include "host/BitmapData.h"
 #include "host/Graphics.h"
 #include "host/MovieClip.h"
@@ -18,7 +18,7 @@
 #include "tacoGame/models/Spoon.h"
 #include "tacoGame/models/Taco.h"
 
-namespace gametest {
+namespace tacoGame::testing {
 namespace {
 
 using tacoGame::Bins;
@@ -28,7 +28,7 @@ int sum(const Bins& bins) {
     return std::accumulate(bins.begin(), bins.end(), 0);
 }
 
-using gametest::samePixels;
+using tacoGame::testing::samePixels;
 
 // The composite as a full rebuild from every layer makes it.
 std::unique_ptr<host::BitmapData> rebuilt(const Taco& taco) {
@@ -398,4 +398,4 @@ TEST_F(Pile, ASeededPourLandsTheSameBinsAndKeepsTheCompositeExact) {
 }
 
 }  // namespace
-}  // namespace gametest
+}  // namespace tacoGame::testing

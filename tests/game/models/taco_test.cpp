@@ -5,8 +5,8 @@
 
 #include <cstddef>
 
-#include "../support/KitchenFixture.h"
-#include "../support/SamePixels.h"
+#include "game/support/KitchenFixture.h"
+#include "game/support/SamePixels.h"
 #include "host/ArtLibrary.h"
 #include "host/BitmapData.h"
 #include "host/MovieClip.h"
@@ -17,7 +17,7 @@
 #include "tacoGame/models/Taco.h"
 #include "tacoGame/screens/GameHUD.h"
 
-namespace gametest {
+namespace tacoGame::testing {
 namespace {
 
 using tacoGame::MeatData;
@@ -25,7 +25,7 @@ using tacoGame::StationId;
 using tacoGame::Taco;
 using tacoGame::Ticket;
 
-using gametest::samePixels;
+using tacoGame::testing::samePixels;
 
 class TacoAtTheGrill : public StageFixture {};
 
@@ -288,4 +288,4 @@ TEST(TacoBins, ALandingXFallsInItsBin) {
 }
 
 }  // namespace
-}  // namespace gametest
+}  // namespace tacoGame::testing

@@ -6,13 +6,13 @@
 namespace tacoGame {
 namespace {
 
-const char* const kIds[] = {"jalapenos",  "tomatoes",  "whiterice", "lettuce",    "peppers",
-                            "blackbeans", "guacamole", "cheese",    "pintobeans", "onions",
-                            "brownrice",  "verde",     "sourcream", "hot",        "special",
-                            "nacho",      "mild",      "beef"};
+const char* const toppingIds[] = {"jalapenos",  "tomatoes",  "whiterice", "lettuce",    "peppers",
+                                  "blackbeans", "guacamole", "cheese",    "pintobeans", "onions",
+                                  "brownrice",  "verde",     "sourcream", "hot",        "special",
+                                  "nacho",      "mild",      "beef"};
 
 TEST(ToppingTest, EveryIdHasItsClass) {
-    for (const char* id : kIds) {
+    for (const char* id : toppingIds) {
         ASSERT_TRUE(Topping::has(id)) << id;
         const auto record = Topping::create(id);
         EXPECT_EQ(record->type, id);

@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-#include "../support/KitchenFixture.h"
+#include "game/support/KitchenFixture.h"
 #include "host/MovieClip.h"
 #include "host/Sound.h"
 #include "host/Sprite.h"
@@ -16,7 +16,7 @@
 #include "tacoGame/models/Taco.h"
 #include "tacoGame/screens/GameHUD.h"
 
-namespace gametest {
+namespace tacoGame::testing {
 namespace {
 
 using tacoGame::SauceBottle;
@@ -559,4 +559,4 @@ TEST_F(BuildStation, TheSpoonShowsWhatIsLeft) {
 }
 
 }  // namespace
-}  // namespace gametest
+}  // namespace tacoGame::testing

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "../counter/CounterFixture.h"
+#include "game/counter/CounterFixture.h"
 #include "host/DisplayObjectContainer.h"
 #include "host/MovieClip.h"
 #include "quendral/api/QuendralAPI.h"
@@ -21,7 +21,7 @@
 
 namespace {
 
-class WorkerDressing : public gametest::CounterFixture {
+class WorkerDressing : public tacoGame::testing::CounterFixture {
   protected:
     // The worker clips of every screen that shows the worker, on a built day 7 (pay day).
     std::vector<std::pair<std::string, host::DisplayObjectContainer*>> screensShowingTheWorker() {

@@ -2,7 +2,7 @@
 // serving station, which serves the customer named on it, grades the taco and records the serve.
 #include <gtest/gtest.h>
 
-#include "../support/KitchenFixture.h"
+#include "game/support/KitchenFixture.h"
 #include "host/ArtParts.h"
 #include "host/TextField.h"
 #include "tacoGame/data/UserData.h"
@@ -18,7 +18,7 @@ namespace {
 using tacoGame::StationId;
 using tacoGame::Ticket;
 
-class Serving : public gametest::KitchenFixture {
+class Serving : public tacoGame::testing::KitchenFixture {
   protected:
     void SetUp() override {
         KitchenFixture::SetUp();

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "../support/StageFixture.h"
+#include "game/support/StageFixture.h"
 #include "host/ArtParts.h"
 #include "host/MovieClip.h"
 #include "host/testing/ArtContract.h"
@@ -93,7 +93,7 @@ TEST(ServingPace, BackgroundByTimeOfDay) {
     EXPECT_EQ(TakeOrderScreen::backgroundFrameFor(8821), 3);
 }
 
-class ServiceArt : public gametest::StageFixture {};
+class ServiceArt : public tacoGame::testing::StageFixture {};
 
 TEST_F(ServiceArt, TicketAndCloseUpsKeepTheirContracts) {
     using host::test::ArtKindOf;

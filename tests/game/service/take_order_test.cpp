@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "../support/StageFixture.h"
+#include "game/support/StageFixture.h"
 #include "host/ArtParts.h"
 #include "host/MovieClip.h"
 #include "host/TextField.h"
@@ -21,7 +21,7 @@ using tacoGame::Customer;
 using tacoGame::StationId;
 using tacoGame::TakeOrderScreen;
 
-class TakingOrders : public gametest::StageFixture {
+class TakingOrders : public tacoGame::testing::StageFixture {
   protected:
     void SetUp() override {
         StageFixture::SetUp();

@@ -2,7 +2,7 @@
 // drag's scale, where a drop sends the ticket, training locks and the pause.
 #include <gtest/gtest.h>
 
-#include "../support/StageFixture.h"
+#include "game/support/StageFixture.h"
 #include "host/MovieClip.h"
 #include "host/TextField.h"
 #include "tacoGame/managers/TicketManager.h"
@@ -13,7 +13,7 @@ namespace {
 using tacoGame::Ticket;
 using tacoGame::ticketNumberText;
 
-class Tickets : public gametest::StageFixture {
+class Tickets : public tacoGame::testing::StageFixture {
   protected:
     void SetUp() override {
         StageFixture::SetUp();

@@ -7,7 +7,7 @@
 
 #include "host/ArtLibrary.h"
 
-namespace gametest {
+namespace tacoGame::testing {
 
 class ArtSuite : public ::testing::Test {
   protected:
@@ -19,4 +19,4 @@ class ArtSuite : public ::testing::Test {
     static inline std::unique_ptr<host::ArtLibrary> lib;
 };
 
-}  // namespace gametest
+}  // namespace tacoGame::testing

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "StageFixture.h"
+#include "game/support/StageFixture.h"
 #include "host/DebugOutput.h"
 #include "host/MovieClip.h"
 #include "quendral/api/utils/Tracer.h"
@@ -17,7 +17,7 @@
 #include "tacoGame/screens/BuildScreen.h"
 #include "tacoGame/screens/GrillScreen.h"
 
-namespace gametest {
+namespace tacoGame::testing {
 
 class KitchenFixture : public StageFixture {
   protected:
@@ -103,4 +103,4 @@ class KitchenFixture : public StageFixture {
     }
 };
 
-}  // namespace gametest
+}  // namespace tacoGame::testing

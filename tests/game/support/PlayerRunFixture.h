@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string>
 
-#include "ScratchDir.h"
+#include "game/support/ScratchDir.h"
 #include "host/HeadlessRunner.h"
 #include "host/Runtime.h"
 #include "host/Script.h"
@@ -17,7 +17,7 @@
 #include "tacoGame/core/GameModule.h"
 #include "tacoGame/data/UserData.h"
 
-namespace gametest {
+namespace tacoGame::testing {
 
 class PlayerRunFixture : public ::testing::Test {
   protected:
@@ -86,4 +86,4 @@ class PlayerRunFixture : public ::testing::Test {
     std::uint64_t seed_;
 };
 
-}  // namespace gametest
+}  // namespace tacoGame::testing

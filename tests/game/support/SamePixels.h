@@ -2,7 +2,7 @@
 // Whether two bitmaps of one size hold the same pixels, for tests of drawn composites.
 #include "host/BitmapData.h"
 
-namespace gametest {
+namespace tacoGame::testing {
 
 inline bool samePixels(const host::BitmapData& a, const host::BitmapData& b) {
     for (int y = 0; y < a.height(); ++y) {
@@ -15,4 +15,4 @@ inline bool samePixels(const host::BitmapData& a, const host::BitmapData& b) {
     return true;
 }
 
-}  // namespace gametest
+}  // namespace tacoGame::testing

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-namespace gametest {
+namespace tacoGame::testing {
 
 inline std::filesystem::path scratchDir() {
     auto dir = std::filesystem::path(::testing::TempDir()) /
@@ -16,4 +16,4 @@ inline std::filesystem::path scratchDir() {
     return dir;
 }
 
-}  // namespace gametest
+}  // namespace tacoGame::testing

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "ScratchDir.h"
+#include "game/support/ScratchDir.h"
 #include "host/DisplayObjectContainer.h"
 #include "host/Event.h"
 #include "host/MovieClip.h"
@@ -19,7 +19,7 @@
 #include "tacoGame/screens/GameHUD.h"
 #include "tacoGame/utils/APIHelper.h"
 
-namespace gametest {
+namespace tacoGame::testing {
 
 using tacoGame::GameModule;
 
@@ -27,7 +27,7 @@ class StageFixture : public ::testing::Test {
   protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        saves = gametest::scratchDir() /
+        saves = tacoGame::testing::scratchDir() /
                 (std::string("game_") + info->test_suite_name() + "_" + info->name());
         std::filesystem::remove_all(saves);
         host::RuntimeConfig config;
@@ -99,4 +99,4 @@ class StageFixture : public ::testing::Test {
     std::shared_ptr<GameModule> game;
 };
 
-}  // namespace gametest
+}  // namespace tacoGame::testing

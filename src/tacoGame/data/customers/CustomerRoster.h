@@ -17,7 +17,7 @@ struct RosterRow {
 };
 
 // clang-format off
-inline constexpr std::array<RosterRow, 54> kRoster = {{
+inline constexpr std::array<RosterRow, 54> rosterRows = {{
     {.clipName = "Quib",             .shownName = "Quib",              .closer = true,  .firstGame = "Zanbo's Taco Vorla!", .color = "emerald",      .order = "soft chicken mild pintobeans tomatoes onions"},
     {.clipName = "Gustin",           .shownName = "Gustin",            .closer = true,  .firstGame = "Zanbo Ferrick",       .color = "lightred",     .order = "hard pork sourcream blackbeans guacamole onions special"},
     {.clipName = "Sayomi",           .shownName = "Sayomi",            .closer = true,  .firstGame = "Zanbo's Sandorio",    .color = "yellow",       .order = "pita chicken verde peppers cheese onions sourcream"},

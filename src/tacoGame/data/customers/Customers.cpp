@@ -19,7 +19,7 @@ const std::array<std::string_view, rosterSize>& customerClassNames() {
         std::array<std::string, rosterSize> out;
         for (std::size_t i = 0; i < rosterSize; ++i) {
             out[i] =
-                std::string(customerClassPrefix) + "Customer" + std::string(kRoster[i].clipName);
+                std::string(customerClassPrefix) + "Customer" + std::string(rosterRows[i].clipName);
         }
         return out;
     }();

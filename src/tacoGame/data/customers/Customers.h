@@ -14,7 +14,7 @@ namespace tacoGame {
 
 using CustomerClassRegistry = host::ClassRegistry<CustomerDataFile>;
 
-inline constexpr std::size_t rosterSize = kRoster.size();
+inline constexpr std::size_t rosterSize = rosterRows.size();
 static_assert(rosterSize == 54);
 
 // The class of roster row `Row` (0 is customer 1): its record is complete as soon as it exists.
@@ -23,7 +23,7 @@ class RosterCustomer final : public CustomerDataFile {
   public:
     RosterCustomer() { RosterCustomer::initCustomerData(); }
     void initCustomerData() override {
-        const RosterRow& row = kRoster[Row];
+        const RosterRow& row = rosterRows[Row];
         setRecord(row.clipName, row.shownName, row.closer, row.firstGame, row.color, row.order);
     }
 };

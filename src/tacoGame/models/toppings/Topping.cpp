@@ -7,24 +7,24 @@
 namespace tacoGame {
 
 namespace {
-constexpr std::string_view kClassPrefix = "tacoGame.models.toppings.Topping_";
+constexpr std::string_view classPrefix = "tacoGame.models.toppings.Topping_";
 }
 
 std::string Topping::className(std::string_view id) {
-    return std::string(kClassPrefix) + std::string(id);
+    return std::string(classPrefix) + std::string(id);
 }
 
 namespace {
 
 template <std::size_t... Row>
 void registerRows(ToppingClassRegistry& registry, std::index_sequence<Row...>) {
-    (registry.add<ToppingOf<Row>>(Topping::className(toppingTable::kToppings[Row].id)), ...);
+    (registry.add<ToppingOf<Row>>(Topping::className(toppingTable::toppingRows[Row].id)), ...);
 }
 
 }  // namespace
 
 void registerToppingClasses(ToppingClassRegistry& registry) {
-    registerRows(registry, std::make_index_sequence<toppingTable::kToppings.size()>{});
+    registerRows(registry, std::make_index_sequence<toppingTable::toppingRows.size()>{});
 }
 
 const ToppingClassRegistry& toppingClasses() {

@@ -52,7 +52,7 @@ struct ToppingRow {
 };
 
 // clang-format off
-inline constexpr std::array<ToppingRow, 18> kToppings = {{
+inline constexpr std::array<ToppingRow, 18> toppingRows = {{
     {.id = "jalapenos",  .pieceName = "topping_jalapenos_chunk",  .rotationMin = -40, .rotationMax = 40,  .collisionPaddingX = 6, .collisionPaddingY = 5, .maxSpeed = 8, .nudgeAmount = 8, .dropRate = 2, .capacity = 50,  .radius = 7},
     {.id = "tomatoes",   .pieceName = "topping_tomatoes_chunk",   .rotationMin = 0,   .rotationMax = 360, .collisionPaddingX = 6, .collisionPaddingY = 5, .maxSpeed = 8, .nudgeAmount = 8, .dropRate = 2, .capacity = 50,  .radius = 7},
     {.id = "whiterice",  .pieceName = "topping_whiterice_chunk",  .rotationMin = 0,   .rotationMax = 360, .collisionPaddingX = 6, .collisionPaddingY = 5, .maxSpeed = 8, .nudgeAmount = 4, .dropRate = 1, .capacity = 50,  .radius = 6},

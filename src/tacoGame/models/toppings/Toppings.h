@@ -15,7 +15,7 @@ class ToppingOf final : public Topping {
   public:
     ToppingOf() { ToppingOf::setupVars(); }
     void setupVars() override {
-        const toppingTable::ToppingRow& row = toppingTable::kToppings[Row];
+        const toppingTable::ToppingRow& row = toppingTable::toppingRows[Row];
         type = std::string(row.id);
         pieceName = std::string(row.pieceName);
         rotationMin = row.rotationMin;
