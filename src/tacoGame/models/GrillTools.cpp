@@ -75,7 +75,7 @@ void GrillTool::clickTool() {
     if (isDragging || isActing) {
         return;
     }
-    if (row.trainingStep > 0 && gameObj.training && gameObj.trainingStep < row.trainingStep) {
+    if (row.trainingFrom && trainingBefore(gameObj, *row.trainingFrom)) {
         if (gameObj.hud) {
             gameObj.hud->showTrainingWarning("waitflip");
         }
@@ -164,16 +164,11 @@ void GrillTool::stopActing() {
 
 void GrillTool::updateTool() {
     if (isReturning) {
-        const double dx = targetX - clip->x();
-        const double dy = targetY - clip->y();
-        if (std::abs(dx) <= snapDistance && std::abs(dy) <= snapDistance) {
-            clip->setPosition(targetX, targetY);
+        if (easeClipToward(*clip, targetX, targetY, returnEase)) {
             isReturning = false;
             moveToLayer(*grill().backpansMC);
             frame_.reset();
-            return;
         }
-        clip->setPosition(clip->x() + dx / returnSpeed, clip->y() + dy / returnSpeed);
     } else if (isDragging) {
         checkForPanRollover();
     }

@@ -1,4 +1,5 @@
 #include "tacoGame/models/Pan.h"
+#include "tacoGame/core/Training.h"
 
 #include <algorithm>
 #include <cmath>
@@ -238,7 +239,7 @@ void Pan::comeDue() {
         playBubble(*parts_.flipBubble);
         readyToFlip = true;
         soundAlarm();
-        if (gameObj.training && gameObj.trainingStep == 11) {
+        if (trainingAt(gameObj, TrainingStep::flipDue)) {
             gameObj.nextTrainingStep();
         }
     } else if (action == CookAction::Cut && !readyToCut) {
@@ -259,7 +260,7 @@ void Pan::comeDue() {
         playBubble(*parts_.doneBubble);
         readyToRemove = true;
         soundAlarm();
-        if (gameObj.training && gameObj.trainingStep == 13) {
+        if (trainingAt(gameObj, TrainingStep::doneDue)) {
             gameObj.nextTrainingStep();
         }
     }
@@ -304,7 +305,7 @@ void Pan::flipMeat(bool gold) {
     isUsingGolden = gold;
     totalFlips = 0;
     meatClipAnimation = MeatAnimation::flip;
-    if (gameObj.training && gameObj.trainingStep == 12) {
+    if (trainingAt(gameObj, TrainingStep::flip)) {
         gameObj.nextTrainingStep();
     }
     playSound("flip_meat.wav");
@@ -540,10 +541,7 @@ bool Pan::toolBusy() const {
 }
 
 bool Pan::canClickDuringTraining() const {
-    if (!gameObj.training) {
-        return true;
-    }
-    return gameObj.trainingStep == 10 || gameObj.trainingStep == 14;
+    return trainingAllows(gameObj, &TrainingRow::grabsPan);
 }
 
 void Pan::rolloverPan() {
@@ -621,7 +619,7 @@ void Pan::releasePan() {
         return;
     }
     const double shellLine = g.grillStartY + g.grillSizingY * g.grillAmountHigh;
-    if (cy > shellLine && (!training || gameObj.trainingStep == 14)) {
+    if (cy > shellLine && trainingAllows(gameObj, &TrainingRow::pansPour)) {
         for (const char* shell : shellOrder) {
             auto* slot = g.shellSlot(shell);
             if (slot == nullptr || !gameObj.userData->hasTopping(shell)) {
@@ -697,22 +695,14 @@ void Pan::checkForShellRollover() {
 
 // --- Motions ---------------------------------------------------------------------------------
 
-// Eases toward the target; true on arrival (snapped).
-bool Pan::easeTo(double divisor) {
-    const double dx = targetX - clip->x();
-    const double dy = targetY - clip->y();
-    if (std::abs(dx) <= snapDistance && std::abs(dy) <= snapDistance) {
-        clip->setPosition(targetX, targetY);
-        return true;
-    }
-    clip->setPosition(clip->x() + dx / divisor, clip->y() + dy / divisor);
-    return false;
+bool Pan::easeTo(const Ease& ease) {
+    return easeClipToward(*clip, targetX, targetY, ease);
 }
 
 bool Pan::move() {
     GrillScreen& g = grill();
     if (isReturning) {
-        if (easeTo(returnSpeed)) {
+        if (easeTo(returnEase)) {
             isReturning = false;
             moveToLayer(*g.backpansMC);
             if (!meatClip) {
@@ -720,17 +710,17 @@ bool Pan::move() {
             }
         }
     } else if (isDropping) {
-        if (easeTo(moveSpeed)) {
+        if (easeTo(moveEase)) {
             isDropping = false;
         }
     } else if (isRemoving) {
-        if (easeTo(returnSpeed)) {
+        if (easeTo(returnEase)) {
             isRemoving = false;
             g.removePan(*this);
             return true;
         }
     } else if (isMovingToGrill) {
-        if (easeTo(moveSpeed)) {
+        if (easeTo(moveEase)) {
             isMovingToGrill = false;
             moveToLayer(grillSpotY == 0 ? *g.backburnersMC : *g.frontburnersMC);
             playSound(gameObj.runtime().random().next() > 0.5 ? "panstove_1.wav"
@@ -738,7 +728,7 @@ bool Pan::move() {
         }
     } else if (isPouring) {
         if (clip->x() != targetX || clip->y() != targetY) {
-            easeTo(moveSpeed);
+            easeTo(moveEase);
         }
     }
     return false;
@@ -795,7 +785,7 @@ void Pan::startPouring(bool intoShell, const std::string& shell) {
         if (slot != nullptr) {
             slot->gotoAndStop("gone");
         }
-        if (gameObj.training && gameObj.trainingStep == 14) {
+        if (trainingAt(gameObj, TrainingStep::pourIntoShell)) {
             gameObj.nextTrainingStep();
         }
     } else {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "host/ScopedListener.h"
+#include "tacoGame/utils/Ease.h"
 
 namespace host {
 class DisplayObjectContainer;
@@ -114,7 +115,9 @@ class Pan {
     static constexpr double panPourNudgeY = -80;
     static constexpr double returnSpeed = 4;
     static constexpr double moveSpeed = 2;
-    static constexpr double snapDistance = 2;
+    // Every motion of a pan lands within two pixels.
+    static constexpr Ease returnEase{.divisor = returnSpeed, .within = 2};
+    static constexpr Ease moveEase{.divisor = moveSpeed, .within = 2};
     static constexpr double shelfScale = 0.85;
     // The held pan stays within this rectangle of the grill's layers.
     static constexpr double dragRight = 640;
@@ -173,7 +176,7 @@ class Pan {
     void redrawDial() const;
     // One step of the one motion running; true when the pan left the day during it.
     bool move();
-    bool easeTo(double divisor);
+    bool easeTo(const Ease& ease);
     void putOnBurner();
     void pourFrameTests();
     void endPour();

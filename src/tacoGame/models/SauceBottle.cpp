@@ -117,27 +117,15 @@ void SauceBottle::animateBottle() {
 }
 
 void SauceBottle::rotateBottle() {
-    const double r = clip->rotation();
+    double r = clip->rotation();
     if (isDragging) {
         if (r < 180 && r >= 0) {
-            const double d = 180 - r;
-            if (d <= 1) {
-                clip->setRotation(180);
-                isRotating = false;
-            } else {
-                clip->setRotation(r + d / tweenSpeed);
-                isRotating = true;
-            }
+            isRotating = !easeToward(r, 180, tweenEase);
+            clip->setRotation(r);
         }
     } else if (r > 0) {
-        const double d = r;
-        if (d <= 1) {
-            clip->setRotation(0);
-            isRotating = false;
-        } else {
-            clip->setRotation(r - d / tweenSpeed);
-            isRotating = true;
-        }
+        isRotating = !easeToward(r, 0, tweenEase);
+        clip->setRotation(r);
     } else {
         isRotating = false;
     }
@@ -147,11 +135,7 @@ void SauceBottle::tweenBottle() {
     if (gameObj.isPaused) {
         return;  // the glide home waits for the pause to end
     }
-    const double dx = targetX - clip->x();
-    const double dy = targetY - clip->y();
-    if (std::abs(dx) <= 1 && std::abs(dy) <= 1) {
-        clip->setX(targetX);
-        clip->setY(targetY);
+    if (easeClipToward(*clip, targetX, targetY, tweenEase)) {
         isMoving = false;
         if (timerText_ != nullptr) {
             timerText_->setText("");
@@ -162,10 +146,7 @@ void SauceBottle::tweenBottle() {
                 backContainer->addChild(clip);
             }
         }
-        return;
     }
-    clip->setX(clip->x() + dx / tweenSpeed);
-    clip->setY(clip->y() + dy / tweenSpeed);
 }
 
 void SauceBottle::putAwayBottle() {

@@ -26,18 +26,6 @@ namespace tacoGame {
 
 namespace {
 
-// One easing step toward `target`; true when the distance before it was under one pixel (the
-// value is then set onto the target).
-bool ease(double& value, double target, double divisor) {
-    const double d = target - value;
-    if (std::abs(d) < 1) {
-        value = target;
-        return true;
-    }
-    value += d / divisor;
-    return false;
-}
-
 bool orderHolds(const Order& order, std::string_view id) {
     return std::any_of(order.begin(), order.end(),
                        [&](const auto& entry) { return !entry.empty() && entry.front() == id; });
@@ -99,14 +87,14 @@ void Taco::sendOffGrill() {
 void Taco::animateSliding() {
     double x = holderClip->x();
     if (isGrillSliding) {
-        const bool arrived = ease(x, offGrillX, grillSlideSpeed);
+        const bool arrived = easeToward(x, offGrillX, grillSlideEase);
         holderClip->setX(x);
         if (arrived) {
             isGrillSliding = false;
             sliding_.reset();
         }
     } else if (isSliding) {
-        const bool arrived = ease(x, 0, slideSpeed);
+        const bool arrived = easeToward(x, 0, slideEase);
         holderClip->setX(x);
         if (arrived) {
             isSliding = false;
@@ -116,7 +104,7 @@ void Taco::animateSliding() {
             }
         }
     } else if (isThrowingAway) {
-        const bool arrived = ease(x, offGrillX, grillSlideSpeed);
+        const bool arrived = easeToward(x, offGrillX, grillSlideEase);
         holderClip->setX(x);
         if (arrived) {
             sliding_.reset();
@@ -242,10 +230,10 @@ void Taco::addTray() {
 void Taco::animateTray() {
     if (animatingTrayIn) {
         double trayX = trayClip->x();
-        const bool trayArrived = ease(trayX, trayTargetX, trayTweenSpeed);
+        const bool trayArrived = easeToward(trayX, trayTargetX, trayEase);
         trayClip->setX(trayX);
         double y = holderClip->y();
-        const bool holderArrived = ease(y, tacoTrayTargetY, trayTweenSpeed);
+        const bool holderArrived = easeToward(y, tacoTrayTargetY, trayEase);
         holderClip->setY(y);
         trayClip->setY(trayTargetY - y);
         bool settled = false;
@@ -265,7 +253,7 @@ void Taco::animateTray() {
         }
     } else if (animatingTrayOut) {
         double x = holderClip->x();
-        const bool arrived = ease(x, trayStartX - trayTargetX, trayTweenSpeed);
+        const bool arrived = easeToward(x, trayStartX - trayTargetX, trayEase);
         holderClip->setX(x);
         if (arrived) {
             animatingTrayOut = false;
