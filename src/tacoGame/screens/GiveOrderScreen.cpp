@@ -120,11 +120,8 @@ void GiveOrderScreen::adjustJarCoins() {
 }
 
 void GiveOrderScreen::playWorkers(const char* label) const {
-    for (const char* name : {"pelton", "nolla"}) {
-        auto& worker = part(name);
-        worker.gotoAndPlay(label);
-        playWorkerHats(worker, label == std::string("turnaround") ? "turnaround" : "back");
-    }
+    tacoGame::playWorkers(*clip, label);
+    playHat(hat, label == std::string_view("turnaround") ? "turnaround" : "back");
 }
 
 void GiveOrderScreen::onActivate() {
@@ -143,9 +140,7 @@ void GiveOrderScreen::onActivate() {
         part(name).gotoAndStop(1);
     }
     adjustJarCoins();
-    const bool pelton = gameObj.userData->whichCharacter == "pelton";
-    host::requirePart(*clip, "pelton").setVisible(pelton);
-    host::requirePart(*clip, "nolla").setVisible(!pelton);
+    showWorker(gameObj, *clip);
     startPresentation();
     gameObj.soundManager->switchMusic(Music::None);
     drumrollSound = gameObj.soundManager->playSound("giveorder_drumroll.wav");

@@ -6,6 +6,7 @@
 #include "quendral/api/QuendralAPI.h"
 #include "tacoGame/core/GameModule.h"
 #include "tacoGame/data/UserData.h"
+#include "tacoGame/data/Workers.h"
 #include "tacoGame/managers/SoundManager.h"
 #include "tacoGame/utils/APIHelper.h"
 #include "top/introMC.h"
@@ -35,7 +36,7 @@ void IntroScreen::setupScreen() {
     clip_->setPosition(0, 0);
     gameObj.gameStage->addChild(clip_);
     // 2.
-    clip_->characterFrame = gameObj.userData->whichCharacter == "pelton" ? 1 : 2;
+    clip_->characterFrame = workerNumber(gameObj.userData->whichCharacter);
     // 3.
     frameListener_ =
         host::ScopedListener(*clip_, host::ev::enterFrame, [this](host::Event&) { checkFrame(); });

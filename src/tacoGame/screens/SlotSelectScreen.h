@@ -8,6 +8,7 @@
 
 #include "host/ScopedListener.h"
 #include "quendral/api/assets/MenuScreenContent.h"
+#include "tacoGame/data/Workers.h"
 
 namespace host {
 class MovieClip;
@@ -79,7 +80,7 @@ class SlotSelectScreen : public quendral::MenuScreenContent {
     std::shared_ptr<host::MovieClip> clip_;
     std::string currentMode_ = "slots";
     int selectedSlot_ = 0;
-    std::string selectedCharacter_ = "pelton";
+    std::string selectedCharacter_ = std::string(firstWorker);
     bool isNewSlot_ = false;
     bool isClosing_ = false;
     std::shared_ptr<quendral::SmartButton> nameContinueButton_, nameBackButton_;

@@ -49,18 +49,9 @@ void StartDayScreen::setupScreen() {
     gameObj.soundManager->switchMusic("none");
     gameObj.soundManager->playSound("startofday.wav");
 
-    const std::string& worker = gameObj.userData->whichCharacter;
-    for (const char* name : {"pelton", "nolla"}) {
-        auto& w = host::requirePart<host::MovieClip>(*clip, name);
-        w.setVisible(worker == name);
-        w.gotoAndPlay("walkstartday");
-    }
+    playWorkers(*clip, "walkstartday");
     setupHat(gameObj, *clip, hat);
-    for (const auto& h : {hat.hatClipBack, hat.hatClipFront}) {
-        if (h) {
-            h->gotoAndPlay("front");
-        }
-    }
+    playHat(hat, "front");
     placeCustomers();
     auto& board = host::requirePart<host::MovieClip>(*clip, "board");
     board.gotoAndStop(drawFrom(gameObj.runtime().random(), board.totalFrames()));
