@@ -1,4 +1,5 @@
 #include "tacoGame/models/GrillTools.h"
+#include "tacoGame/events/FrameHandler.h"
 
 #include <cmath>
 
@@ -93,8 +94,7 @@ void GrillTool::clickTool() {
     release_ =
         host::ScopedListener(gameObj, host::ev::mouseUp, [this](host::Event&) { releaseTool(); });
     if (!frame_.active()) {
-        frame_ = host::ScopedListener(*clip, host::ev::enterFrame,
-                                      [this](host::Event&) { updateTool(); });
+        frame_ = frameHandler(gameObj, *clip, WhilePaused::moves, [this] { updateTool(); });
     }
     if (gameObj.soundManager) {
         gameObj.soundManager->playSound("grabutensil.wav");

@@ -1,4 +1,5 @@
 #include "tacoGame/models/SauceBottle.h"
+#include "tacoGame/events/FrameHandler.h"
 
 #include <algorithm>
 #include <cmath>
@@ -95,8 +96,8 @@ void SauceBottle::selectBottle() {
 
 void SauceBottle::startAnimating() {
     if (!frame_.active()) {
-        frame_ = host::ScopedListener(*clip, host::ev::enterFrame,
-                                      [this](host::Event&) { animateBottle(); });
+        // Following the pointer and turning go on while paused; only the glide home waits.
+        frame_ = frameHandler(gameObj, *clip, WhilePaused::moves, [this] { animateBottle(); });
     }
 }
 

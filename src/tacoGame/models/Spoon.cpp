@@ -1,4 +1,5 @@
 #include "tacoGame/models/Spoon.h"
+#include "tacoGame/events/FrameHandler.h"
 
 #include <cmath>
 #include <numbers>
@@ -74,8 +75,7 @@ Spoon::Spoon(GameModule& game, std::string topping, host::DisplayObjectContainer
         }
         timerText_->setVisible(gameObj.training);
     }
-    frame_ =
-        host::ScopedListener(*clip, host::ev::enterFrame, [this](host::Event&) { animateSpoon(); });
+    frame_ = frameHandler(gameObj, *clip, WhilePaused::moves, [this] { animateSpoon(); });
 }
 
 Spoon::~Spoon() {

@@ -1,4 +1,5 @@
 #include "tacoGame/models/Taco.h"
+#include "tacoGame/events/FrameHandler.h"
 
 #include <algorithm>
 #include <cmath>
@@ -79,8 +80,8 @@ void Taco::setupTaco(host::DisplayObjectContainer& into, double x, double y) {
 void Taco::sendOffGrill() {
     isGrillSliding = true;
     if (!sliding_.active()) {
-        sliding_ = host::ScopedListener(*holderClip, host::ev::enterFrame,
-                                        [this](host::Event&) { animateSliding(); });
+        sliding_ =
+            frameHandler(gameObj, *holderClip, WhilePaused::moves, [this] { animateSliding(); });
     }
 }
 
@@ -222,8 +223,7 @@ void Taco::addTray() {
     holderClip->addChild(trayTicketClip);
     tacoTrayTargetY = 0 - tacoTrayBounceDistY;
     animatingTrayIn = true;
-    tray_ = host::ScopedListener(*trayClip, host::ev::enterFrame,
-                                 [this](host::Event&) { animateTray(); });
+    tray_ = frameHandler(gameObj, *trayClip, WhilePaused::moves, [this] { animateTray(); });
     gameObj.soundManager->playSound("trayslide.wav");
 }
 
@@ -296,8 +296,7 @@ void Taco::attachTicket(std::shared_ptr<Ticket> ticket) {
 void Taco::startDeliveringTray() {
     animatingTrayOut = true;
     if (trayClip && !tray_.active()) {
-        tray_ = host::ScopedListener(*trayClip, host::ev::enterFrame,
-                                     [this](host::Event&) { animateTray(); });
+        tray_ = frameHandler(gameObj, *trayClip, WhilePaused::moves, [this] { animateTray(); });
     }
     gameObj.soundManager->playSound("trayslide.wav");
 }
@@ -316,8 +315,8 @@ void Taco::moveToGiveOrder() {
 void Taco::startThrowingAway() {
     isThrowingAway = true;
     if (!sliding_.active()) {
-        sliding_ = host::ScopedListener(*holderClip, host::ev::enterFrame,
-                                        [this](host::Event&) { animateSliding(); });
+        sliding_ =
+            frameHandler(gameObj, *holderClip, WhilePaused::moves, [this] { animateSliding(); });
     }
 }
 

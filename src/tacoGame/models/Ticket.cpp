@@ -1,5 +1,6 @@
 #include "tacoGame/models/Ticket.h"
 #include "tacoGame/core/Training.h"
+#include "tacoGame/events/FrameHandler.h"
 
 #include <algorithm>
 #include <cmath>
@@ -101,8 +102,8 @@ void Ticket::finishDrawingTicket() {
 
 void Ticket::startFrameHandler() {
     if (!frame_.active()) {
-        frame_ = host::ScopedListener(*clip, host::ev::enterFrame,
-                                      [this](host::Event&) { updateTicketPosition(); });
+        frame_ =
+            frameHandler(gameObj, *clip, WhilePaused::moves, [this] { updateTicketPosition(); });
     }
 }
 
