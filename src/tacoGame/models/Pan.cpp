@@ -12,6 +12,7 @@
 #include "host/Sound.h"
 #include "host/Sprite.h"
 #include "tacoGame/core/GameModule.h"
+#include "tacoGame/data/ItemTable.h"
 #include "tacoGame/data/MeatData.h"
 #include "tacoGame/data/UserData.h"
 #include "tacoGame/managers/MeatManager.h"
@@ -22,20 +23,6 @@
 #include "tacoGame/screens/GrillScreen.h"
 
 namespace tacoGame {
-
-namespace {
-
-// The alarm upgrade of each meat.
-struct MeatAlarm {
-    std::string_view meat;
-    std::string_view bonus;
-};
-constexpr MeatAlarm meatAlarms[] = {{"beef", "beefalarm"},
-                                    {"chicken", "chickenalarm"},
-                                    {"pork", "porkalarm"},
-                                    {"steak", "steakalarm"}};
-
-}  // namespace
 
 std::string_view meatAnimationName(MeatAnimation a) {
     switch (a) {
@@ -55,10 +42,8 @@ Pan::Pan(GameModule& game, std::string meat, host::Sprite& layer)
     lookUpParts();
     clip->gotoAndStop("wait");
     refillMeat();
-    for (const ShelfSpot& spot : shelfSpots) {
-        if (spot.meat == whichTopping) {
-            panWaitX = spot.x;
-        }
+    if (const Meat* meat = findRow(kMeats, whichTopping)) {
+        panWaitX = meat->shelfX;
     }
     actionTriggers = &gameObj.meatManager->getCookActionTriggers(whichTopping);
     container->addChild(clip);
@@ -393,12 +378,8 @@ void Pan::hideRollover() {
 // --- Alarm -----------------------------------------------------------------------------------
 
 void Pan::setupAlarm() {
-    hasAlarm = false;
-    for (const MeatAlarm& a : meatAlarms) {
-        if (a.meat == whichTopping && gameObj.userData->hasBonus(a.bonus)) {
-            hasAlarm = true;
-        }
-    }
+    const Meat* meat = findRow(kMeats, whichTopping);
+    hasAlarm = meat != nullptr && gameObj.userData->hasBonus(meat->alarm);
     parts_.alarm->setVisible(hasAlarm);
 }
 

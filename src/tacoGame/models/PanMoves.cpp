@@ -8,6 +8,7 @@
 #include "host/Sprite.h"
 #include "tacoGame/core/GameModule.h"
 #include "tacoGame/core/Training.h"
+#include "tacoGame/data/ItemTable.h"
 #include "tacoGame/data/MeatData.h"
 #include "tacoGame/data/UserData.h"
 #include "tacoGame/models/GrillTools.h"
@@ -18,12 +19,6 @@
 #include "tacoGame/screens/GrillScreen.h"
 
 namespace tacoGame {
-
-namespace {
-
-constexpr const char* shellOrder[] = {"hard", "pita", "soft"};
-
-}  // namespace
 
 // --- Highlight, pick-up and drop --------------------------------------------------------------
 
@@ -110,13 +105,13 @@ void Pan::releasePan() {
     }
     const double shellLine = g.grillStartY + g.grillSizingY * g.grillAmountHigh;
     if (cy > shellLine && trainingAllows(gameObj, &TrainingRow::pansPour)) {
-        for (const char* shell : shellOrder) {
-            auto* slot = g.shellSlot(shell);
-            if (slot == nullptr || !gameObj.userData->hasTopping(shell)) {
+        for (const Shell& shell : kShells) {
+            auto* slot = g.shellSlot(shell.id);
+            if (slot == nullptr || !gameObj.userData->hasTopping(shell.id)) {
                 continue;
             }
             if (slot->x() < cx && cx < slot->x() + slot->width()) {
-                startPouring(true, shell);
+                startPouring(true, std::string(shell.id));
                 if (fresh) {
                     g.addPan(whichTopping);
                 }
@@ -168,8 +163,8 @@ void Pan::checkForShellRollover() {
     const double cx = centreX();
     const double cy = centreY();
     const double shellLine = g.grillStartY + g.grillSizingY * g.grillAmountHigh;
-    for (const char* shell : shellOrder) {
-        host::MovieClip* slot = g.shellSlot(shell);
+    for (const Shell& shell : kShells) {
+        host::MovieClip* slot = g.shellSlot(shell.id);
         if (slot == nullptr) {
             continue;
         }
