@@ -42,8 +42,8 @@ Pan::Pan(GameModule& game, std::string meat, host::Sprite& layer)
     lookUpParts();
     clip->gotoAndStop("wait");
     refillMeat();
-    if (const Meat* meat = findRow(kMeats, whichTopping)) {
-        panWaitX = meat->shelfX;
+    if (const Meat* row = findMeat(whichTopping)) {
+        panWaitX = row->shelfX;
     }
     actionTriggers = &gameObj.meatManager->getCookActionTriggers(whichTopping);
     container->addChild(clip);
@@ -378,7 +378,7 @@ void Pan::hideRollover() {
 // --- Alarm -----------------------------------------------------------------------------------
 
 void Pan::setupAlarm() {
-    const Meat* meat = findRow(kMeats, whichTopping);
+    const Meat* meat = findMeat(whichTopping);
     hasAlarm = meat != nullptr && gameObj.userData->hasBonus(meat->alarm);
     parts_.alarm->setVisible(hasAlarm);
 }
