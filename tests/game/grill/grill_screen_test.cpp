@@ -352,13 +352,13 @@ TEST_F(GrillStation, APourEndingAwayFromTheGrillLeavesTheStationShown) {
     for (int i = 0; i < 60 && game->hud->duringTransition; ++i) {
         ticks(1);
     }
-    ASSERT_TRUE(pan->isPouring);
+    ASSERT_TRUE(pan->isPouring());
     ASSERT_EQ(game->hud->currentStation, StationId::order);
     const bool tabsShown = game->hud->clip->getChildByName("grill_btn")->visible();
-    for (int i = 0; i < 60 && pan->isPouring; ++i) {
+    for (int i = 0; i < 60 && pan->isPouring(); ++i) {
         ticks(1);
     }
-    ASSERT_FALSE(pan->isPouring);
+    ASSERT_FALSE(pan->isPouring());
     EXPECT_FALSE(game->hud->duringTransition);
     ticks(20);
     EXPECT_EQ(game->hud->currentStation, StationId::order);
