@@ -27,6 +27,7 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #include "quendral/api/assets/MenuScreen.h"
 #include "quendral/api/assets/SmartButton.h"
 #include "tacoGame/core/GameModule.h"
+#include "tacoGame/core/Training.h"
 #include "tacoGame/data/Challenge.h"
 #include "tacoGame/data/GameData.h"
 #include "tacoGame/data/UserData.h"
@@ -969,8 +970,8 @@ bool CareerPlayer::startPan(Job& job) {
     const std::string meat = job.meat();
     tacoGame::Pan* shelfPan = nullptr;
     for (const auto& p : grill.pans) {
-        if (p->whichTopping == meat && !p->isGrilling && !p->isDropping && !p->isDragging &&
-            !p->isReturning && !p->isMovingToGrill && !p->isPouring && !p->isRemoving &&
+        if (p->whichTopping == meat && !p->isGrilling && !p->isDropping() && !p->isDragging() &&
+            !p->isReturning() && !p->isMovingToGrill() && !p->isPouring() && !p->isRemoving() &&
             p->container == grill.backpansMC.get()) {
             shelfPan = p.get();
         }
@@ -1050,7 +1051,7 @@ bool CareerPlayer::pour(tacoGame::Pan& pan, const std::string& wanted) {
     }
     drag(*pan.clip, {from->x + goal.x - now.x, from->y + goal.y - now.y}, 6);
     wait(1);
-    return pan.isPouring || livePan(grill, &pan) == nullptr;
+    return pan.isPouring() || livePan(grill, &pan) == nullptr;
 }
 
 bool CareerPlayer::buildStep() {
@@ -1265,13 +1266,12 @@ void CareerPlayer::actInTraining() {
         return;
     }
     const int stepNow = game_->trainingStep;
-    for (const auto& arrival : tacoGame::trainingArrivals) {
-        if (arrival.step == stepNow && arrival.byTab) {
-            if (!goTo(arrival.station)) {
-                wait(1);
-            }
-            return;
+    if (const tacoGame::TrainingRow* row = tacoGame::trainingRow(stepNow);
+        row != nullptr && row->byTab) {
+        if (!goTo(row->station)) {
+            wait(1);
         }
+        return;
     }
     Job* job = jobs_.empty() ? nullptr : jobs_.front().get();
     bool acted = false;

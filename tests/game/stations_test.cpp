@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/support/StageFixture.h"
+#include "tacoGame/core/Training.h"
 #include "tacoGame/events/GameControls.h"
 #include "tacoGame/managers/SoundManager.h"
 #include "tacoGame/screens/BuildScreen.h"

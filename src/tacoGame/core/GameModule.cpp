@@ -12,6 +12,7 @@
 #include "host/StartParams.h"
 #include "quendral/api/QuendralAPI.h"
 #include "quendral/api/utils/Tracer.h"
+#include "tacoGame/core/Training.h"
 #include "tacoGame/data/CustomerData.h"
 #include "tacoGame/data/GameData.h"
 #include "tacoGame/data/UserData.h"
@@ -393,7 +394,7 @@ void GameModule::setupGame() {
     apiHelper->api->removeScreen("EndOfDay");
     if (userData->currentDay == 1) {
         training = true;
-        trainingStep = 1;
+        trainingStep = trainingNumber(TrainingStep::grillTab);
     } else {
         training = false;
     }

@@ -15,7 +15,7 @@
 
 namespace tacoGame {
 
-GameControls::GameControls(GameModule& game) : gameObj(game) {}
+GameControls::GameControls(GameModule& game) : gameObj(game), trainingStart_(game) {}
 
 GameControls::~GameControls() {
     removeGameCycle();
@@ -59,6 +59,7 @@ void GameControls::gameCycle(host::Event& /*e*/) {
         // object's own state may be touched.
         const bool dayAlive = gameObj.controls.get() == this;
         if (dayAlive && !gameObj.dayIsOver) {
+            trainingStart_.update();
             gameObj.customerManager->updateManager();
             for (const StationId id : stationUpdateOrder) {
                 stationScreen(gameObj, id)->updateScreen();

@@ -2,6 +2,7 @@
 // The working day's per-frame cycle: the day clock, the HUD's station fade, and the updates of
 // the customer manager and the five stations in a fixed order.
 #include "host/ScopedListener.h"
+#include "tacoGame/core/Training.h"
 
 namespace host {
 class KeyboardEvent;
@@ -35,6 +36,7 @@ class GameControls {
   private:
     host::ScopedListener cycleListener_;
     host::ScopedListener keyListener_;
+    TrainingStartHook trainingStart_;
 };
 
 }  // namespace tacoGame

@@ -1,4 +1,5 @@
 #include "tacoGame/managers/CustomerManager.h"
+#include "tacoGame/core/Training.h"
 
 #include <algorithm>
 #include <cmath>
@@ -132,7 +133,7 @@ void CustomerManager::startSpawningCustomers() {
 void CustomerManager::updateManager() {
     if (gameObj.userData->currentDay == 1) {
         if (gameObj.training) {
-            if (gameObj.trainingStep == 4 && orderline.empty()) {
+            if (trainingAt(gameObj, TrainingStep::firstCustomer) && orderline.empty()) {
                 spawnCustomer();
             }
         } else {

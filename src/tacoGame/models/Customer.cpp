@@ -1,4 +1,5 @@
 #include "tacoGame/models/Customer.h"
+#include "tacoGame/events/FrameHandler.h"
 
 #include <algorithm>
 #include <utility>
@@ -89,15 +90,11 @@ void Customer::enterOrderLine(const std::shared_ptr<Customer>& self) {
 
 void Customer::startWalking() {
     if (!walk_.active()) {
-        walk_ = host::ScopedListener(*clip, host::ev::enterFrame,
-                                     [this](host::Event&) { walkCustomer(); });
+        walk_ = frameHandler(gameObj, *clip, WhilePaused::stands, [this] { walkCustomer(); });
     }
 }
 
 void Customer::walkCustomer() {
-    if (gameObj.isPaused) {
-        return;
-    }
     const double x = clip->x();
     if (walkDir < 0) {
         if (x - walkSpeed <= targetX) {

@@ -1,4 +1,5 @@
 #include "tacoGame/models/GrillTools.h"
+#include "tacoGame/events/FrameHandler.h"
 
 #include <cmath>
 
@@ -75,7 +76,7 @@ void GrillTool::clickTool() {
     if (isDragging || isActing) {
         return;
     }
-    if (row.trainingStep > 0 && gameObj.training && gameObj.trainingStep < row.trainingStep) {
+    if (row.trainingFrom && trainingBefore(gameObj, *row.trainingFrom)) {
         if (gameObj.hud) {
             gameObj.hud->showTrainingWarning("waitflip");
         }
@@ -93,8 +94,7 @@ void GrillTool::clickTool() {
     release_ =
         host::ScopedListener(gameObj, host::ev::mouseUp, [this](host::Event&) { releaseTool(); });
     if (!frame_.active()) {
-        frame_ = host::ScopedListener(*clip, host::ev::enterFrame,
-                                      [this](host::Event&) { updateTool(); });
+        frame_ = frameHandler(gameObj, *clip, WhilePaused::moves, [this] { updateTool(); });
     }
     if (gameObj.soundManager) {
         gameObj.soundManager->playSound("grabutensil.wav");
@@ -164,16 +164,11 @@ void GrillTool::stopActing() {
 
 void GrillTool::updateTool() {
     if (isReturning) {
-        const double dx = targetX - clip->x();
-        const double dy = targetY - clip->y();
-        if (std::abs(dx) <= snapDistance && std::abs(dy) <= snapDistance) {
-            clip->setPosition(targetX, targetY);
+        if (easeClipToward(*clip, targetX, targetY, returnEase)) {
             isReturning = false;
             moveToLayer(*grill().backpansMC);
             frame_.reset();
-            return;
         }
-        clip->setPosition(clip->x() + dx / returnSpeed, clip->y() + dy / returnSpeed);
     } else if (isDragging) {
         checkForPanRollover();
     }

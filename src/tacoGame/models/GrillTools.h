@@ -4,9 +4,12 @@
 // and glides back to its resting place when the pan reports the end. The two share one shape
 // and differ only in their row of `toolRows`.
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "host/ScopedListener.h"
+#include "tacoGame/core/Training.h"
+#include "tacoGame/utils/Ease.h"
 
 namespace host {
 class DisplayObject;
@@ -27,10 +30,11 @@ struct ToolRow {
     std::string_view art;       // the drawn clip
     double waitX, waitY;        // the resting place
     std::string_view goldItem;  // the shop item that turns it gold
-    int trainingStep;           // while training runs, grabbed only from this step on (0: never)
-    double grabReach;           // grabbed only while x <= waitX + grabReach (< 0: anywhere)
-    bool hideOnDayOne;          // hidden all of day 1
-    bool clearHitclip;          // its inside/hitclip is made fully transparent
+    // While training runs, grabbed only from this step on (none: no limit).
+    std::optional<TrainingStep> trainingFrom;
+    double grabReach;   // grabbed only while x <= waitX + grabReach (< 0: anywhere)
+    bool hideOnDayOne;  // hidden all of day 1
+    bool clearHitclip;  // its inside/hitclip is made fully transparent
 };
 
 inline constexpr ToolRow toolRows[] = {
@@ -39,7 +43,7 @@ inline constexpr ToolRow toolRows[] = {
      .waitX = 70,
      .waitY = 300,
      .goldItem = "goldspatula",
-     .trainingStep = 12,
+     .trainingFrom = TrainingStep::flip,
      .grabReach = -1,
      .hideOnDayOne = false,
      .clearHitclip = true},
@@ -48,7 +52,7 @@ inline constexpr ToolRow toolRows[] = {
      .waitX = 24,
      .waitY = 280,
      .goldItem = "goldknife",
-     .trainingStep = 0,
+     .trainingFrom = std::nullopt,
      .grabReach = 5,
      .hideOnDayOne = true,
      .clearHitclip = false},
@@ -93,7 +97,7 @@ class GrillTool {
     double waitY = 0;
 
     static constexpr double returnSpeed = 4;
-    static constexpr double snapDistance = 1;
+    static constexpr Ease returnEase{.divisor = returnSpeed, .within = 1};
     static constexpr double panBufferX = -60;
     static constexpr double panBufferY = 0;
     static constexpr double dragRight = 640;

@@ -1,4 +1,5 @@
 #include "tacoGame/models/Pan.h"
+#include "tacoGame/core/Training.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,13 +19,10 @@
 #include "tacoGame/managers/SoundManager.h"
 #include "tacoGame/models/GrillTools.h"
 #include "tacoGame/models/Taco.h"
-#include "tacoGame/screens/BuildScreen.h"
 #include "tacoGame/screens/GameHUD.h"
 #include "tacoGame/screens/GrillScreen.h"
 
 namespace tacoGame {
-
-namespace {}  // namespace
 
 std::string_view meatAnimationName(MeatAnimation a) {
     switch (a) {
@@ -53,7 +51,7 @@ Pan::Pan(GameModule& game, std::string meat, host::Sprite& layer)
     targetX = panWaitX;
     targetY = panWaitY;
     clip->setScale(shelfScale);
-    isDropping = true;
+    setMotion(PanMotion::dropping);
 
     clip->setMouseChildren(false);
     clip->setButtonMode(true);
@@ -183,10 +181,10 @@ void Pan::updatePan() {
     if (move()) {
         return;  // the pan has left the day
     }
-    if (isDragging) {
+    if (isDragging()) {
         checkForShellRollover();
     }
-    if (isPouring) {
+    if (isPouring()) {
         pourFrameTests();
     }
     if (totalGrillTime > 0 && clip) {
@@ -223,7 +221,7 @@ void Pan::comeDue() {
         playBubble(*parts_.flipBubble);
         readyToFlip = true;
         soundAlarm();
-        if (gameObj.training && gameObj.trainingStep == 11) {
+        if (trainingAt(gameObj, TrainingStep::flipDue)) {
             gameObj.nextTrainingStep();
         }
     } else if (action == CookAction::Cut && !readyToCut) {
@@ -244,7 +242,7 @@ void Pan::comeDue() {
         playBubble(*parts_.doneBubble);
         readyToRemove = true;
         soundAlarm();
-        if (gameObj.training && gameObj.trainingStep == 13) {
+        if (trainingAt(gameObj, TrainingStep::doneDue)) {
             gameObj.nextTrainingStep();
         }
     }
@@ -253,8 +251,7 @@ void Pan::comeDue() {
 // --- Flips and cuts --------------------------------------------------------------------------
 
 bool Pan::canUseUtensil() const {
-    return isGrilling && meatClipAnimation == MeatAnimation::cook && !isPouring && !isDropping &&
-           !isReturning && !isRemoving && !isMovingToGrill && !isDragging;
+    return isGrilling && meatClipAnimation == MeatAnimation::cook && motion_ == PanMotion::none;
 }
 
 void Pan::markDialMarker() const {
@@ -289,7 +286,7 @@ void Pan::flipMeat(bool gold) {
     isUsingGolden = gold;
     totalFlips = 0;
     meatClipAnimation = MeatAnimation::flip;
-    if (gameObj.training && gameObj.trainingStep == 12) {
+    if (trainingAt(gameObj, TrainingStep::flip)) {
         gameObj.nextTrainingStep();
     }
     playSound("flip_meat.wav");
@@ -510,317 +507,6 @@ void Pan::destroy() {
     clip.reset();
     parts_ = Parts{};
     container = nullptr;
-}
-
-// --- Highlight, pick-up and drop --------------------------------------------------------------
-
-bool Pan::toolBusy() const {
-    const GrillScreen& g = grill();
-    return (g.spatula && (g.spatula->isDragging || g.spatula->isActing)) ||
-           (g.knife && (g.knife->isDragging || g.knife->isActing));
-}
-
-bool Pan::canClickDuringTraining() const {
-    if (!gameObj.training) {
-        return true;
-    }
-    return gameObj.trainingStep == 10 || gameObj.trainingStep == 14;
-}
-
-void Pan::rolloverPan() {
-    if (isRemoving || isPouring || isDragging || isMovingToGrill ||
-        meatClipAnimation != MeatAnimation::cook || !canClickDuringTraining() || toolBusy()) {
-        return;
-    }
-    parts_.hilite->setVisible(true);
-}
-
-void Pan::rolloutPan() {
-    if (toolBusy() || isPouring) {
-        return;
-    }
-    parts_.hilite->setVisible(false);
-}
-
-void Pan::moveToLayer(host::Sprite& layer) {
-    layer.addChild(clip);
-    container = &layer;
-}
-
-void Pan::clickPan() {
-    if (!clip || isRemoving || isPouring || isDragging || isMovingToGrill ||
-        meatClipAnimation != MeatAnimation::cook) {
-        return;
-    }
-    if (!canClickDuringTraining()) {
-        if (gameObj.hud) {
-            gameObj.hud->showTrainingWarning("waitmove");
-        }
-        return;
-    }
-    GrillScreen& g = grill();
-    isDragging = true;
-    if (!isGrilling) {
-        clip->gotoAndPlay("movetogrill");
-        clip->setScale(1);
-    }
-    moveToLayer(*g.movingMC);
-    clip->startDrag(false, host::Rect{0, 0, dragRight, dragBottom});
-    release_ =
-        host::ScopedListener(gameObj, host::ev::mouseUp, [this](host::Event&) { releasePan(); });
-    isGrilling = false;
-    isDropping = false;
-    isReturning = false;
-    parts_.hilite->setVisible(false);
-    setSizzleVisible(false);
-    playSound(gameObj.runtime().random().next() > 0.5 ? "grabpan_1.wav" : "grabpan_2.wav");
-}
-
-void Pan::releasePan() {
-    release_.reset();
-    isDragging = false;
-    clip->stopDrag();
-    GrillScreen& g = grill();
-    const double x = clip->x();
-    const double y = clip->y();
-    const double cx = centreX();
-    const double cy = centreY();
-    const bool fresh = totalGrillTime == 0;
-    const bool training = gameObj.training;
-
-    // Trash: the clip's own position, strictly past the last column and the front row.
-    if (!training && x > g.grillStartX + g.grillSizingX * g.grillAmountWide &&
-        y > g.grillStartY + g.grillSizingY) {
-        startPouring(false);
-        if (fresh) {
-            g.addPan(whichTopping);
-        }
-        return;
-    }
-    if (fresh && cy < g.grillStartY) {
-        returnPan();
-        return;
-    }
-    const double shellLine = g.grillStartY + g.grillSizingY * g.grillAmountHigh;
-    if (cy > shellLine && (!training || gameObj.trainingStep == 14)) {
-        for (std::string_view shell : shellIds) {
-            auto* slot = g.shellSlot(shell);
-            if (slot == nullptr || !gameObj.userData->hasTopping(shell)) {
-                continue;
-            }
-            if (slot->x() < cx && cx < slot->x() + slot->width()) {
-                startPouring(true, std::string(shell));
-                if (fresh) {
-                    g.addPan(whichTopping);
-                }
-                return;
-            }
-        }
-    } else {
-        int c = static_cast<int>(std::floor((cx - g.grillStartX) / g.grillSizingX));
-        int r = static_cast<int>(std::floor((cy - g.grillStartY) / g.grillSizingY));
-        c = std::clamp(c, 0, g.grillAmountWide - 1);
-        r = std::clamp(r, 0, g.grillAmountHigh - 1);
-        if (training) {
-            c = 1;
-            r = 1;
-        }
-        if (g.isBurnerFree(c, r, this)) {
-            parts_.timer->setVisible(true);
-            setupAlarm();
-            grillSpotX = c;
-            grillSpotY = r;
-            putOnBurner();
-            if (fresh) {
-                g.addPan(whichTopping);
-            }
-            return;
-        }
-    }
-    // Fallback: nothing lost.
-    if (grillSpotX > -1) {
-        putOnBurner();
-    } else if (fresh) {
-        returnPan();
-    } else {
-        sendPanOffscreen(-1);
-    }
-}
-
-void Pan::putOnBurner() {
-    const GrillScreen& g = grill();
-    targetX = g.grillStartX + g.grillSizingX * grillSpotX;
-    targetY = g.grillStartY + g.grillSizingY * grillSpotY;
-    isMovingToGrill = true;
-    isGrilling = true;
-    setSizzleVisible(true);
-}
-
-void Pan::checkForShellRollover() {
-    GrillScreen& g = grill();
-    const double cx = centreX();
-    const double cy = centreY();
-    const double shellLine = g.grillStartY + g.grillSizingY * g.grillAmountHigh;
-    for (std::string_view shell : shellIds) {
-        host::MovieClip* slot = g.shellSlot(shell);
-        if (slot == nullptr) {
-            continue;
-        }
-        if (slot->currentLabel() == "rollover") {
-            slot->gotoAndStop("normal");
-        }
-        if (cy > shellLine && slot->x() < cx && cx < slot->x() + slot->width() &&
-            slot->currentLabel() == "normal") {
-            slot->gotoAndStop("rollover");
-        }
-    }
-}
-
-// --- Motions ---------------------------------------------------------------------------------
-
-// Eases toward the target; true on arrival (snapped).
-bool Pan::easeTo(double divisor) {
-    const double dx = targetX - clip->x();
-    const double dy = targetY - clip->y();
-    if (std::abs(dx) <= snapDistance && std::abs(dy) <= snapDistance) {
-        clip->setPosition(targetX, targetY);
-        return true;
-    }
-    clip->setPosition(clip->x() + dx / divisor, clip->y() + dy / divisor);
-    return false;
-}
-
-bool Pan::move() {
-    GrillScreen& g = grill();
-    if (isReturning) {
-        if (easeTo(returnSpeed)) {
-            isReturning = false;
-            moveToLayer(*g.backpansMC);
-            if (!meatClip) {
-                refillMeat();
-            }
-        }
-    } else if (isDropping) {
-        if (easeTo(moveSpeed)) {
-            isDropping = false;
-        }
-    } else if (isRemoving) {
-        if (easeTo(returnSpeed)) {
-            isRemoving = false;
-            g.removePan(*this);
-            return true;
-        }
-    } else if (isMovingToGrill) {
-        if (easeTo(moveSpeed)) {
-            isMovingToGrill = false;
-            moveToLayer(grillSpotY == 0 ? *g.backburnersMC : *g.frontburnersMC);
-            playSound(gameObj.runtime().random().next() > 0.5 ? "panstove_1.wav"
-                                                              : "panstove_2.wav");
-        }
-    } else if (isPouring) {
-        if (clip->x() != targetX || clip->y() != targetY) {
-            easeTo(moveSpeed);
-        }
-    }
-    return false;
-}
-
-void Pan::returnPan() {
-    targetX = panWaitX;
-    targetY = panWaitY;
-    grillSpotX = -1;
-    grillSpotY = -1;
-    clip->gotoAndPlay("movetowait");
-    clip->setScale(shelfScale);
-    isGrilling = false;
-    isReturning = true;
-    stopAlarm();
-}
-
-void Pan::sendPanOffscreen(int direction) {
-    targetX = direction == 1 ? offScreenRight : offScreenLeft;
-    targetY = clip->y();
-    grillSpotX = -1;
-    grillSpotY = -1;
-    clip->gotoAndPlay("movetowait");
-    clip->setScale(1);
-    isGrilling = false;
-    isReturning = false;
-    isDropping = false;
-    isRemoving = true;
-    playSound("panslide.wav");
-}
-
-// --- Pouring ---------------------------------------------------------------------------------
-
-void Pan::startPouring(bool intoShell, const std::string& shell) {
-    isPouring = true;
-    pouringToBin = intoShell;
-    parts_.hilite->setVisible(false);
-    clip->gotoAndPlay("pour");
-    pourStartFrame_ = clip->currentFrame();
-    hideBubbles();
-    stopAlarm();
-    GrillScreen& g = grill();
-    if (intoShell) {
-        host::MovieClip* slot = g.shellSlot(shell);
-        const double sx = slot != nullptr ? slot->x() : 0;
-        const double sy = slot != nullptr ? slot->y() : 0;
-        const double sh = slot != nullptr ? slot->height() : 0;
-        targetX = sx + panPourNudgeX;
-        targetY = sy + sh / 2 + panPourNudgeY;
-        meatData->setTotalGrillTime(totalGrillTime);
-        meatData->trackAction(CookAction::Remove, totalGrillTime);
-        activeTaco = g.createTaco(shell, meatData, sx - BuildScreen::tacoX,
-                                  sy + sh / 2 - BuildScreen::tacoY);
-        if (slot != nullptr) {
-            slot->gotoAndStop("gone");
-        }
-        if (gameObj.training && gameObj.trainingStep == 14) {
-            gameObj.nextTrainingStep();
-        }
-    } else {
-        targetX = g.trashSpotX;
-        targetY = g.trashSpotY;
-    }
-    playSound("pourpan.wav");
-}
-
-void Pan::pourFrameTests() {
-    const int frame = clip->currentFrame();
-    if (frame >= pouringNoMeatFrame && meatClip) {
-        meatClip->removeFromParent();
-        meatClip.reset();
-        return;
-    }
-    // Frame 25 ends the pour; so does art that ran past it, wrapped round or stopped short of
-    // it, so that a pan can never pour for ever.
-    if (frame >= pouringFinishFrame || frame < pourStartFrame_ || !clip->isPlaying()) {
-        endPour();
-    }
-}
-
-void Pan::endPour() {
-    isPouring = false;
-    sendPanOffscreen(pouringToBin ? -1 : 1);
-    if (!activeTaco) {
-        return;
-    }
-    activeTaco->sendOffGrill();
-    activeTaco.reset();
-    GameHUD& hud = *gameObj.hud;
-    // Only a pour that ends with the grill still shown moves on: the player may have gone on
-    // to the counter, or a tray to the serving station, whose serve must not be left.
-    if (hud.currentStation != StationId::grill || hud.duringTransition) {
-        return;
-    }
-    GrillScreen& g = grill();
-    if (g.canSwitchAfterTaco()) {
-        hud.startTransition(StationId::build);
-    } else {
-        hud.enableStationButtons();
-        g.resetShells();
-    }
 }
 
 }  // namespace tacoGame

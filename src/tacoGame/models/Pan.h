@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "host/ScopedListener.h"
+#include "tacoGame/utils/Ease.h"
 
 namespace host {
 class DisplayObjectContainer;
@@ -32,6 +33,10 @@ enum class CookAction;
 // of the meat art's names ("meat_" + meat + "_cook" + k).
 enum class MeatAnimation { cook, flip, cut };
 std::string_view meatAnimationName(MeatAnimation a);
+
+// The one motion a pan is in: held by the player or gliding on its own. `none` while it rests
+// on its shelf spot or on its burner.
+enum class PanMotion { none, dropping, held, returning, movingToGrill, pouring, slidingOff };
 
 class Pan {
   public:
@@ -87,12 +92,18 @@ class Pan {
     std::shared_ptr<host::SoundChannel> alarmSound;
     std::vector<std::shared_ptr<host::MovieClip>> timerSymbols;
 
-    bool isDragging = false;
-    bool isReturning = false;
-    bool isRemoving = false;
-    bool isDropping = false;
-    bool isMovingToGrill = false;
-    bool isPouring = false;
+    PanMotion motion() const { return motion_; }
+    // Every change of motion goes through here.
+    void setMotion(PanMotion next) { motion_ = next; }
+    bool isDragging() const { return motion_ == PanMotion::held; }
+    bool isReturning() const { return motion_ == PanMotion::returning; }
+    bool isRemoving() const { return motion_ == PanMotion::slidingOff; }
+    bool isDropping() const { return motion_ == PanMotion::dropping; }
+    bool isMovingToGrill() const { return motion_ == PanMotion::movingToGrill; }
+    bool isPouring() const { return motion_ == PanMotion::pouring; }
+    // A pan resting, dropping in or going back to the shelf may be picked up.
+    bool canBePickedUp() const;
+
     bool pouringToBin = false;
     bool isGrilling = false;
     int grillSpotX = -1;
@@ -114,7 +125,9 @@ class Pan {
     static constexpr double panPourNudgeY = -80;
     static constexpr double returnSpeed = 4;
     static constexpr double moveSpeed = 2;
-    static constexpr double snapDistance = 2;
+    // Every motion of a pan lands within two pixels.
+    static constexpr Ease returnEase{.divisor = returnSpeed, .within = 2};
+    static constexpr Ease moveEase{.divisor = moveSpeed, .within = 2};
     static constexpr double shelfScale = 0.85;
     // The held pan stays within this rectangle of the grill's layers.
     static constexpr double dragRight = 640;
@@ -165,7 +178,9 @@ class Pan {
     void redrawDial() const;
     // One step of the one motion running; true when the pan left the day during it.
     bool move();
-    bool easeTo(double divisor);
+    // The motion's end on arrival; true when the pan left the day.
+    bool arrive();
+    bool easeTo(const Ease& ease);
     void putOnBurner();
     void pourFrameTests();
     void endPour();
@@ -174,6 +189,7 @@ class Pan {
     bool toolBusy() const;
 
     Parts parts_;
+    PanMotion motion_ = PanMotion::none;
     host::ListenerGroup listeners_;
     host::ScopedListener release_;
     int pourStartFrame_ = 1;

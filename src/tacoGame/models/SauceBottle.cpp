@@ -1,4 +1,5 @@
 #include "tacoGame/models/SauceBottle.h"
+#include "tacoGame/events/FrameHandler.h"
 
 #include <algorithm>
 #include <cmath>
@@ -94,8 +95,8 @@ void SauceBottle::selectBottle() {
 
 void SauceBottle::startAnimating() {
     if (!frame_.active()) {
-        frame_ = host::ScopedListener(*clip, host::ev::enterFrame,
-                                      [this](host::Event&) { animateBottle(); });
+        // Following the pointer and turning go on while paused; only the glide home waits.
+        frame_ = frameHandler(gameObj, *clip, WhilePaused::moves, [this] { animateBottle(); });
     }
 }
 
@@ -116,27 +117,15 @@ void SauceBottle::animateBottle() {
 }
 
 void SauceBottle::rotateBottle() {
-    const double r = clip->rotation();
+    double r = clip->rotation();
     if (isDragging) {
         if (r < 180 && r >= 0) {
-            const double d = 180 - r;
-            if (d <= 1) {
-                clip->setRotation(180);
-                isRotating = false;
-            } else {
-                clip->setRotation(r + d / tweenSpeed);
-                isRotating = true;
-            }
+            isRotating = !easeToward(r, 180, tweenEase);
+            clip->setRotation(r);
         }
     } else if (r > 0) {
-        const double d = r;
-        if (d <= 1) {
-            clip->setRotation(0);
-            isRotating = false;
-        } else {
-            clip->setRotation(r - d / tweenSpeed);
-            isRotating = true;
-        }
+        isRotating = !easeToward(r, 0, tweenEase);
+        clip->setRotation(r);
     } else {
         isRotating = false;
     }
@@ -146,11 +135,7 @@ void SauceBottle::tweenBottle() {
     if (gameObj.isPaused) {
         return;  // the glide home waits for the pause to end
     }
-    const double dx = targetX - clip->x();
-    const double dy = targetY - clip->y();
-    if (std::abs(dx) <= 1 && std::abs(dy) <= 1) {
-        clip->setX(targetX);
-        clip->setY(targetY);
+    if (easeClipToward(*clip, targetX, targetY, tweenEase)) {
         isMoving = false;
         if (timerText_ != nullptr) {
             timerText_->setText("");
@@ -161,10 +146,7 @@ void SauceBottle::tweenBottle() {
                 backContainer->addChild(clip);
             }
         }
-        return;
     }
-    clip->setX(clip->x() + dx / tweenSpeed);
-    clip->setY(clip->y() + dy / tweenSpeed);
 }
 
 void SauceBottle::putAwayBottle() {

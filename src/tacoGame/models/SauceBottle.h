@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "host/ScopedListener.h"
+#include "tacoGame/utils/Ease.h"
 
 namespace host {
 class DisplayObjectContainer;
@@ -65,6 +66,8 @@ class SauceBottle {
     double targetX = 0;
     double targetY = 0;
     static constexpr double tweenSpeed = 1.33333;
+    // The glide and the turn both land within one pixel (one degree).
+    static constexpr Ease tweenEase{.divisor = tweenSpeed, .within = 1};
     static constexpr double bottomPutAwayBounds = 175;
     static constexpr double leftPutAwayBounds = 108;
     static constexpr double rightPutAwayBounds = 377;

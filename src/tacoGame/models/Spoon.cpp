@@ -1,4 +1,5 @@
 #include "tacoGame/models/Spoon.h"
+#include "tacoGame/events/FrameHandler.h"
 
 #include <cmath>
 #include <numbers>
@@ -74,8 +75,7 @@ Spoon::Spoon(GameModule& game, std::string topping, host::DisplayObjectContainer
         }
         timerText_->setVisible(gameObj.training);
     }
-    frame_ =
-        host::ScopedListener(*clip, host::ev::enterFrame, [this](host::Event&) { animateSpoon(); });
+    frame_ = frameHandler(gameObj, *clip, WhilePaused::moves, [this] { animateSpoon(); });
 }
 
 Spoon::~Spoon() {
@@ -87,25 +87,14 @@ host::MovieClip* Spoon::part(std::string_view path) const {
 }
 
 void Spoon::animateSpoon() {
-    const double dx = (isReturning ? targetX : gameObj.mouseX()) - clip->x();
-    const double dy = (isReturning ? targetY : gameObj.mouseY()) - clip->y();
     if (isReturning) {
-        clip->setX(clip->x() + dx / returnSpeed);
-        clip->setY(clip->y() + dy / returnSpeed);
-        if (std::abs(dx) <= returnedWithin && std::abs(dy) <= returnedWithin &&
-            gameObj.buildScreen) {
+        if (easeClipToward(*clip, targetX, targetY, returnEase) && gameObj.buildScreen) {
             // Destroys this spoon; nothing of it may be touched afterwards.
             gameObj.buildScreen->restoreSpoonInBin(whichTopping);
         }
         return;
     }
-    if (std::abs(dx) <= snapWithin && std::abs(dy) <= snapWithin) {
-        clip->setX(gameObj.mouseX());
-        clip->setY(gameObj.mouseY());
-    } else {
-        clip->setX(clip->x() + dx / moveSpeed);
-        clip->setY(clip->y() + dy / moveSpeed);
-    }
+    easeClipToward(*clip, gameObj.mouseX(), gameObj.mouseY(), followEase);
     updateTimerClock();
 }
 

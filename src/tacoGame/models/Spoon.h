@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "host/ScopedListener.h"
+#include "tacoGame/utils/Ease.h"
 
 namespace host {
 class DisplayObjectContainer;
@@ -50,9 +51,9 @@ class Spoon {
     static constexpr double binPaddingX = 34;
     static constexpr double binPaddingY = 14;
     static constexpr double emptyingClipRange = 25;
-    // Within this many pixels on both axes a returning spoon is back in its bin.
-    static constexpr double returnedWithin = 5;
-    static constexpr double snapWithin = 2;
+    // A returning spoon never lands: within five pixels on both axes it is back in its bin.
+    static constexpr Ease returnEase{.divisor = returnSpeed, .within = 5, .lands = false};
+    static constexpr Ease followEase{.divisor = moveSpeed, .within = 2};
 
   private:
     void animateSpoon();

@@ -1,4 +1,5 @@
 #include "tacoGame/models/Taco.h"
+#include "tacoGame/events/FrameHandler.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,18 +26,6 @@
 namespace tacoGame {
 
 namespace {
-
-// One easing step toward `target`; true when the distance before it was under one pixel (the
-// value is then set onto the target).
-bool ease(double& value, double target, double divisor) {
-    const double d = target - value;
-    if (std::abs(d) < 1) {
-        value = target;
-        return true;
-    }
-    value += d / divisor;
-    return false;
-}
 
 bool orderHolds(const Order& order, std::string_view id) {
     return std::any_of(order.begin(), order.end(),
@@ -91,22 +80,22 @@ void Taco::setupTaco(host::DisplayObjectContainer& into, double x, double y) {
 void Taco::sendOffGrill() {
     isGrillSliding = true;
     if (!sliding_.active()) {
-        sliding_ = host::ScopedListener(*holderClip, host::ev::enterFrame,
-                                        [this](host::Event&) { animateSliding(); });
+        sliding_ =
+            frameHandler(gameObj, *holderClip, WhilePaused::moves, [this] { animateSliding(); });
     }
 }
 
 void Taco::animateSliding() {
     double x = holderClip->x();
     if (isGrillSliding) {
-        const bool arrived = ease(x, offGrillX, grillSlideSpeed);
+        const bool arrived = easeToward(x, offGrillX, grillSlideEase);
         holderClip->setX(x);
         if (arrived) {
             isGrillSliding = false;
             sliding_.reset();
         }
     } else if (isSliding) {
-        const bool arrived = ease(x, 0, slideSpeed);
+        const bool arrived = easeToward(x, 0, slideEase);
         holderClip->setX(x);
         if (arrived) {
             isSliding = false;
@@ -116,7 +105,7 @@ void Taco::animateSliding() {
             }
         }
     } else if (isThrowingAway) {
-        const bool arrived = ease(x, offGrillX, grillSlideSpeed);
+        const bool arrived = easeToward(x, offGrillX, grillSlideEase);
         holderClip->setX(x);
         if (arrived) {
             sliding_.reset();
@@ -234,18 +223,17 @@ void Taco::addTray() {
     holderClip->addChild(trayTicketClip);
     tacoTrayTargetY = 0 - tacoTrayBounceDistY;
     animatingTrayIn = true;
-    tray_ = host::ScopedListener(*trayClip, host::ev::enterFrame,
-                                 [this](host::Event&) { animateTray(); });
+    tray_ = frameHandler(gameObj, *trayClip, WhilePaused::moves, [this] { animateTray(); });
     gameObj.soundManager->playSound("trayslide.wav");
 }
 
 void Taco::animateTray() {
     if (animatingTrayIn) {
         double trayX = trayClip->x();
-        const bool trayArrived = ease(trayX, trayTargetX, trayTweenSpeed);
+        const bool trayArrived = easeToward(trayX, trayTargetX, trayEase);
         trayClip->setX(trayX);
         double y = holderClip->y();
-        const bool holderArrived = ease(y, tacoTrayTargetY, trayTweenSpeed);
+        const bool holderArrived = easeToward(y, tacoTrayTargetY, trayEase);
         holderClip->setY(y);
         trayClip->setY(trayTargetY - y);
         bool settled = false;
@@ -265,7 +253,7 @@ void Taco::animateTray() {
         }
     } else if (animatingTrayOut) {
         double x = holderClip->x();
-        const bool arrived = ease(x, trayStartX - trayTargetX, trayTweenSpeed);
+        const bool arrived = easeToward(x, trayStartX - trayTargetX, trayEase);
         holderClip->setX(x);
         if (arrived) {
             animatingTrayOut = false;
@@ -308,8 +296,7 @@ void Taco::attachTicket(std::shared_ptr<Ticket> ticket) {
 void Taco::startDeliveringTray() {
     animatingTrayOut = true;
     if (trayClip && !tray_.active()) {
-        tray_ = host::ScopedListener(*trayClip, host::ev::enterFrame,
-                                     [this](host::Event&) { animateTray(); });
+        tray_ = frameHandler(gameObj, *trayClip, WhilePaused::moves, [this] { animateTray(); });
     }
     gameObj.soundManager->playSound("trayslide.wav");
 }
@@ -329,8 +316,8 @@ void Taco::moveToGiveOrder() {
 void Taco::startThrowingAway() {
     isThrowingAway = true;
     if (!sliding_.active()) {
-        sliding_ = host::ScopedListener(*holderClip, host::ev::enterFrame,
-                                        [this](host::Event&) { animateSliding(); });
+        sliding_ =
+            frameHandler(gameObj, *holderClip, WhilePaused::moves, [this] { animateSliding(); });
     }
 }
 

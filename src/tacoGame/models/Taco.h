@@ -14,6 +14,7 @@
 #include "host/ScopedListener.h"
 #include "tacoGame/data/CustomerDataFile.h"
 #include "tacoGame/models/toppings/Topping.h"
+#include "tacoGame/utils/Ease.h"
 
 namespace host {
 class Bitmap;
@@ -173,6 +174,10 @@ class Taco {
     static constexpr double trayTweenSpeed = 2;
     static constexpr double tacoTrayBounceDistY = 50;
     static constexpr double tacoOnTrayTargetY = -30;
+    // The taco's glides arrive once their gap is under one pixel.
+    static constexpr Ease grillSlideEase{.divisor = grillSlideSpeed, .within = 1, .strictly = true};
+    static constexpr Ease slideEase{.divisor = slideSpeed, .within = 1, .strictly = true};
+    static constexpr Ease trayEase{.divisor = trayTweenSpeed, .within = 1, .strictly = true};
     static constexpr int compositeWidth = 640;
     static constexpr int compositeHeight = 300;
     static constexpr double distributionStartingX = 120;

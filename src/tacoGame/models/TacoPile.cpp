@@ -12,6 +12,7 @@
 #include "host/Sound.h"
 #include "host/Sprite.h"
 #include "tacoGame/core/GameModule.h"
+#include "tacoGame/core/Training.h"
 #include "tacoGame/managers/SoundManager.h"
 #include "tacoGame/models/SauceBottle.h"
 #include "tacoGame/models/Spoon.h"
@@ -159,13 +160,8 @@ void Taco::stopPouring(bool deselect) {
     }
     if (deselect) {
         bs.shouldDeselect = true;
-        if (gameObj.training) {
-            const int step = gameObj.trainingStep;
-            const std::string& sel = bs.selectedTopping;
-            if ((step == 17 && sel == "cheese") || (step == 19 && sel == "onions") ||
-                (step == 21 && sel == "mild")) {
-                gameObj.nextTrainingStep();
-            }
+        if (trainingWaitsForPortion(gameObj, bs.selectedTopping)) {
+            gameObj.nextTrainingStep();
         }
     }
     stopPouringSound();

@@ -1,4 +1,6 @@
 #include "tacoGame/models/Ticket.h"
+#include "tacoGame/core/Training.h"
+#include "tacoGame/events/FrameHandler.h"
 
 #include <algorithm>
 #include <cmath>
@@ -107,8 +109,8 @@ void Ticket::finishDrawingTicket() {
 
 void Ticket::startFrameHandler() {
     if (!frame_.active()) {
-        frame_ = host::ScopedListener(*clip, host::ev::enterFrame,
-                                      [this](host::Event&) { updateTicketPosition(); });
+        frame_ =
+            frameHandler(gameObj, *clip, WhilePaused::moves, [this] { updateTicketPosition(); });
     }
 }
 
@@ -118,7 +120,7 @@ void Ticket::moveToHanger() {
     targetScale = hangerScale;
     isMoving = true;
     startFrameHandler();
-    if (gameObj.training && gameObj.trainingStep == 9) {
+    if (trainingAt(gameObj, TrainingStep::ticketToHanger)) {
         gameObj.nextTrainingStep();
     }
 }
@@ -134,7 +136,7 @@ void Ticket::moveToLine(double x) {
     targetScale = lineScale;
     isMoving = true;
     startFrameHandler();
-    if (gameObj.training && gameObj.trainingStep == 7) {
+    if (trainingAt(gameObj, TrainingStep::ticketToRail)) {
         gameObj.nextTrainingStep();
     }
 }
@@ -160,17 +162,13 @@ void Ticket::moveToTray() {
     isMoving = true;
     isOnTray = true;
     startFrameHandler();
-    if (gameObj.training && gameObj.trainingStep == 23) {
+    if (trainingAt(gameObj, TrainingStep::ticketOnTray)) {
         gameObj.nextTrainingStep();
     }
 }
 
 bool Ticket::canClickInTraining() const {
-    if (!gameObj.training) {
-        return true;
-    }
-    const int step = gameObj.trainingStep;
-    return step == 7 || step == 9 || step == 23;
+    return trainingAllows(gameObj, &TrainingRow::grabsTicket);
 }
 
 void Ticket::clickTicket() {
@@ -267,25 +265,13 @@ void Ticket::easeStep() {
     double nx = clip->x();
     double ny = clip->y();
     double ns = clip->scaleX();
-    const double dx = targetX - nx;
-    const double dy = targetY - ny;
-    const double ds = targetScale - ns;
-    nx += dx / tweenSpeed;
-    ny += dy / tweenSpeed;
-    ns += ds / tweenSpeed;
-    if (std::abs(dx) < 1) {
-        nx = targetX;
-    }
-    if (std::abs(dy) < 1) {
-        ny = targetY;
-    }
-    if (std::abs(ds) < 0.05) {
-        ns = targetScale;
-    }
+    const bool xArrived = easeToward(nx, targetX, moveEase);
+    const bool yArrived = easeToward(ny, targetY, moveEase);
+    easeToward(ns, targetScale, scaleEase);
     clip->setX(nx);
     clip->setY(ny);
     clip->setScale(ns);
-    if (nx != targetX || ny != targetY) {
+    if (!xArrived || !yArrived) {
         return;
     }
     clip->setScale(targetScale);

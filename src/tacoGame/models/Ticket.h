@@ -7,6 +7,7 @@
 
 #include "host/ScopedListener.h"
 #include "tacoGame/data/CustomerDataFile.h"
+#include "tacoGame/utils/Ease.h"
 
 namespace host {
 class DisplayObjectContainer;
@@ -89,6 +90,9 @@ class Ticket : public std::enable_shared_from_this<Ticket> {
     static constexpr double trayBoundsTopY = 200;
     static constexpr double trayShrinkDistance = 150;
     static constexpr double tweenSpeed = 2;
+    // Each of x, y and the scale lands on its own once its gap is under this.
+    static constexpr Ease moveEase{.divisor = tweenSpeed, .within = 1, .strictly = true};
+    static constexpr Ease scaleEase{.divisor = tweenSpeed, .within = 0.05, .strictly = true};
     static constexpr int slotCount = 7;
 
   private:

@@ -67,17 +67,17 @@ void BadgeBanner::checkForDisplayingBadges() {
 
 void BadgeBanner::animateBadgeDropdown() {
     host::MovieClip& banner = *badgeDropdown;
+    double y = banner.y();
     if (dropdownOnScreenTimer == 0) {
-        const double gap = 0 - banner.y();
-        banner.setY(banner.y() + gap / dropdownSpeed);
-        if (std::abs(gap) <= 1) {
-            banner.setY(0);
+        const bool arrived = easeToward(y, 0, dropdownEase);
+        banner.setY(y);
+        if (arrived) {
             dropdownOnScreenTimer = 1;
         }
     } else if (dropdownOnScreenTimer == dropdownOnScreenWait) {
-        const double gap = dropdownStartY - banner.y();
-        banner.setY(banner.y() + gap / dropdownSpeed);
-        if (std::abs(gap) <= 1) {
+        const bool arrived = easeToward(y, dropdownStartY, dropdownEase);
+        banner.setY(y);
+        if (arrived) {
             listeners_.clear();
             banner.removeFromParent();
             // The dispatch holds the clip until this handler returns.

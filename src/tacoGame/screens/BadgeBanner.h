@@ -8,6 +8,7 @@
 
 #include "host/ScopedListener.h"
 #include "tacoGame/managers/ChallengeManager.h"
+#include "tacoGame/utils/Ease.h"
 
 namespace host {
 class MovieClip;
@@ -32,6 +33,7 @@ class BadgeBanner : public BadgeBannerQueue {
     static constexpr double dropdownX = 158;
     static constexpr double dropdownHeight = 48;
     static constexpr double dropdownSpeed = 4;
+    static constexpr Ease dropdownEase{.divisor = dropdownSpeed, .within = 1};
     static constexpr int dropdownOnScreenWait = 120;
 
     // The banner shown now, or null.

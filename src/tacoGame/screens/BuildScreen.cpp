@@ -1,13 +1,12 @@
 #include "tacoGame/screens/BuildScreen.h"
+#include "tacoGame/core/Training.h"
 
 #include <algorithm>
-#include <charconv>
 
 #include "host/ArtParts.h"
 #include "host/Event.h"
 #include "host/MovieClip.h"
 #include "host/Release.h"
-#include "host/StartParams.h"
 #include "host/TextField.h"
 #include "tacoGame/core/GameModule.h"
 #include "tacoGame/data/ItemTable.h"
@@ -63,13 +62,6 @@ BuildScreen::BuildScreen(GameModule& game) : StationScreen(game, StationId::buil
     listeners.add(gameObj, host::ev::mouseDown, [this](host::Event&) { clickScreen(); });
     listeners.add(gameObj, host::ev::mouseUp, [this](host::Event&) { releaseScreen(); });
     checkForReadyTaco();
-    // A test hook: "--param trainingstep=10" starts day 1's training at the grill's first step,
-    // the counter's steps counted as done, for scripts of the kitchen's steps alone.
-    if (const auto step = gameObj.runtime().params().get("trainingstep")) {
-        int value = 0;
-        std::from_chars(step->data(), step->data() + step->size(), value);
-        trainingStart_ = value;
-    }
 }
 
 BuildScreen::~BuildScreen() = default;
@@ -119,14 +111,6 @@ host::MovieClip* BuildScreen::bin(std::string_view id) const {
                                     : bins_[static_cast<std::size_t>(it - toppingTypes.begin())];
 }
 
-bool BuildScreen::trainingAt(int step) const {
-    return gameObj.training && gameObj.trainingStep == step;
-}
-
-bool BuildScreen::trainingAt(int step, std::string_view selected) const {
-    return trainingAt(step) && selectedTopping == selected;
-}
-
 void BuildScreen::onActivate() {
     checkForReadyTaco();
 }
@@ -162,9 +146,6 @@ void BuildScreen::destroyTaco(const std::shared_ptr<Taco>& taco) {
 }
 
 void BuildScreen::updateScreen() {
-    if (trainingStart_ && gameObj.hud && !gameObj.hud->duringTransition) {
-        startTrainingAtGrill();
-    }
     if (shouldDeselect) {
         deselectToppings();
         shouldDeselect = false;
@@ -252,7 +233,7 @@ void BuildScreen::deselectToppings() {
 }
 
 void BuildScreen::clickBin(const std::string& id) {
-    if (trainingAt(17) || trainingAt(19) || trainingAt(21) || !currentTaco || binsAreHidden) {
+    if (trainingWaitsForPortion(gameObj) || !currentTaco || binsAreHidden) {
         return;
     }
     handlePreviousTopping();
@@ -293,7 +274,7 @@ void BuildScreen::clickScreen() {
         selectedTopping == "none") {
         return;
     }
-    if (trainingAt(17, "cheese") || trainingAt(19, "onions") || trainingAt(21, "mild")) {
+    if (trainingWaitsForPortion(gameObj, selectedTopping)) {
         return;
     }
     currentTaco->stopPouring();
@@ -322,7 +303,8 @@ void BuildScreen::releaseBin() {
         return;
     }
     shouldStartPouring = true;
-    if (trainingAt(16, "cheese") || trainingAt(18, "onions")) {
+    if (trainingAt(gameObj, TrainingStep::scoopCheese, selectedTopping) ||
+        trainingAt(gameObj, TrainingStep::scoopOnions, selectedTopping)) {
         gameObj.nextTrainingStep();
     }
 }
@@ -334,13 +316,13 @@ void BuildScreen::releaseBottle() {
         return;
     }
     if (b->inPutAwayZone(gameObj.mouseX(), gameObj.mouseY())) {
-        if (!trainingAt(21)) {
+        if (!trainingAt(gameObj, TrainingStep::mildFalls)) {
             shouldDeselect = true;
         }
         return;
     }
     shouldStartPouring = true;
-    if (trainingAt(20, "mild")) {
+    if (trainingAt(gameObj, TrainingStep::squeezeMild, selectedTopping)) {
         gameObj.nextTrainingStep();
     }
 }
@@ -350,7 +332,7 @@ void BuildScreen::showFinishButton() {
 }
 
 void BuildScreen::clickFinish() {
-    if (gameObj.training && gameObj.trainingStep != 22) {
+    if (gameObj.training && !trainingAt(gameObj, TrainingStep::finish)) {
         return;
     }
     if (currentTaco) {
@@ -360,7 +342,7 @@ void BuildScreen::clickFinish() {
     binsAreHidden = true;
     queue_->setVisible(false);
     finish_->setVisible(false);
-    if (trainingAt(22)) {
+    if (trainingAt(gameObj, TrainingStep::finish)) {
         gameObj.nextTrainingStep();
     }
 }
@@ -491,28 +473,11 @@ void BuildScreen::stepQueuePanel() {
     const double s = slotWidth(*queue_);
     const auto n = static_cast<int>(tacoQueue.size());
     const double target = queueIsOpen ? -6 * s + s * std::min(visibleInQueue, n) : -5 * s;
-    const double d = target - queue_->x();
-    if (d >= -1 && d <= 1) {
-        queue_->setX(target);
+    double x = queue_->x();
+    if (easeToward(x, target, queueEase)) {
         queueIsMoving = false;
-    } else {
-        queue_->setX(queue_->x() + d / queueMoveSpeed);
     }
-}
-
-// --- Stand-in for the counter's training steps --------------------------------------------
-
-void BuildScreen::startTrainingAtGrill() {
-    const int step = *trainingStart_;
-    trainingStart_.reset();
-    if (!gameObj.training || step < 10 || step > 14) {
-        return;
-    }
-    gameObj.trainingStep = step;
-    if (gameObj.hud->trainingClip) {
-        gameObj.hud->trainingClip->gotoAndStop(step);
-    }
-    gameObj.hud->startTransition(StationId::grill);
+    queue_->setX(x);
 }
 
 }  // namespace tacoGame

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tacoGame/screens/StationScreen.h"
+#include "tacoGame/utils/Ease.h"
 
 namespace host {
 class DisplayObject;
@@ -100,6 +101,7 @@ class BuildScreen : public StationScreen {
     bool queueIsOpen = false;
     bool queueIsMoving = false;
     static constexpr double queueMoveSpeed = 2;
+    static constexpr Ease queueEase{.divisor = queueMoveSpeed, .within = 1};
 
     std::vector<std::unique_ptr<SauceBottle>> bottles;
     std::vector<std::shared_ptr<Spoon>> spoons;
@@ -122,12 +124,7 @@ class BuildScreen : public StationScreen {
   private:
     void setupBins();
     void setupButtons();
-    // Training refuses this step's other actions.
-    bool trainingAt(int step) const;
-    bool trainingAt(int step, std::string_view selected) const;
     void destroyTaco(const std::shared_ptr<Taco>& taco);
-    // The test hook standing in for the counter's training steps (see the .cpp).
-    void startTrainingAtGrill();
 
     host::DisplayObjectContainer* tacoholder_ = nullptr;
     host::DisplayObjectContainer* topholder_ = nullptr;
@@ -154,7 +151,6 @@ class BuildScreen : public StationScreen {
     // The slots the panel uses: visibleInQueue, within the art's.
     int queueSlotCount() const;
     void showInSlot(int place, const Taco& taco, const std::string& text) const;
-    std::optional<int> trainingStart_;
 };
 
 }  // namespace tacoGame

@@ -1,4 +1,5 @@
 #include "tacoGame/screens/GameHUD.h"
+#include "tacoGame/core/Training.h"
 
 #include <cmath>
 

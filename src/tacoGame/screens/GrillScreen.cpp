@@ -1,4 +1,5 @@
 #include "tacoGame/screens/GrillScreen.h"
+#include "tacoGame/core/Training.h"
 
 #include <algorithm>
 #include <iterator>
@@ -137,7 +138,7 @@ void GrillScreen::quietSoundWhenPaused() {
 
 void GrillScreen::addPan(const std::string& meat) {
     pans.push_back(std::make_shared<Pan>(gameObj, meat, *backpansMC));
-    if (gameObj.training && gameObj.trainingStep == 10) {
+    if (trainingAt(gameObj, TrainingStep::panOnGrill)) {
         gameObj.nextTrainingStep();
     }
     if (gameObj.hud && gameObj.hud->whichContextTraining == "chicken" && meat == "chicken") {

@@ -199,10 +199,10 @@ void MainMenuScreen::clickCustomerPrev() {
 void MainMenuScreen::animateCustomerPanel() {
     auto& strip = host::requirePart(section("customers"), "thumbholder");
     const double target = customerStartX - (currentCustomerPage - 1) * customerPageWidth;
-    const double gap = target - strip.x();
-    strip.setX(strip.x() + gap / customerTweenSpeed);
-    if (std::abs(gap) <= 1) {
-        strip.setX(target);
+    double x = strip.x();
+    const bool arrived = easeToward(x, target, customerStripEase);
+    strip.setX(x);
+    if (arrived) {
         customerEase_.reset();
     }
 }

@@ -14,6 +14,7 @@
 #include "host/ScopedListener.h"
 #include "quendral/api/assets/MenuScreenContent.h"
 #include "tacoGame/screens/HatDressing.h"
+#include "tacoGame/utils/Ease.h"
 
 namespace host {
 class BitmapData;
@@ -124,6 +125,7 @@ class MainMenuScreen : public quendral::MenuScreenContent {
     static constexpr double thumbRowY = 55;
     static constexpr double customerPageWidth = thumbColumns * thumbSpacingX;
     static constexpr double customerTweenSpeed = 4;
+    static constexpr Ease customerStripEase{.divisor = customerTweenSpeed, .within = 1};
     static constexpr double customerStartX = 155;
     static constexpr int customerShownWhenNoneMet = 9;
     std::shared_ptr<host::MovieClip> customerClip;

@@ -1,4 +1,5 @@
 #include "tacoGame/screens/OrderScreen.h"
+#include "tacoGame/core/Training.h"
 
 #include <algorithm>
 #include <string>
@@ -149,7 +150,7 @@ void OrderScreen::registerClickForForcing() {
 }
 
 void OrderScreen::showTakeOrderBubble(bool closer) {
-    if (gameObj.training && gameObj.trainingStep == 4) {
+    if (trainingAt(gameObj, TrainingStep::firstCustomer)) {
         gameObj.nextTrainingStep();
     }
     bubble_.setVisible(true);
@@ -170,7 +171,7 @@ void OrderScreen::clickTakeOrder(host::Event& /*e*/) {
     gameObj.soundManager->playSound("buttonclick.wav");
     clicksToStation = 0;
     hideTakeOrderBubble();
-    if (gameObj.training && gameObj.trainingStep == 5) {
+    if (trainingAt(gameObj, TrainingStep::takeOrder)) {
         gameObj.nextTrainingStep();
     }
     if (gameObj.hud) {

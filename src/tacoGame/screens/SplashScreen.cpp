@@ -80,10 +80,13 @@ void SplashScreen::animateScreen() {
     }
 
     auto& credits = clipAt(*clip, "credits");
-    if (isShowingCredits_ && credits.y() > 0) {
-        credits.setY(credits.y() - credits.y() / creditsDivisor);
-    } else if (!isShowingCredits_ && credits.y() < creditsHiddenY) {
-        credits.setY(credits.y() + (creditsHiddenY - credits.y()) / creditsDivisor);
+    double y = credits.y();
+    if (isShowingCredits_ && y > 0) {
+        easeToward(y, 0, creditsEase);
+        credits.setY(y);
+    } else if (!isShowingCredits_ && y < creditsHiddenY) {
+        easeToward(y, creditsHiddenY, creditsEase);
+        credits.setY(y);
     }
 
     auto& iris = clipAt(*clip, "iris");

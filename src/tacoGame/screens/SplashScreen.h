@@ -6,6 +6,7 @@
 
 #include "host/ScopedListener.h"
 #include "quendral/api/assets/MenuScreenContent.h"
+#include "tacoGame/utils/Ease.h"
 
 namespace host {
 class MovieClip;
@@ -21,6 +22,8 @@ class SplashScreen : public quendral::MenuScreenContent {
     static constexpr double cloudSpeed = 2;
     static constexpr double cloudWidth = 640;
     static constexpr double creditsDivisor = 4;
+    // The credits panel never lands: it goes on easing toward its end.
+    static constexpr Ease creditsEase{.divisor = creditsDivisor, .within = 0, .lands = false};
     static constexpr double creditsHiddenY = 480;
     static constexpr double linksX = 238;
 

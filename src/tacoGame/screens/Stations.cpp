@@ -132,16 +132,4 @@ std::optional<StationId> stationFromText(std::string_view text) {
     return std::nullopt;
 }
 
-bool arrivalFinishesStep(StationId station, int step) {
-    return std::ranges::any_of(trainingArrivals, [&](const TrainingArrival& a) {
-        return a.station == station && a.step == step;
-    });
-}
-
-bool tabAllowedInTraining(StationId station, int step) {
-    return std::ranges::any_of(trainingArrivals, [&](const TrainingArrival& a) {
-        return a.byTab && a.station == station && a.step == step;
-    });
-}
-
 }  // namespace tacoGame

@@ -61,29 +61,4 @@ inline constexpr StationId stationUpdateOrder[] = {StationId::takeOrder, Station
 std::string_view stationText(StationId id);
 std::optional<StationId> stationFromText(std::string_view text);
 
-// Day 1's training steps that are finished by arriving at a station. The tab of that station
-// may be clicked at such a step only when `byTab` is set; every other tab, the pause and the
-// menu button wait while training runs.
-struct TrainingArrival {
-    int step;
-    StationId station;
-    bool byTab;
-};
-
-inline constexpr TrainingArrival trainingArrivals[] = {
-    {.step = 1, .station = StationId::grill, .byTab = true},
-    {.step = 2, .station = StationId::build, .byTab = true},
-    {.step = 3, .station = StationId::order, .byTab = true},
-    {.step = 6, .station = StationId::order, .byTab = false},
-    {.step = 8, .station = StationId::grill, .byTab = true},
-    {.step = 15, .station = StationId::build, .byTab = false},
-    {.step = 24, .station = StationId::build, .byTab = false},
-    {.step = 25, .station = StationId::order, .byTab = true},
-};
-
-// The training step that arriving at `station` finishes now, when there is one.
-bool arrivalFinishesStep(StationId station, int step);
-// A click on the tab of `station` at training step `step` is allowed.
-bool tabAllowedInTraining(StationId station, int step);
-
 }  // namespace tacoGame

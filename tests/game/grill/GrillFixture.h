@@ -76,7 +76,7 @@ class GrillFixture : public StageFixture {
     // The pan of that meat waiting on the shelf (0 ticks, not held).
     std::shared_ptr<Pan> shelfPan(std::string_view meat) {
         for (auto it = grill().pans.rbegin(); it != grill().pans.rend(); ++it) {
-            if ((*it)->whichTopping == meat && (*it)->totalGrillTime == 0 && !(*it)->isDragging) {
+            if ((*it)->whichTopping == meat && (*it)->totalGrillTime == 0 && !(*it)->isDragging()) {
                 return *it;
             }
         }
@@ -92,7 +92,7 @@ class GrillFixture : public StageFixture {
         const double py = pan.clip->y() + 30;
         pointer(px, py);
         stage->mouseDown();
-        ASSERT_TRUE(pan.isDragging) << "the press did not pick the pan up";
+        ASSERT_TRUE(pan.isDragging()) << "the press did not pick the pan up";
         pointer(px + (x - pan.clip->x()), py + (y - pan.clip->y()));
         stage->mouseUp();
     }
@@ -103,8 +103,8 @@ class GrillFixture : public StageFixture {
 
     // Runs frames until the pan has stopped moving (or `limit` frames).
     void settle(const Pan& pan, int limit = 120) {
-        for (int i = 0;
-             i < limit && pan.clip && (pan.isMovingToGrill || pan.isReturning || pan.isDropping);
+        for (int i = 0; i < limit && pan.clip &&
+                        (pan.isMovingToGrill() || pan.isReturning() || pan.isDropping());
              ++i) {
             ticks(1);
         }

@@ -94,7 +94,7 @@ TEST_P(DropRules, TheFirstRuleThatAppliesDecides) {
     }
     const std::size_t pansBefore = grill().pans.size();
     dropPanAt(*pan, d.x, d.y);
-    EXPECT_FALSE(pan->isDragging);
+    EXPECT_FALSE(pan->isDragging());
     EXPECT_LE(pan->clip->y(), Pan::dragBottom);
     // A fresh pan comes exactly when a pan from the shelf is taken into use.
     const bool takenIntoUse =
@@ -104,7 +104,7 @@ TEST_P(DropRules, TheFirstRuleThatAppliesDecides) {
     switch (d.outcome) {
         case Outcome::burner:
         case Outcome::ownBurner:
-            EXPECT_TRUE(pan->isMovingToGrill);
+            EXPECT_TRUE(pan->isMovingToGrill());
             EXPECT_TRUE(pan->isGrilling);
             EXPECT_EQ(pan->grillSpotX, d.outcome == Outcome::ownBurner ? 0 : d.c);
             EXPECT_EQ(pan->grillSpotY, d.outcome == Outcome::ownBurner ? 0 : d.r);
@@ -113,19 +113,19 @@ TEST_P(DropRules, TheFirstRuleThatAppliesDecides) {
                                                                 : grill().frontburnersMC.get());
             break;
         case Outcome::shelf:
-            EXPECT_TRUE(pan->isReturning);
+            EXPECT_TRUE(pan->isReturning());
             settle(*pan);
             EXPECT_EQ(pan->clip->parent(), grill().backpansMC.get());
             EXPECT_DOUBLE_EQ(pan->clip->x(), 137);
             break;
         case Outcome::trash:
-            EXPECT_TRUE(pan->isPouring);
+            EXPECT_TRUE(pan->isPouring());
             EXPECT_FALSE(pan->pouringToBin);
             EXPECT_DOUBLE_EQ(pan->targetX, 500);
             EXPECT_TRUE(game->buildScreen->tacoQueue.empty());
             break;
         case Outcome::shell:
-            EXPECT_TRUE(pan->isPouring);
+            EXPECT_TRUE(pan->isPouring());
             EXPECT_TRUE(pan->pouringToBin);
             EXPECT_EQ(grill().shellSlot(d.shell)->currentLabel(), "gone");
             ASSERT_EQ(game->buildScreen->tacoQueue.size(), 1u);
@@ -134,7 +134,7 @@ TEST_P(DropRules, TheFirstRuleThatAppliesDecides) {
                       pan->totalGrillTime);
             break;
         case Outcome::offscreen:
-            EXPECT_TRUE(pan->isRemoving);
+            EXPECT_TRUE(pan->isRemoving());
             break;
     }
 }
@@ -196,7 +196,7 @@ TEST_F(GrillStation, ACookingPanWithNoBurnerLeftSlidesOff) {
     pan->grillSpotX = -1;  // as after a return the game never makes; the rule still holds
     pan->grillSpotY = -1;
     dropPanAt(*pan, 294, 200);  // column 2 is refused
-    EXPECT_TRUE(pan->isRemoving);
+    EXPECT_TRUE(pan->isRemoving());
     EXPECT_DOUBLE_EQ(pan->targetX, Pan::offScreenLeft);
     ticks(80);
     EXPECT_FALSE(pan->clip);
@@ -207,16 +207,16 @@ TEST_F(GrillStation, ATrashedShelfPanIsReplacedAndSlidesOffToTheRight) {
     openGrill(2);
     auto pan = shelfPan("beef");
     dropPanAt(*pan, 520, 320);
-    ASSERT_TRUE(pan->isPouring);
+    ASSERT_TRUE(pan->isPouring());
     auto fresh = shelfPan("beef");
     ASSERT_TRUE(fresh);
     EXPECT_NE(fresh, pan);
-    EXPECT_TRUE(fresh->isDropping);
-    for (int i = 0; i < 60 && pan->isPouring; ++i) {
+    EXPECT_TRUE(fresh->isDropping());
+    for (int i = 0; i < 60 && pan->isPouring(); ++i) {
         ticks(1);
     }
     EXPECT_FALSE(pan->meatClip);
-    EXPECT_TRUE(pan->isRemoving);
+    EXPECT_TRUE(pan->isRemoving());
     EXPECT_DOUBLE_EQ(pan->targetX, Pan::offScreenRight);
     ticks(60);
     EXPECT_FALSE(pan->clip);
@@ -283,10 +283,10 @@ TEST_F(GrillStation, TheFirstPourOfAVisitMovesOnUnlessAnotherPanWaits) {
         auto pour = [&] {
             auto pan = shelfPan("beef");
             dropPanAt(*pan, 80, 345);
-            for (int i = 0; i < 60 && pan->isPouring; ++i) {
+            for (int i = 0; i < 60 && pan->isPouring(); ++i) {
                 ticks(1);
             }
-            EXPECT_FALSE(pan->isPouring);
+            EXPECT_FALSE(pan->isPouring());
         };
         pour();
         if (c.secondPour) {
@@ -321,7 +321,7 @@ TEST_F(GrillStation, APourEndingAtTheBuildStationOrDuringAChangeLeavesTheTabsAlo
     }
     // A change that runs when the pour ends: nothing follows the pour.
     game->hud->startTransition(StationId::order);
-    for (int i = 0; i < 60 && pan->isPouring; ++i) {
+    for (int i = 0; i < 60 && pan->isPouring(); ++i) {
         ticks(1);
     }
     ticks(20);
@@ -335,7 +335,7 @@ TEST_F(GrillStation, APourEndingAtTheBuildStationOrDuringAChangeLeavesTheTabsAlo
     pan = shelfPan("beef");
     dropPanAt(*pan, 80, 345);
     game->hud->startTransition(StationId::build);
-    for (int i = 0; i < 60 && pan->isPouring; ++i) {
+    for (int i = 0; i < 60 && pan->isPouring(); ++i) {
         ticks(1);
     }
     EXPECT_EQ(game->hud->currentStation, StationId::build);
@@ -352,13 +352,13 @@ TEST_F(GrillStation, APourEndingAwayFromTheGrillLeavesTheStationShown) {
     for (int i = 0; i < 60 && game->hud->duringTransition; ++i) {
         ticks(1);
     }
-    ASSERT_TRUE(pan->isPouring);
+    ASSERT_TRUE(pan->isPouring());
     ASSERT_EQ(game->hud->currentStation, StationId::order);
     const bool tabsShown = game->hud->clip->getChildByName("grill_btn")->visible();
-    for (int i = 0; i < 60 && pan->isPouring; ++i) {
+    for (int i = 0; i < 60 && pan->isPouring(); ++i) {
         ticks(1);
     }
-    ASSERT_FALSE(pan->isPouring);
+    ASSERT_FALSE(pan->isPouring());
     EXPECT_FALSE(game->hud->duringTransition);
     ticks(20);
     EXPECT_EQ(game->hud->currentStation, StationId::order);
@@ -379,8 +379,8 @@ TEST_F(GrillStation, APourWhoseClipMissedFrame25StillEnds) {
         ASSERT_FALSE(pan->meatClip);
         pan->clip->gotoAndStop(wrongFrame);
         ticks(1);
-        EXPECT_FALSE(pan->isPouring);
-        EXPECT_TRUE(pan->isRemoving);
+        EXPECT_FALSE(pan->isPouring());
+        EXPECT_TRUE(pan->isRemoving());
         EXPECT_TRUE(game->hud->duringTransition);  // on to the build station
     }
 }

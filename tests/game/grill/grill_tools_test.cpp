@@ -13,6 +13,7 @@ using tacoGame::GrillTool;
 using tacoGame::MeatAnimation;
 using tacoGame::Pan;
 using tacoGame::testing::GrillFixture;
+using tacoGame::PanMotion;
 
 class GrillTools : public GrillFixture {
   protected:
@@ -63,10 +64,10 @@ TEST_F(GrillTools, PansThatAreBusyOrNotOnABurnerTakeNoAction) {
         void (*prepare)(Pan&);
     };
     const std::vector<Case> cases = {
-        {"moving onto its burner", [](Pan& p) { p.isMovingToGrill = true; }},
+        {"moving onto its burner", [](Pan& p) { p.setMotion(PanMotion::movingToGrill); }},
         {"already in an action", [](Pan& p) { p.meatClipAnimation = MeatAnimation::cut; }},
-        {"pouring", [](Pan& p) { p.isPouring = true; }},
-        {"sliding off", [](Pan& p) { p.isRemoving = true; }},
+        {"pouring", [](Pan& p) { p.setMotion(PanMotion::pouring); }},
+        {"sliding off", [](Pan& p) { p.setMotion(PanMotion::slidingOff); }},
         {"not grilling", [](Pan& p) { p.isGrilling = false; }},
     };
     openGrill(2);
@@ -82,10 +83,8 @@ TEST_F(GrillTools, PansThatAreBusyOrNotOnABurnerTakeNoAction) {
         EXPECT_EQ(beef->meatData->getFlips(), flips);
         EXPECT_TRUE(grill().spatula->isReturning);
         EXPECT_FALSE(grill().spatula->isActing);
-        beef->isMovingToGrill = false;
+        beef->setMotion(PanMotion::none);
         beef->meatClipAnimation = MeatAnimation::cook;
-        beef->isPouring = false;
-        beef->isRemoving = false;
         beef->isGrilling = wasGrilling;
         toolsHome();
     }

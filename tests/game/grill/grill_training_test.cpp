@@ -28,7 +28,7 @@ class GrillTraining : public GrillFixture {
     void pressRefused(Pan& pan) {
         pointer(pan.clip->x() + 30, pan.clip->y() + 30);
         stage->mouseDown();
-        EXPECT_FALSE(pan.isDragging);
+        EXPECT_FALSE(pan.isDragging());
         stage->mouseUp();
     }
 };
@@ -81,7 +81,7 @@ TEST_F(GrillTraining, StepsTenToFifteenAtTheGrill) {
     // Step 14: onto the shell; the pour's start ends the step, its end moves on to the build
     // station, whose arrival ends step 15.
     dropPanAt(*pan, 80, 345);
-    EXPECT_TRUE(pan->isPouring);
+    EXPECT_TRUE(pan->isPouring());
     EXPECT_EQ(step(), 15);
     ASSERT_EQ(game->buildScreen->tacoQueue.size(), 1u);
     for (int i = 0; i < 80 && game->hud->currentStation != StationId::build; ++i) {

@@ -64,7 +64,7 @@ TEST_F(PanCooking, DayOneCooksTwoTicksAFrameAndAHeldPanNone) {
     // Held: no cooking, and the burner is free for others meanwhile.
     pointer(pan->clip->x() + 30, pan->clip->y() + 30);
     stage->mouseDown();
-    ASSERT_TRUE(pan->isDragging);
+    ASSERT_TRUE(pan->isDragging());
     EXPECT_TRUE(grill().isBurnerFree(1, 1));
     ticks(10);
     EXPECT_EQ(pan->totalGrillTime, before + 20);
@@ -107,7 +107,7 @@ TEST_P(PanSchedule, EachDueActionShowsItsBubbleOnceAndIsLoggedAtItsTick) {
     }
     const auto record = pan->meatData;
     dropPanCentreAt(*pan, 150, 395);
-    ASSERT_TRUE(pan->isPouring);
+    ASSERT_TRUE(pan->isPouring());
     EXPECT_EQ(record->actionLog, c.log);
     EXPECT_EQ(record->getFlips(), c.flips);
     EXPECT_EQ(record->getCuts(), c.cuts);
@@ -344,10 +344,10 @@ TEST_F(PanCooking, AShelfPanCanBeTakenWhileItStillDropsIn) {
     auto fresh = shelfPan("beef");
     ASSERT_TRUE(fresh);
     ticks(2);
-    ASSERT_TRUE(fresh->isDropping);
+    ASSERT_TRUE(fresh->isDropping());
     dropPanCentreAt(*fresh, 130 + 117 + 70, 192 + 51);
-    EXPECT_FALSE(fresh->isDropping);
-    EXPECT_TRUE(fresh->isMovingToGrill);
+    EXPECT_FALSE(fresh->isDropping());
+    EXPECT_TRUE(fresh->isMovingToGrill());
     EXPECT_EQ(fresh->grillSpotX, 1);
 }
 
