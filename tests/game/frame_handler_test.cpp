@@ -5,14 +5,14 @@
 #include <memory>
 
 #include "host/Sprite.h"
-#include "support/StageFixture.h"
+#include "game/support/StageFixture.h"
 #include "tacoGame/events/FrameHandler.h"
 
 namespace {
 
 using tacoGame::WhilePaused;
 
-class FrameHandlers : public gametest::StageFixture {};
+class FrameHandlers : public tacoGame::testing::StageFixture {};
 
 TEST_F(FrameHandlers, APauseSkipsOnlyTheStepsThatStand) {
     struct Case {
