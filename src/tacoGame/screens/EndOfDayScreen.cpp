@@ -98,7 +98,7 @@ EndOfDayScreen::EndOfDayScreen(GameModule& game, host::Sprite& container_, const
     listeners_.add(container, "clickContinue", [this](host::Event&) { clickContinue(); });
     listeners_.add(container, "clickSubmitScore", [this](host::Event&) { clickSubmitScore(); });
 
-    gameObj.soundManager->switchMusic("other");
+    gameObj.soundManager->switchMusic(Music::Other);
     taco_->gotoAndPlay(2);
     setupHat(gameObj, *clip, hat);
     playHat(hat, "front");

@@ -10,6 +10,7 @@
 #include "host/TextField.h"
 #include "quendral/api/utils/Tracer.h"
 #include "tacoGame/core/GameModule.h"
+#include "tacoGame/data/ItemTable.h"
 #include "tacoGame/data/UserData.h"
 #include "tacoGame/events/GameControls.h"
 #include "tacoGame/managers/ChallengeManager.h"
@@ -32,17 +33,9 @@ GameModule& withServingClasses(GameModule& game) {
     return game;
 }
 
-const char* shellSignFor(std::string_view shell) {
-    if (shell == "hard") {
-        return "hardsign";
-    }
-    if (shell == "soft") {
-        return "softsign";
-    }
-    if (shell == "pita") {
-        return "pitasign";
-    }
-    return "";
+std::string_view shellSignFor(std::string_view shell) {
+    const Shell* row = findRow(kShells, shell);
+    return row ? row->sign : "";
 }
 
 }  // namespace
@@ -204,8 +197,8 @@ void GiveOrderScreen::determineAccuracy() {
     grill.goldKnife = user.hasBonus("goldknife");
     grillScore = grading::gradeGrilling(grill);
     grading::BuildInput build = buildInputOf(gameObj, taco, who.order);
-    const char* sign = shellSignFor(build.shellType);
-    build.ownsShellSign = *sign != '\0' && user.hasBonus(sign);
+    const std::string_view sign = shellSignFor(build.shellType);
+    build.ownsShellSign = !sign.empty() && user.hasBonus(sign);
     const grading::BuildGrade built = grading::gradeBuilding(build);
     buildScore = built.score;
 

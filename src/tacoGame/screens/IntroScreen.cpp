@@ -46,7 +46,7 @@ void IntroScreen::setupScreen() {
     skipListener_ =
         host::ScopedListener(skip, host::ev::click, [this](host::Event&) { clickSkip(); });
     // 6.
-    gameObj.soundManager->switchMusic("build");
+    gameObj.soundManager->switchMusic(Music::BuildScreen);
 }
 
 void IntroScreen::checkFrame() {
@@ -55,14 +55,14 @@ void IntroScreen::checkFrame() {
     if (frame == clip_->totalFrames()) {
         endIntro();
     } else if (frame == otherMusicFrame) {
-        sound.switchMusic("other");
+        sound.switchMusic(Music::Other);
     } else if (frame == grillMusicFrame) {
-        sound.switchMusic("grill");
+        sound.switchMusic(Music::GrillScreen);
     } else if (frame == orderMusicFrame) {
-        sound.switchMusic("order");
+        sound.switchMusic(Music::OrderScreen);
         sound.playSound("customer_overjoyed.wav");
     } else if (frame == silenceFrame) {
-        sound.switchMusic("none");
+        sound.switchMusic(Music::None);
         sound.playSound("endofday.wav");
     }
 }

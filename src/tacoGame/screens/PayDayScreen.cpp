@@ -15,7 +15,7 @@ PayDayScreen::PayDayScreen(GameModule& game) : PlayedOnceScreen(game, "payday_sc
     UserData& user = *gameObj.userData;
     auto& money = host::requirePart<host::TextField>(*clip, "starburst/burst/money");
     host::requirePart<host::MovieClip>(*clip, "starburst").gotoAndStop(1);
-    gameObj.soundManager->switchMusic("none");
+    gameObj.soundManager->switchMusic(Music::None);
     gameObj.soundManager->playSound("customer_overjoyed.wav");
     playWorkers(*clip, "payday");
     setupHat(gameObj, *clip, hat);

@@ -37,13 +37,7 @@ class SlotSelectScreen : public quendral::MenuScreenContent {
     void destroy() override;
 
     host::MovieClip* clip() const { return clip_.get(); }
-    const std::string& currentMode() const { return currentMode_; }
-    int selectedSlot() const { return selectedSlot_; }
-    const std::string& selectedCharacter() const { return selectedCharacter_; }
-    bool isNewSlot() const { return isNewSlot_; }
     bool isClosing() const { return isClosing_; }
-    quendral::SmartButton* nameContinueButton() const { return nameContinueButton_.get(); }
-    quendral::SmartButton* nameBackButton() const { return nameBackButton_.get(); }
 
   private:
     host::MovieClip& slotClip(int slot) const;

@@ -46,7 +46,7 @@ void StartDayScreen::setupScreen() {
     clip->gotoAndPlay(1);
     frameListener_ =
         host::ScopedListener(*clip, host::ev::enterFrame, [this](host::Event&) { updateScreen(); });
-    gameObj.soundManager->switchMusic("none");
+    gameObj.soundManager->switchMusic(Music::None);
     gameObj.soundManager->playSound("startofday.wav");
 
     playWorkers(*clip, "walkstartday");
@@ -115,10 +115,6 @@ void StartDayScreen::placeCustomers() {
             obj->setVisible(false);
         }
     }
-}
-
-bool StartDayScreen::isLeftOut(std::string_view name) const {
-    return std::find(hidden_.begin(), hidden_.end(), name) != hidden_.end();
 }
 
 void StartDayScreen::updateScreen() {
