@@ -184,6 +184,8 @@ void BM_EightFiguresWithShadows(benchmark::State& state) {
         stage.addChild(fig);
         figures.push_back(fig);
     }
+    const bool onlyChanges = state.range(1) == 1;
+    state.SetLabel(onlyChanges ? "what changed" : "whole frames");
     Renderer renderer;
     Target target(widthOf(state), heightOf(state));
     FrameTimer timer(state);
@@ -204,11 +206,20 @@ void BM_EightFiguresWithShadows(benchmark::State& state) {
             fig->getChildByName("head")->setY(-44 + 2 * std::sin(phase * 2));
         }
         stage.tick();
-        timer.frame([&] { renderer.renderStage(stage, target.surface, target.w, target.h); });
+        timer.frame([&] {
+            if (onlyChanges) {
+                renderer.renderStageChanges(stage, target.surface, target.w, target.h, t == 1);
+            } else {
+                renderer.renderStage(stage, target.surface, target.w, target.h);
+            }
+        });
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_EightFiguresWithShadows)->Arg(640)->Arg(1280)->Unit(benchmark::kMillisecond);
+// Second argument: 0 draws every frame whole, 1 redraws what changed as the window does.
+BENCHMARK(BM_EightFiguresWithShadows)
+    ->ArgsProduct({{640, 1280}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 
 // ---- Everything moving ----------------------------------------------------------------------
 

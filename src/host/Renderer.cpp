@@ -973,16 +973,24 @@ struct Renderer::Impl {
         }
     }
 
-    // m: o's own space to device. root: the object a bitmap draw starts from, whose own
-    // visibility, alpha and blend mode do not apply.
-    void drawObject(const DisplayObject& o, const Matrix& m, double alpha, Ctx& ctx, bool root) {
+    // Whether o is drawn at all (shown, not a mask, some alpha, a transform that does not
+    // flatten it); `alpha` becomes what reaches its drawings. The root's own visibility and
+    // alpha do not count.
+    static bool shows(const DisplayObject& o, const Matrix& m, double& alpha, const Ctx& ctx,
+                      bool root) {
         if (!root) {
             if (!o.visible() || ctx.masks.count(&o) != 0) {
-                return;
+                return false;
             }
             alpha *= o.alpha();
         }
-        if (!(alpha > 0) || !invertible(m)) {
+        return alpha > 0 && invertible(m);
+    }
+
+    // m: o's own space to device. root: the object a bitmap draw starts from, whose own
+    // visibility, alpha and blend mode do not apply.
+    void drawObject(const DisplayObject& o, const Matrix& m, double alpha, Ctx& ctx, bool root) {
+        if (!shows(o, m, alpha, ctx, root)) {
             return;
         }
         const bool filtered = !ctx.maskMode && !o.filters().empty();
@@ -1414,13 +1422,7 @@ struct Renderer::Impl {
 
     // Lists what drawObject draws, as it decides it (visibility, masks, alpha, layers).
     void listItems(const DisplayObject& o, const Matrix& m, double alpha, Ctx& ctx, bool root) {
-        if (!root) {
-            if (!o.visible() || ctx.masks.count(&o) != 0) {
-                return;
-            }
-            alpha *= o.alpha();
-        }
-        if (!(alpha > 0) || !invertible(m)) {
+        if (!shows(o, m, alpha, ctx, root)) {
             return;
         }
         const BlendMode blend = root ? BlendMode::Normal : o.blendMode();

@@ -463,6 +463,37 @@ TEST(Rendering, AFrameDoesNotDependOnWhatTheRendererDrewBefore) {
     EXPECT_EQ(cached.px, cold.px);
 }
 
+// Outlined, half-transparent rounded boxes in three rows, every fourth with a shadow.
+std::vector<std::shared_ptr<Shape>> roundedShapes(Sprite& doc, int count, double lineWidth,
+                                                  JointStyle joints, double dx, double dy) {
+    std::vector<std::shared_ptr<Shape>> shapes;
+    for (int i = 0; i < count; ++i) {
+        auto s = std::make_shared<Shape>();
+        s->graphics().lineStyle(lineWidth + i % 3, 0x201000, 1, CapsStyle::Round, joints);
+        s->graphics().beginFill(0x30A050u + static_cast<std::uint32_t>(i) * 0x0B1327u, 0.8);
+        s->graphics().drawRoundRect(-15, -10, 30 + i, 20, 8, 8);
+        s->graphics().endFill();
+        s->setPosition(40.0 + i * dx, 60.7 + (i % 3) * dy);
+        if (i % 4 == 0) {
+            s->setFilters(
+                {DropShadowFilter{4, 45, 0x000000, 0.5, 6, 6, 1, 1, false, false, false}});
+        }
+        doc.addChild(s);
+        shapes.push_back(s);
+    }
+    return shapes;
+}
+
+// An empty text field of 200 by 30.
+std::shared_ptr<TextField> labelAt(Sprite& doc, double x, double y) {
+    auto label = std::make_shared<TextField>();
+    label->setWidth(200);
+    label->setHeight(30);
+    label->setPosition(x, y);
+    doc.addChild(label);
+    return label;
+}
+
 // Frame after frame, whatever each object does (moves by fractions, turns, is redrawn, grows
 // past the view, changes its text), a renderer that drew the frames before shows the very
 // pixels a fresh one shows: the cache, the scratch image and the direct path never differ.
@@ -470,26 +501,8 @@ TEST(Rendering, CachingNeverChangesAFrameWhateverMoves) {
     Stage stage;
     auto doc = std::make_shared<Sprite>();
     stage.addChild(doc);
-    std::vector<std::shared_ptr<Shape>> shapes;
-    for (int i = 0; i < 12; ++i) {
-        auto s = std::make_shared<Shape>();
-        s->graphics().lineStyle(2 + i % 3, 0x201000, 1, CapsStyle::Round, JointStyle::Miter);
-        s->graphics().beginFill(0x30A050u + static_cast<std::uint32_t>(i) * 0x0B1327u, 0.8);
-        s->graphics().drawRoundRect(-15, -10, 30 + i, 20, 8, 8);
-        s->graphics().endFill();
-        s->setPosition(40.0 + i * 48.3, 60.7 + (i % 3) * 120);
-        if (i % 4 == 0) {
-            s->setFilters(
-                {DropShadowFilter{4, 45, 0x000000, 0.5, 6, 6, 1, 1, false, false, false}});
-        }
-        doc->addChild(s);
-        shapes.push_back(s);
-    }
-    auto label = std::make_shared<TextField>();
-    label->setWidth(200);
-    label->setHeight(30);
-    label->setPosition(20.4, 420.6);
-    doc->addChild(label);
+    const auto shapes = roundedShapes(*doc, 12, 2, JointStyle::Miter, 48.3, 120);
+    const auto label = labelAt(*doc, 20.4, 420.6);
     auto ring = std::make_shared<Shape>();  // redrawn every frame, like a timer's wedge
     ring->setPosition(560.5, 400.25);
     doc->addChild(ring);
@@ -549,26 +562,8 @@ TEST(Rendering, RedrawingOnlyWhatChangedGivesTheWholeFrame) {
         backdrop->graphics().drawRoundRect(-0.5, -0.5, 641.3, 481, 6, 6);
         backdrop->graphics().endFill();
         doc->addChild(backdrop);
-        std::vector<std::shared_ptr<Shape>> shapes;
-        for (int i = 0; i < 10; ++i) {
-            auto s = std::make_shared<Shape>();
-            s->graphics().lineStyle(1 + i % 3, 0x201000, 1);
-            s->graphics().beginFill(0x30A050u + static_cast<std::uint32_t>(i) * 0x0B1327u, 0.8);
-            s->graphics().drawRoundRect(-15, -10, 30 + i, 20, 8, 8);
-            s->graphics().endFill();
-            s->setPosition(40.0 + i * 58.3, 60.7 + (i % 3) * 110);
-            if (i % 4 == 0) {
-                s->setFilters(
-                    {DropShadowFilter{4, 45, 0x000000, 0.5, 6, 6, 1, 1, false, false, false}});
-            }
-            doc->addChild(s);
-            shapes.push_back(s);
-        }
-        auto label = std::make_shared<TextField>();
-        label->setWidth(200);
-        label->setHeight(30);
-        label->setPosition(20.4, 420.6);
-        doc->addChild(label);
+        const auto shapes = roundedShapes(*doc, 10, 1, JointStyle::Round, 58.3, 110);
+        const auto label = labelAt(*doc, 20.4, 420.6);
         auto wedge = std::make_shared<Shape>();  // the pan's dial, masked by a moving disc
         wedge->graphics().beginFill(0xFFFFFF);
         wedge->graphics().drawWedge(500, 300, 40, -90, 250);

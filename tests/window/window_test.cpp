@@ -88,6 +88,9 @@ class WindowTest : public ::testing::Test {
         window->step([this] { stage.tick(); });
     }
 
+    // The window's pixels equal a screenshot of the stage at 640 by 480.
+    void expectShowsTheScreenshot();
+
     void pushKey(SDL_Keycode sym) {
         SDL_Event e{};
         e.type = SDL_KEYDOWN;
@@ -220,6 +223,27 @@ TEST_F(WindowTest, ShowsExactlyWhatAScreenshotShows) {
     doc->addChild(disc);
     resize(640, 480);
     frame();
+    expectShowsTheScreenshot();
+}
+
+// Frames that redraw only what changed (a disc moving, the button hiding and coming back)
+// leave the window showing what a whole screenshot shows.
+TEST_F(WindowTest, FramesThatRedrawWhatChangedStillShowTheWholeFrame) {
+    auto disc = std::make_shared<Shape>();
+    disc->graphics().beginFill(0x3070C0, 0.7);
+    disc->graphics().drawCircle(0, 0, 40.5);
+    disc->graphics().endFill();
+    doc->addChild(disc);
+    resize(640, 480);
+    for (int t = 0; t < 6; ++t) {
+        disc->setPosition(100 + 37.3 * t, 200 + 11.6 * t);
+        button->setVisible(t % 3 != 1);
+        frame();
+    }
+    expectShowsTheScreenshot();
+}
+
+void WindowTest::expectShowsTheScreenshot() {
     SDL_Surface* shown = SDL_GetWindowSurface(window->sdlWindow());
     ASSERT_NE(shown, nullptr);
     ASSERT_EQ(shown->w, 640);
