@@ -85,7 +85,7 @@ int runHeadless(AppContext& app) {
         return app.runtime.storage().readStored(name, &why);
     });
     runner.setSoundLog([&app] { return app.runtime.sound().takeStarted(); });
-    runner.setAfterTick([&app] { app.runtime.sound().advance(1000.0 / app.stage.frameRate()); });
+    runner.setAfterTick([&app] { app.runtime.afterFrame(1000.0 / app.stage.frameRate()); });
     const LaunchOptions& o = app.options;
     try {
         if (o.script) {
