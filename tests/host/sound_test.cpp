@@ -348,6 +348,13 @@ TEST(Wav, DecodesMonoStereoAndHalfRate) {
     EXPECT_NEAR(half->lengthMs(), 4 * 1000.0 / 44100, 1e-12);
 }
 
+// A file a reader must refuse, and a word its reason must hold.
+struct BrokenFile {
+    const char* label;
+    std::vector<std::uint8_t> bytes;
+    const char* mentions;
+};
+
 TEST(Wav, MalformedFilesAreRefusedWithAReason) {
     auto good = wav(1, 1, 44100, 16, {1, 2, 3, 4});
     auto truncated = good;
@@ -356,12 +363,7 @@ TEST(Wav, MalformedFilesAreRefusedWithAReason) {
     noData.resize(noData.size() - 8);  // drop the data chunk header
     auto hugeChunk = good;
     hugeChunk[40] = hugeChunk[41] = hugeChunk[42] = hugeChunk[43] = 0xFF;
-    struct Case {
-        const char* label;
-        std::vector<std::uint8_t> bytes;
-        const char* mentions;
-    };
-    const std::vector<Case> cases = {
+    const std::vector<BrokenFile> cases = {
         {"empty", {}, "RIFF"},
         {"text", {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd', '!'}, "RIFF"},
         {"truncated data", truncated, "past the end"},
@@ -476,12 +478,7 @@ TEST_F(SoundLibraryTest, BrokenMixerFilesAreRefusedWithAReason) {
     truncated.pop_back();
     auto badMagic = good;
     badMagic[0] = 'W';
-    struct Case {
-        const char* label;
-        std::vector<std::uint8_t> bytes;
-        const char* mentions;
-    };
-    const std::vector<Case> cases = {
+    const std::vector<BrokenFile> cases = {
         {"empty", {}, "too short"},
         {"not a sound", badMagic, "not a mixer sound"},
         {"truncated", truncated, "size does not match"},
