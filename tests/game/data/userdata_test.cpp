@@ -521,6 +521,7 @@ TEST_F(SaveSlotTest, ASlotThatCannotBeReadIsNeverWrittenOver) {
 
 TEST_F(SaveSlotTest, FailedWritesAreLogged) {
     user().createNewSlot(1, "Tess");
+    runtime->storage().finishWrites();  // the slot's first save is on disk before it goes
     // Make the slot's file impossible to write: a directory stands where its temporary goes.
     std::filesystem::remove_all(saveDir);
     std::ofstream(saveDir) << "not a directory";
