@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "host/ArtLibrary.h"
+#include "host/CairoHandles.h"
 #include "host/CommandLine.h"
 #include "host/DisplayObject.h"
 #include "host/InputFile.h"
@@ -13,6 +14,9 @@
 #include "host/Runtime.h"
 #include "host/Script.h"
 #include "host/Stage.h"
+#include "host/StageView.h"
+#include "host/TextField.h"
+#include "host/TextLayout.h"
 
 namespace host {
 namespace {
@@ -76,17 +80,40 @@ void resetSaves(const std::filesystem::path& dir) {
 
 }  // namespace
 
+void connectRunner(HeadlessRunner& runner, Runtime& runtime, Stage& stage) {
+    runner.setShotHook(makeShotHook(stage));
+    runner.setPixelHook([&stage](double x, double y) { return stagePixel(stage, x, y); });
+    runtime.sound().setRecordStarts(true);
+    runner.setSavedReader([&runtime](const std::string& name, std::string& why) {
+        return runtime.storage().readStored(name, &why);
+    });
+    runner.setSoundLog([&runtime] { return runtime.sound().takeStarted(); });
+    runner.setAfterTick([&runtime, &stage] { runtime.afterFrame(1000.0 / stage.frameRate()); });
+}
+
 int runHeadless(AppContext& app) {
     HeadlessRunner runner(app.stage, app.out);
-    runner.setShotHook(makeShotHook(app.stage));
-    runner.setPixelHook([&app](double x, double y) { return stagePixel(app.stage, x, y); });
-    app.runtime.sound().setRecordStarts(true);
-    runner.setSavedReader([&app](const std::string& name, std::string& why) {
-        return app.runtime.storage().readStored(name, &why);
-    });
-    runner.setSoundLog([&app] { return app.runtime.sound().takeStarted(); });
-    runner.setAfterTick([&app] { app.runtime.afterFrame(1000.0 / app.stage.frameRate()); });
+    connectRunner(runner, app.runtime, app.stage);
     const LaunchOptions& o = app.options;
+    // --draw-size: every frame drawn as a window of that size would draw it.
+    StageView view;
+    cairo::Surface canvas;
+    if (o.drawSize) {
+        canvas = cairo::imageSurface(CAIRO_FORMAT_RGB24, o.drawSize->width, o.drawSize->height);
+        runner.setDrawHook([&] { view.draw(app.stage, canvas.get(), false); });
+    }
+    if (o.frameTimes) {
+        runner.recordFrameTimes();
+    }
+    // The times so far, also of a run that failed.
+    auto writeTimes = [&]() {
+        std::string why;
+        if (o.frameTimes && !runner.writeFrameTimes(*o.frameTimes, why)) {
+            app.err << "--frame-times " << o.frameTimes->string() << ": " << why << "\n";
+            return false;
+        }
+        return true;
+    };
     try {
         if (o.script) {
             const InputFile in = readInputFile(*o.script, kMaxScriptBytes);
@@ -105,6 +132,7 @@ int runHeadless(AppContext& app) {
             }
             if (!runner.run(script, o.script->parent_path())) {
                 app.out << "FAILED " << o.script->string() << "\n";
+                writeTimes();
                 return 1;
             }
         }
@@ -114,6 +142,10 @@ int runHeadless(AppContext& app) {
         }
     } catch (const std::exception& e) {
         app.err << "error after " << runner.frames() << " frames: " << e.what() << "\n";
+        writeTimes();
+        return 1;
+    }
+    if (!writeTimes()) {
         return 1;
     }
     if (o.screenshot) {
@@ -159,6 +191,10 @@ int runApplication(int argc, char** argv, const AppIdentity& identity,
         std::cerr << prefix << "--headless needs --frames N or --script FILE\n";
         return kUsageExitCode;
     }
+    if (!o.headless && (o.frameTimes || o.drawSize)) {
+        std::cerr << prefix << "--frame-times and --draw-size only work with --headless\n";
+        return kUsageExitCode;
+    }
     if (o.resetSaves) {
         if (!o.saveDir) {
             std::cerr << prefix << "--reset-saves only works with --save-dir DIR\n";
@@ -196,6 +232,11 @@ int runApplication(int argc, char** argv, const AppIdentity& identity,
     }
 
     Stage stage;
+    // The art's fonts and glyphs load now, at the size frames will be drawn, not in the first
+    // frame that shows a text.
+    detail::warmText(runtime.art().textFormats(),
+                     o.drawSize ? o.drawSize->width / stage.stageWidth() : 1.0,
+                     o.drawSize ? o.drawSize->height / stage.stageHeight() : 1.0);
     std::shared_ptr<DisplayObject> document;
     try {
         document = dev.document ? runtime.art().create(*dev.document) : makeDocument(runtime);

@@ -33,6 +33,10 @@ struct AppContext {
     std::ostream& err;  // errors (stderr)
 };
 
+// Gives a runner what the game's run has: shots, pixels, the saves on disk, the sounds started,
+// and the sound system's time after every frame (tools that play scripts use it too).
+void connectRunner(HeadlessRunner& runner, Runtime& runtime, Stage& stage);
+
 // --headless: --frames N ticks, or the --script (then up to --frames in all, if given).
 int runHeadless(AppContext& app);
 
