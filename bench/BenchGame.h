@@ -49,6 +49,7 @@ class BenchGame {
         game->removeGame();
         stage->removeChildren();
         game.reset();
+        runtime->storage().finishWrites();  // a save in flight would write into the removed folder
         std::filesystem::remove_all(saves_);
     }
     BenchGame(const BenchGame&) = delete;

@@ -19,6 +19,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -338,38 +339,59 @@ BENCHMARK(BM_FirstFrame)
 
 // ---- The window's present -------------------------------------------------------------------
 
+// The title in a real window, with something on it that moves every frame, so every frame is
+// drawn and shown (a window may skip frames in which nothing changed).
+struct PresentScene {
+    Stage stage;
+    std::shared_ptr<Shape> marker = std::make_shared<Shape>();
+    std::unique_ptr<Window> window;
+    std::string error;  // why there is no window
+};
+
+// One scene per size for the whole run, opened at the first repetition: a window that opens
+// once stays open for every repetition, and one that cannot open makes each of them skip before
+// it runs. (A repetition that skipped after others had run aborts the library's statistics.)
+PresentScene& presentScene(int width, int height) {
+    static std::map<int, std::unique_ptr<PresentScene>> scenes;
+    auto& scene = scenes[width];
+    if (scene) {
+        return *scene;
+    }
+    scene = std::make_unique<PresentScene>();
+    if (std::getenv("DISPLAY") == nullptr && std::getenv("SDL_VIDEODRIVER") == nullptr) {
+        scene->error = "no display (run under xvfb-run)";
+        return *scene;
+    }
+    scene->stage.addChild(art().createClip("splashScreenMC"));
+    scene->marker->graphics().beginFill(0xFFFFFF);
+    scene->marker->graphics().drawCircle(0, 0, 3);
+    scene->marker->graphics().endFill();
+    scene->stage.addChild(scene->marker);
+    try {
+        scene->window =
+            std::make_unique<Window>(scene->stage, Window::Options{width, height, "bench"});
+        scene->window->pumpEvents();
+    } catch (const NoDisplayError& e) {
+        scene->error = e.what();
+    }
+    return *scene;
+}
+
 // One shown frame of the title in a real window: draw and hand the pixels to the display.
 void BM_WindowPresent(benchmark::State& state) {
-    if (std::getenv("DISPLAY") == nullptr && std::getenv("SDL_VIDEODRIVER") == nullptr) {
-        state.SkipWithError("no display (run under xvfb-run)");
+    PresentScene& scene = presentScene(widthOf(state), heightOf(state));
+    if (!scene.window) {
+        state.SkipWithError(scene.error.c_str());
         return;
     }
-    Stage stage;
-    stage.addChild(art().createClip("splashScreenMC"));
-    // Something on the title moves every frame, so every frame is drawn and shown (a window
-    // may skip frames in which nothing changed).
-    auto marker = std::make_shared<Shape>();
-    marker->graphics().beginFill(0xFFFFFF);
-    marker->graphics().drawCircle(0, 0, 3);
-    marker->graphics().endFill();
-    stage.addChild(marker);
-    std::unique_ptr<Window> window;
-    try {
-        window = std::make_unique<Window>(
-            stage, Window::Options{widthOf(state), heightOf(state), "bench"});
-    } catch (const NoDisplayError& e) {
-        state.SkipWithError(e.what());
-        return;
-    }
-    window->pumpEvents();
     FrameTimer timer(state);
     int t = 0;
     for (auto _ : state) {
-        stage.tick();
-        marker->setPosition(10 + (++t % 600), 470);
+        scene.stage.tick();
+        scene.marker->setPosition(10 + (++t % 600), 470);
         timer.frame([&] {
-            window->pumpEvents();
-            window->present();
+            scene.window->pumpEvents();
+            scene.window->present();
         });
     }
 }

@@ -1,8 +1,10 @@
 // The stand-in sound kit: every effect and music loop the game plays, synthesised from code so
 // the repository carries no audio files. Output is deterministic (a fixed-seed noise source and
-// no clock or locale input), 16-bit mono PCM WAV at 44.1 kHz.
+// no clock or locale input), mono at 44.1 kHz in the mixer's own form (host/MixerSoundFile.h),
+// so the game maps the files and decodes nothing while it runs.
 //
-// Usage: soundkit OUTPUT_DIR   (writes OUTPUT_DIR/<name>.wav for every entry of kSounds)
+// Usage: soundkit OUTPUT_DIR   (writes OUTPUT_DIR/<stem>.f32 for every entry of kSounds, the
+//                               stem being the name without ".wav")
 //        soundkit --list       (prints the library names, one a line)
 //
 // To add a sound: add one line to kSounds with its library name and a recipe.
@@ -19,6 +21,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "host/MixerSoundFile.h"
 
 namespace {
 
@@ -758,48 +762,35 @@ const std::vector<SoundDef>& soundTable() {
     return table;
 }
 
-void writeWav(const std::filesystem::path& path, const std::vector<float>& samples) {
-    std::ofstream out(path, std::ios::binary);
-    auto put32 = [&](std::uint32_t v) {
-        const std::array<char, 4> bytes{
-            static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF),
-            static_cast<char>((v >> 16) & 0xFF), static_cast<char>((v >> 24) & 0xFF)};
-        out.write(bytes.data(), 4);
-    };
-    auto put16 = [&](std::uint16_t v) {
-        const std::array<char, 2> bytes{static_cast<char>(v & 0xFF),
-                                        static_cast<char>((v >> 8) & 0xFF)};
-        out.write(bytes.data(), 2);
-    };
-    const auto dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
-    out.write("RIFF", 4);
-    put32(36 + dataBytes);
-    out.write("WAVEfmt ", 8);
-    put32(16);
-    put16(1);  // PCM
-    put16(1);  // mono
-    put32(kRate);
-    put32(kRate * 2);
-    put16(2);
-    put16(16);
-    out.write("data", 4);
-    put32(dataBytes);
-    for (float s : samples) {
-        const double clamped = std::clamp(static_cast<double>(s), -1.0, 1.0);
-        put16(
-            static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(clamped * 32767.0))));
+// Written aside and renamed into place: a game running from this folder maps the old file and
+// keeps it whole.
+void writeSound(const std::filesystem::path& path, const std::vector<float>& samples) {
+    std::filesystem::path temp = path;
+    temp += ".tmp";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        const auto header = host::mixfile::encodeHeader(
+            {.channels = 1, .rate = kRate, .frames = static_cast<std::uint32_t>(samples.size())});
+        out.write(reinterpret_cast<const char*>(header.data()),
+                  static_cast<std::streamsize>(header.size()));
+        std::vector<float> clamped(samples.size());
+        std::transform(samples.begin(), samples.end(), clamped.begin(),
+                       [](float s) { return std::clamp(s, -1.0f, 1.0f); });
+        out.write(reinterpret_cast<const char*>(clamped.data()),
+                  static_cast<std::streamsize>(clamped.size() * sizeof(float)));
+        if (!out) {
+            throw std::runtime_error("cannot write " + temp.string());
+        }
     }
-    if (!out) {
-        throw std::runtime_error("cannot write " + path.string());
-    }
+    std::filesystem::rename(temp, path);
 }
 
-std::string fileName(std::string_view name) {
-    std::string file(name);
-    if (!file.ends_with(".wav")) {
-        file += ".wav";
+std::string stemOf(std::string_view name) {
+    std::string stem(name);
+    if (stem.ends_with(".wav")) {
+        stem.resize(stem.size() - 4);
     }
-    return file;
+    return stem;
 }
 
 }  // namespace
@@ -823,7 +814,10 @@ int main(int argc, char** argv) {
             Buffer b = def.make();
             b.normalize(def.name.ends_with("_music") ? 0.7 : 0.8);
             b.fadeEdges(0.003);
-            writeWav(dir / fileName(def.name), b.samples());
+            const std::string stem = stemOf(def.name);
+            writeSound(dir / (stem + std::string(host::mixfile::kExtension)), b.samples());
+            // An earlier kit wrote WAV files; the folder is installed whole, so none may stay.
+            std::filesystem::remove(dir / (stem + ".wav"));
         }
     } catch (const std::exception& e) {
         std::cerr << "soundkit: " << e.what() << '\n';

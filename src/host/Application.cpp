@@ -88,8 +88,7 @@ void connectRunner(HeadlessRunner& runner, Runtime& runtime, Stage& stage) {
         return runtime.storage().readStored(name, &why);
     });
     runner.setSoundLog([&runtime] { return runtime.sound().takeStarted(); });
-    runner.setAfterTick(
-        [&runtime, &stage] { runtime.sound().advance(1000.0 / stage.frameRate()); });
+    runner.setAfterTick([&runtime, &stage] { runtime.afterFrame(1000.0 / stage.frameRate()); });
 }
 
 int runHeadless(AppContext& app) {

@@ -26,7 +26,7 @@ int runWindow(AppContext& app) {
     try {
         window->run([&app] {
             app.stage.tick();
-            app.runtime.sound().advance(1000.0 / app.stage.frameRate());
+            app.runtime.afterFrame(1000.0 / app.stage.frameRate());
         });
     } catch (const std::exception& e) {
         app.err << app.identity.program << ": error after " << app.stage.tickCount()

@@ -9,4 +9,9 @@ Runtime::Runtime(RuntimeConfig config)
       storage_(config.saveDirectory, debug_),
       sound_(SoundLibrary::defaultFolders(), debug_) {}
 
+void Runtime::afterFrame(double frameMs) {
+    sound_.advance(frameMs);
+    storage_.deliver();
+}
+
 }  // namespace host

@@ -35,6 +35,10 @@ class Runtime {
     ArtLibrary& art() { return art_; }
     SoundSystem& sound() { return sound_; }
 
+    // The app loop's step after every stage tick of `frameMs` game time: sound time moves on
+    // and its "soundComplete" events go out, then what the save writer finished is delivered.
+    void afterFrame(double frameMs);
+
   private:
     DebugOutput debug_;
     Random random_;

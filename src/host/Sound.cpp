@@ -1,11 +1,18 @@
 #include "host/Sound.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <fstream>
 #include <system_error>
 
 #include "host/DebugOutput.h"
+#include "host/MixerSoundFile.h"
 
 namespace host {
 
@@ -15,6 +22,8 @@ namespace {
 
 // Large enough for minutes of stereo music; keeps a hostile file from taking all memory.
 constexpr std::uintmax_t kMaxWavBytes = 32 * 1024 * 1024;
+// The same minutes as floats; mapped, so they take no memory until played.
+constexpr std::uintmax_t kMaxMixerBytes = 128 * 1024 * 1024;
 
 std::uint32_t le32(std::span<const std::uint8_t> b, std::size_t at) {
     return static_cast<std::uint32_t>(b[at]) | (static_cast<std::uint32_t>(b[at + 1]) << 8) |
@@ -54,8 +63,74 @@ bool isSafeSoundName(std::string_view name) {
 }  // namespace
 
 Sound::Sound(std::string name, std::vector<float> interleavedStereo)
+    : name_(std::move(name)), frames_(interleavedStereo.size() / 2), channels_(2) {
+    auto held = std::make_shared<const std::vector<float>>(std::move(interleavedStereo));
+    samples_ = std::shared_ptr<const float>(held, held->data());
+}
+
+Sound::Sound(std::string name, std::shared_ptr<const float> samples, std::size_t frames,
+             int channels)
     : name_(std::move(name)),
-      samples_(std::make_shared<const std::vector<float>>(std::move(interleavedStereo))) {}
+      samples_(std::move(samples)),
+      frames_(frames),
+      channels_(channels == 1 ? 1 : 2) {}
+
+std::shared_ptr<Sound> mapMixerSound(std::string name, const fs::path& file, std::string* why) {
+    auto fail = [why](std::string reason) -> std::shared_ptr<Sound> {
+        if (why != nullptr) {
+            *why = std::move(reason);
+        }
+        return nullptr;
+    };
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return fail(std::error_code(errno, std::generic_category()).message());
+    }
+    struct stat st {};
+    const bool statted = ::fstat(fd, &st) == 0;
+    const auto size = statted ? static_cast<std::uintmax_t>(st.st_size) : 0;
+    if (!statted || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return fail("not a regular file");
+    }
+    if (size > kMaxMixerBytes) {
+        ::close(fd);
+        return fail("larger than " + std::to_string(kMaxMixerBytes) + " bytes");
+    }
+    if (size < mixfile::kHeaderBytes) {
+        ::close(fd);
+        return fail("too short for a sound header");
+    }
+    void* base = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+    ::close(fd);  // the mapping stays without it
+    if (base == MAP_FAILED) {
+        return fail("cannot be mapped");
+    }
+    const std::shared_ptr<const void> mapping(
+        base, [size](const void* p) { ::munmap(const_cast<void*>(p), size); });
+    const auto* bytes = static_cast<const std::uint8_t*>(base);
+    const auto header = mixfile::decodeHeader({bytes, mixfile::kHeaderBytes});
+    if (!header) {
+        return fail("not a mixer sound file");
+    }
+    if (header->channels != 1 && header->channels != 2) {
+        return fail(std::to_string(header->channels) + " channels, only mono or stereo");
+    }
+    if (header->rate != kSampleRate) {
+        return fail(std::to_string(header->rate) + " Hz, only " + std::to_string(kSampleRate));
+    }
+    const std::uintmax_t expected =
+        mixfile::kHeaderBytes + std::uintmax_t{header->frames} * header->channels * sizeof(float);
+    if (expected != size) {
+        return fail("the size does not match the header (truncated?)");
+    }
+    // Read ahead in the background, so the mixer seldom waits for the disk.
+    ::madvise(base, size, MADV_WILLNEED);
+    std::shared_ptr<const float> samples(
+        mapping, reinterpret_cast<const float*>(bytes + mixfile::kHeaderBytes));
+    return std::make_shared<Sound>(std::move(name), std::move(samples), header->frames,
+                                   header->channels);
+}
 
 std::shared_ptr<Sound> decodeWav(std::string name, std::span<const std::uint8_t> bytes,
                                  std::string* why) {
@@ -165,6 +240,34 @@ void SoundLibrary::add(std::shared_ptr<Sound> sound) {
     }
 }
 
+namespace {
+
+// The sound of a WAV file, read whole and decoded.
+std::shared_ptr<Sound> readWav(std::string name, const fs::path& path, std::string* why) {
+    std::error_code ec;
+    const auto size = fs::file_size(path, ec);
+    if (ec) {
+        *why = ec.message();
+        return nullptr;
+    }
+    if (size > kMaxWavBytes) {
+        *why = "larger than " + std::to_string(kMaxWavBytes) + " bytes";
+        return nullptr;
+    }
+    // One read of the whole file: going through a stream iterator byte by byte took half of
+    // the start-up.
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+    std::ifstream in(path, std::ios::binary);
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size));
+    if (!in || in.gcount() != static_cast<std::streamsize>(size)) {
+        *why = "cannot be read whole";
+        return nullptr;
+    }
+    return decodeWav(std::move(name), bytes, why);
+}
+
+}  // namespace
+
 std::shared_ptr<Sound> SoundLibrary::find(std::string_view name) {
     if (auto it = loaded_.find(name); it != loaded_.end()) {
         return it->second;
@@ -172,52 +275,42 @@ std::shared_ptr<Sound> SoundLibrary::find(std::string_view name) {
     if (!isSafeSoundName(name) || reported_.contains(name)) {
         return nullptr;
     }
-    std::string file(name);
-    if (!file.ends_with(".wav")) {
-        file += ".wav";
+    std::string stem(name);
+    if (stem.ends_with(".wav")) {
+        stem.resize(stem.size() - 4);
     }
+    // The mixer's own form first: a WAV beside it is only its source.
+    const std::string mixerFile = stem + std::string(mixfile::kExtension);
+    const std::string wavFile = stem + ".wav";
     for (const auto& folder : folders_) {
-        const fs::path path = folder / file;
-        std::error_code ec;
-        if (!fs::is_regular_file(path, ec)) {
-            continue;
-        }
-        std::string why;
-        std::shared_ptr<Sound> sound;
-        const auto size = fs::file_size(path, ec);
-        if (ec) {
-            why = ec.message();
-        } else if (size > kMaxWavBytes) {
-            why = "larger than " + std::to_string(kMaxWavBytes) + " bytes";
-        } else {
-            // One read of the whole file: going through a stream iterator byte by byte took
-            // half of the start-up.
-            std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-            std::ifstream in(path, std::ios::binary);
-            in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size));
-            if (!in || in.gcount() != static_cast<std::streamsize>(size)) {
-                why = "cannot be read whole";
-            } else {
-                sound = decodeWav(std::string(name), bytes, &why);
+        for (const bool mapped : {true, false}) {
+            const fs::path path = folder / (mapped ? mixerFile : wavFile);
+            std::error_code ec;
+            if (!fs::is_regular_file(path, ec)) {
+                continue;
             }
+            std::string why;
+            std::shared_ptr<Sound> sound = mapped ? mapMixerSound(std::string(name), path, &why)
+                                                  : readWav(std::string(name), path, &why);
+            if (!sound) {
+                // Once per name: the game may ask for it on every click.
+                reported_.emplace(name);
+                debug_.line("Sound: cannot use " + path.string() + ": " + why);
+                return nullptr;
+            }
+            loaded_.emplace(std::string(name), sound);
+            return sound;
         }
-        if (!sound) {
-            // Once per name: the game may ask for it on every click.
-            reported_.emplace(name);
-            debug_.line("Sound: cannot use " + path.string() + ": " + why);
-            return nullptr;
-        }
-        loaded_.emplace(std::string(name), sound);
-        return sound;
     }
     return nullptr;
 }
 
-SoundChannel::SoundChannel(Key, std::shared_ptr<std::mutex> lock,
-                           std::shared_ptr<const std::vector<float>> samples,
+SoundChannel::SoundChannel(Key, std::shared_ptr<std::mutex> lock, const Sound& sound,
                            std::size_t startFrame, std::int64_t plays, double volume, double pan)
     : lock_(std::move(lock)),
-      samples_(std::move(samples)),
+      samples_(sound.samples_),
+      length_(sound.frames()),
+      stride_(static_cast<std::size_t>(sound.channels())),
       startFrame_(startFrame),
       frame_(startFrame),
       playsLeft_(plays),
@@ -276,8 +369,8 @@ std::shared_ptr<SoundChannel> Mixer::play(const Sound& sound, double startMs, in
     if (channels_.size() >= kMaxChannels) {
         return nullptr;
     }
-    auto channel = std::make_shared<SoundChannel>(SoundChannel::Key{}, lock_, sound.samples_, start,
-                                                  plays, volume, pan);
+    auto channel = std::make_shared<SoundChannel>(SoundChannel::Key{}, lock_, sound, start, plays,
+                                                  volume, pan);
     if (start >= frames) {
         // Nothing to play: it ends at once (and does not spin through its loops).
         channel->ended_ = true;
@@ -301,15 +394,18 @@ void Mixer::mix(float* out, std::size_t frames) {
         const double v = gain(c.volume_) * global;
         const auto leftGain = static_cast<float>(v * (p > 0 ? 1 - p : 1));
         const auto rightGain = static_cast<float>(v * (p < 0 ? 1 + p : 1));
-        const std::vector<float>& s = *c.samples_;
-        const std::size_t length = s.size() / 2;
+        const float* s = c.samples_.get();
+        const std::size_t length = c.length_;
+        const std::size_t stride = c.stride_;
+        const std::size_t right = stride - 1;  // a mono frame's one sample plays on both sides
         std::size_t i = 0;
         while (i < frames) {
             // Mix straight up to the end of the sound or of the buffer.
             const std::size_t run = std::min(frames - i, length - c.frame_);
             for (std::size_t k = 0; k < run; ++k) {
-                out[(i + k) * 2] += s[(c.frame_ + k) * 2] * leftGain;
-                out[(i + k) * 2 + 1] += s[(c.frame_ + k) * 2 + 1] * rightGain;
+                const float* frame = s + (c.frame_ + k) * stride;
+                out[(i + k) * 2] += frame[0] * leftGain;
+                out[(i + k) * 2 + 1] += frame[right] * rightGain;
             }
             i += run;
             c.frame_ += run;
@@ -326,7 +422,7 @@ void Mixer::mix(float* out, std::size_t frames) {
     }
     retireFinishedChannels();
     for (std::size_t i = 0; i < frames * 2; ++i) {
-        out[i] = std::clamp(out[i], -1.0f, 1.0f);
+        out[i] = std::isnan(out[i]) ? 0.0f : std::clamp(out[i], -1.0f, 1.0f);
     }
 }
 

@@ -31,17 +31,26 @@ class Sound {
   public:
     // `interleavedStereo` holds left, right pairs in [-1, 1] at kSampleRate.
     Sound(std::string name, std::vector<float> interleavedStereo);
+    // Samples held elsewhere (a mapped file): `frames` frames of `channels` (1 or 2)
+    // interleaved floats at kSampleRate; `samples` keeps their storage alive.
+    Sound(std::string name, std::shared_ptr<const float> samples, std::size_t frames, int channels);
 
     const std::string& name() const { return name_; }
-    std::size_t frames() const { return samples_->size() / 2; }
+    std::size_t frames() const { return frames_; }
+    // 1 (mono: both sides play the one sample) or 2 (left, right pairs).
+    int channels() const { return channels_; }
     double lengthMs() const { return static_cast<double>(frames()) * 1000.0 / kSampleRate; }
-    const std::vector<float>& samples() const { return *samples_; }
+    std::span<const float> samples() const {
+        return {samples_.get(), frames_ * static_cast<std::size_t>(channels_)};
+    }
 
   private:
-    friend class Mixer;
+    friend class SoundChannel;
     std::string name_;
     // Shared with the channels playing it, so a channel outlives a dropped Sound safely.
-    std::shared_ptr<const std::vector<float>> samples_;
+    std::shared_ptr<const float> samples_;
+    std::size_t frames_ = 0;
+    int channels_ = 2;
 };
 
 // Decodes the bytes of a WAV file: 16-bit PCM, mono or stereo, at 44100 Hz or 22050 Hz (doubled
@@ -49,9 +58,16 @@ class Sound {
 std::shared_ptr<Sound> decodeWav(std::string name, std::span<const std::uint8_t> bytes,
                                  std::string* why = nullptr);
 
+// Maps a sound file in the mixer's own form (host/MixerSoundFile.h): nothing is decoded or
+// copied, the pages come in as the mixer reaches them. Returns nullptr, with the reason in
+// `why`, for a file that is not one.
+std::shared_ptr<Sound> mapMixerSound(std::string name, const std::filesystem::path& file,
+                                     std::string* why = nullptr);
+
 // Finds sounds by library name in a list of folders (the first folder holding the file wins).
-// The file is the name with ".wav" added, or the name itself when it already ends in ".wav".
-// Sounds load on first use and stay loaded.
+// The name's stem is the name without a ".wav" ending; in each folder the file is the stem with
+// ".f32" (the mixer's own form, mapped) or else ".wav" (decoded). Sounds load on first use and
+// stay loaded.
 class SoundLibrary {
   public:
     SoundLibrary(std::vector<std::filesystem::path> folders, DebugOutput& debug);
@@ -76,8 +92,7 @@ class SoundChannel : public EventDispatcher, public std::enable_shared_from_this
     struct Key {};  // only the mixer makes channels
 
   public:
-    SoundChannel(Key, std::shared_ptr<std::mutex> lock,
-                 std::shared_ptr<const std::vector<float>> samples, std::size_t startFrame,
+    SoundChannel(Key, std::shared_ptr<std::mutex> lock, const Sound& sound, std::size_t startFrame,
                  std::int64_t plays, double volume, double pan);
 
     // Exactly as set. Mixing uses volume clamped to 0 or more and pan to [-1, 1] (NaN as 0).
@@ -98,7 +113,9 @@ class SoundChannel : public EventDispatcher, public std::enable_shared_from_this
   private:
     friend class Mixer;
     std::shared_ptr<std::mutex> lock_;
-    std::shared_ptr<const std::vector<float>> samples_;
+    std::shared_ptr<const float> samples_;
+    std::size_t length_;  // frames
+    std::size_t stride_;  // floats per frame
     std::size_t startFrame_;
     std::size_t frame_;       // next frame to mix
     std::int64_t playsLeft_;  // including the current one
@@ -111,8 +128,9 @@ class SoundChannel : public EventDispatcher, public std::enable_shared_from_this
 // Pure arithmetic over the playing channels. Per channel and frame:
 //   left  += sampleL * volume * global * (pan > 0 ? 1 - pan : 1)
 //   right += sampleR * volume * global * (pan < 0 ? 1 + pan : 1)
-// (linear balance: the centre is full on both sides; panning fades the far side out), then
-// each output sample is clamped to [-1, 1].
+// (linear balance: the centre is full on both sides; panning fades the far side out; a mono
+// sound's one sample is both sampleL and sampleR), then each output sample is clamped to
+// [-1, 1] (NaN, which only a broken file can bring, to 0).
 class Mixer {
   public:
     // Channels that may play at once; play() returns nullptr beyond it.

@@ -6,9 +6,13 @@
 
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
+#include <mutex>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 #include "host/DebugOutput.h"
@@ -138,7 +142,197 @@ bool isTempName(const std::string& name) {
     return at != std::string::npos && at > 0;
 }
 
+// Writes `bytes` as the file: a temporary file beside it, fsync, rename over it, fsync of the
+// folder. Returns why it failed, with the previous file left as it was and no temporary file
+// left behind; nullopt once the new file is in place.
+std::optional<std::string> writeSaveFile(const fs::path& file, std::string_view bytes,
+                                         const SaveFault& fault) {
+    auto failed = [&fault](SaveStep s) { return fault && fault(s); };
+    const fs::path dir = file.parent_path();
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (!ec && failed(SaveStep::CreateFolder)) {
+        ec = std::make_error_code(std::errc::io_error);
+    }
+    if (ec) {
+        return ec.message();
+    }
+    // mkostemp picks a name no other file has, so neither an earlier run's leftover nor a
+    // reused process id can make the save fail.
+    std::string temp = file.string() + ".tmp-XXXXXX";
+    const int fd =
+        failed(SaveStep::CreateTemp) ? (errno = EIO, -1) : ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) {
+        return "cannot create a temporary file: " + errnoText(errno);
+    }
+    bool ok = true;
+    int err = 0;
+    // Runs one step unless an earlier one failed; a step a test makes fail is not run.
+    auto step = [&](SaveStep s, auto&& run) {
+        if (!ok) {
+            return;
+        }
+        if (failed(s)) {
+            ok = false;
+            err = EIO;
+        } else if (!run()) {
+            ok = false;
+            err = errno;
+        }
+    };
+    // Half the bytes, then the fault hook: a failing Write leaves a half-written file, as a
+    // full disk does.
+    const std::size_t half = bytes.size() / 2;
+    if (!writeAll(fd, bytes.substr(0, half))) {
+        ok = false;
+        err = errno;
+    } else if (failed(SaveStep::Write)) {
+        ok = false;
+        err = ENOSPC;
+    } else if (!writeAll(fd, bytes.substr(half))) {
+        ok = false;
+        err = errno;
+    }
+    // Saves were created 0644 before; mkostemp makes 0600.
+    step(SaveStep::Write, [&] { return ::fchmod(fd, 0644) == 0; });
+    step(SaveStep::Sync, [&] { return ::fsync(fd) == 0; });
+    const bool closed = ::close(fd) == 0;
+    step(SaveStep::Close, [&] { return closed; });
+    step(SaveStep::Rename, [&] { return ::rename(temp.c_str(), file.c_str()) == 0; });
+    if (!ok) {
+        ::unlink(temp.c_str());
+        return errnoText(err);
+    }
+    // Make the rename itself durable. The new file is in place, whatever the hook says.
+    (void)failed(SaveStep::SyncFolder);
+    const int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
+    }
+    return std::nullopt;
+}
+
 }  // namespace
+
+namespace detail {
+
+// One save on its way to the disk, and what came of it.
+struct SaveJob {
+    fs::path file;
+    std::string bytes;
+    SaveDone done;
+    std::optional<std::string> error;  // why it failed, set by the writer
+};
+
+// The writer thread: takes saves in the order handed over and writes them one at a time. It
+// starts with the first save, so a storage that never saves has no thread.
+class SaveWriter {
+  public:
+    SaveWriter() = default;
+    ~SaveWriter() { stop(); }
+    SaveWriter(const SaveWriter&) = delete;
+    SaveWriter& operator=(const SaveWriter&) = delete;
+
+    void submit(SaveJob job) {
+        std::unique_lock lock(mutex_);
+        if (stopped_) {
+            // The storage is gone: write on the caller's thread rather than lose the save.
+            const SaveFault fault = fault_;
+            lock.unlock();
+            job.error = writeSaveFile(job.file, job.bytes, fault);
+            lock.lock();
+            finished_.push_back(std::move(job));
+            return;
+        }
+        queue_.push_back(std::move(job));
+        if (!thread_.joinable()) {
+            thread_ = std::thread([this] { run(); });
+        }
+        wake_.notify_one();
+    }
+
+    // Returns once every save handed over is written.
+    void waitIdle() {
+        std::unique_lock lock(mutex_);
+        idle_.wait(lock, [this] { return queue_.empty() && !busy_; });
+    }
+
+    std::vector<SaveJob> takeFinished() {
+        std::lock_guard lock(mutex_);
+        return std::exchange(finished_, {});
+    }
+
+    // The caller has waited for the saves in flight.
+    void setFault(SaveFault fault) {
+        std::lock_guard lock(mutex_);
+        fault_ = std::move(fault);
+    }
+
+    // Writes what is queued and ends the thread.
+    void stop() {
+        {
+            std::lock_guard lock(mutex_);
+            stopped_ = true;
+        }
+        wake_.notify_one();
+        if (thread_.joinable()) {
+            thread_.join();
+        }
+    }
+
+  private:
+    void run() {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [this] { return !queue_.empty() || stopped_; });
+            if (queue_.empty()) {
+                return;  // stopped, and nothing left to write
+            }
+            SaveJob job = std::move(queue_.front());
+            queue_.pop_front();
+            busy_ = true;
+            const SaveFault fault = fault_;
+            lock.unlock();
+            job.error = writeSaveFile(job.file, job.bytes, fault);
+            lock.lock();
+            finished_.push_back(std::move(job));
+            busy_ = false;
+            if (queue_.empty()) {
+                idle_.notify_all();
+            }
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable idle_;
+    std::deque<SaveJob> queue_;
+    std::vector<SaveJob> finished_;
+    bool busy_ = false;
+    bool stopped_ = false;
+    SaveFault fault_;
+    std::thread thread_;
+};
+
+namespace {
+
+// On the game thread: the debug line of each failed save, then its `done` (unless there is
+// nothing left to call it on), in order.
+void deliverFinished(SaveWriter& writer, DebugOutput& debug, bool callDone = true) {
+    for (SaveJob& job : writer.takeFinished()) {
+        if (job.error) {
+            debug.line("Storage: cannot save " + job.file.string() + ": " + *job.error);
+        }
+        if (callDone && job.done) {
+            job.done(!job.error);
+        }
+    }
+}
+
+}  // namespace
+
+}  // namespace detail
 
 std::optional<Value> parseStoredObject(std::string_view bytes, std::string* why) {
     auto fail = [why](std::string reason) -> std::optional<Value> {
@@ -167,8 +361,8 @@ std::optional<Value> parseStoredObject(std::string_view bytes, std::string* why)
 }
 
 SharedObject::SharedObject(fs::path file, DebugOutput& debug,
-                           std::shared_ptr<const SaveFault> fault)
-    : file_(std::move(file)), debug_(debug), fault_(std::move(fault)) {
+                           std::shared_ptr<detail::SaveWriter> writer)
+    : file_(std::move(file)), debug_(debug), writer_(std::move(writer)) {
     load();
 }
 
@@ -230,6 +424,7 @@ bool SharedObject::keepAside(std::string_view why) {
     if (unreadable_) {
         return false;
     }
+    writer_->waitIdle();
     std::error_code ec;
     if (fs::symlink_status(file_, ec).type() == fs::file_type::not_found) {
         return true;
@@ -242,7 +437,7 @@ bool SharedObject::keepAside(std::string_view why) {
     return true;
 }
 
-bool SharedObject::flush() {
+bool SharedObject::flushLater(SaveDone done) {
     const std::string where = "Storage: cannot save " + file_.string() + ": ";
     if (unreadable_) {
         debug_.line(where + "an unreadable earlier file is in the way");
@@ -257,72 +452,24 @@ bool SharedObject::flush() {
         return false;
     }
     // Invalid UTF-8 in texts is replaced rather than failing the whole save.
-    const std::string bytes = data_.dump(-1, ' ', false, Value::error_handler_t::replace);
+    std::string bytes = data_.dump(-1, ' ', false, Value::error_handler_t::replace);
     if (bytes.size() > kMaxStoredBytes) {
         debug_.line(where + "larger than " + std::to_string(kMaxStoredBytes) + " bytes");
         return false;
     }
-
-    const fs::path dir = file_.parent_path();
-    std::error_code ec;
-    fs::create_directories(dir, ec);
-    if (!ec && failed(SaveStep::CreateFolder)) {
-        ec = std::make_error_code(std::errc::io_error);
-    }
-    if (ec) {
-        debug_.line(where + ec.message());
-        return false;
-    }
-    // mkostemp picks a name no other file has, so neither an earlier run's leftover nor a
-    // reused process id can make the save fail.
-    std::string temp = file_.string() + ".tmp-XXXXXX";
-    const int fd =
-        failed(SaveStep::CreateTemp) ? (errno = EIO, -1) : ::mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0) {
-        debug_.line(where + "cannot create a temporary file: " + errnoText(errno));
-        return false;
-    }
-    bool ok = true;
-    int err = 0;
-    // Runs one step unless an earlier one failed; a step a test makes fail is not run.
-    auto step = [&](SaveStep s, auto&& run) {
-        if (!ok) {
-            return;
-        }
-        if (failed(s)) {
-            ok = false;
-            err = EIO;
-        } else if (!run()) {
-            ok = false;
-            err = errno;
-        }
-    };
-    if (failed(SaveStep::Write)) {
-        // Half the bytes reach the disk, then the write fails, as on a full disk.
-        writeAll(fd, std::string_view(bytes).substr(0, bytes.size() / 2));
-        ok = false;
-        err = ENOSPC;
-    } else {
-        step(SaveStep::Write, [&] { return writeAll(fd, bytes); });
-    }
-    // Saves were created 0644 before; mkostemp makes 0600.
-    step(SaveStep::Write, [&] { return ::fchmod(fd, 0644) == 0; });
-    step(SaveStep::Sync, [&] { return ::fsync(fd) == 0; });
-    const bool closed = ::close(fd) == 0;
-    step(SaveStep::Close, [&] { return closed; });
-    step(SaveStep::Rename, [&] { return ::rename(temp.c_str(), file_.c_str()) == 0; });
-    if (!ok) {
-        ::unlink(temp.c_str());
-        debug_.line(where + errnoText(err));
-        return false;
-    }
-    // Make the rename itself durable.
-    const int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        ::fsync(dirFd);
-        ::close(dirFd);
-    }
+    writer_->submit(
+        {.file = file_, .bytes = std::move(bytes), .done = std::move(done), .error = std::nullopt});
     return true;
+}
+
+bool SharedObject::flush() {
+    bool written = false;
+    if (!flushLater([&written](bool ok) { written = ok; })) {
+        return false;
+    }
+    writer_->waitIdle();
+    detail::deliverFinished(*writer_, debug_);
+    return written;
 }
 
 void SharedObject::clear() {
@@ -330,6 +477,7 @@ void SharedObject::clear() {
     if (unreadable_) {
         return;  // the unreadable file is kept for recovery, never deleted here
     }
+    writer_->waitIdle();  // a save in flight must not bring the file back
     std::error_code ec;
     fs::remove(file_, ec);
     if (ec) {
@@ -338,7 +486,9 @@ void SharedObject::clear() {
 }
 
 Storage::Storage(fs::path directory, DebugOutput& debug)
-    : directory_(std::move(directory)), debug_(debug) {
+    : directory_(std::move(directory)),
+      debug_(debug),
+      writer_(std::make_shared<detail::SaveWriter>()) {
     // Temporary files of saves killed part way: the save they belonged to never happened.
     std::error_code ec;
     if (!fs::is_directory(directory_, ec)) {
@@ -370,6 +520,26 @@ Storage::Storage(fs::path directory, DebugOutput& debug)
     }
 }
 
+Storage::~Storage() {
+    writer_->stop();
+    // What would run the `done` calls may be gone already; the failures still reach the log.
+    detail::deliverFinished(*writer_, debug_, /*callDone=*/false);
+}
+
+void Storage::deliver() {
+    detail::deliverFinished(*writer_, debug_);
+}
+
+void Storage::finishWrites() {
+    writer_->waitIdle();
+    deliver();
+}
+
+void Storage::setSaveFault(SaveFault fault) {
+    writer_->waitIdle();
+    writer_->setFault(std::move(fault));
+}
+
 std::optional<Value> Storage::readStored(std::string_view name, std::string* why) const {
     if (!isSafeSegment(name)) {
         if (why != nullptr) {
@@ -377,6 +547,7 @@ std::optional<Value> Storage::readStored(std::string_view name, std::string* why
         }
         return std::nullopt;
     }
+    writer_->waitIdle();
     const InputFile in =
         readInputFile(directory_ / (std::string(name) + ".json"), kMaxStoredBytes, true);
     if (!in.ok()) {
@@ -411,7 +582,8 @@ std::shared_ptr<SharedObject> Storage::getLocal(std::string_view name, std::stri
         return it->second;
     }
     file /= std::string(name) + ".json";
-    auto object = std::make_shared<SharedObject>(std::move(file), debug_, fault_);
+    writer_->waitIdle();  // what the object reads is what was handed over before
+    auto object = std::make_shared<SharedObject>(std::move(file), debug_, writer_);
     open_.emplace(std::move(key), object);
     return object;
 }

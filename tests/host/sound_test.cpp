@@ -6,11 +6,13 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "host/DebugOutput.h"
 #include "host/Event.h"
+#include "host/MixerSoundFile.h"
 #include "host/Sound.h"
 
 namespace fs = std::filesystem;
@@ -33,12 +35,16 @@ std::vector<float> mix(host::Mixer& mixer, std::size_t frames) {
     return out;
 }
 
-std::vector<float> lefts(const std::vector<float>& out) {
+std::vector<float> lefts(std::span<const float> out) {
     std::vector<float> l;
     for (std::size_t i = 0; i < out.size(); i += 2) {
         l.push_back(out[i]);
     }
     return l;
+}
+
+std::vector<float> all(std::span<const float> samples) {
+    return {samples.begin(), samples.end()};
 }
 
 // One frame in milliseconds, plus half a frame so the offset is not at a rounding edge.
@@ -87,6 +93,31 @@ TEST(Mixer, ChannelsSumAndTheSumIsClamped) {
     mixer.play(a, 0, 0, 1.0, 0.0);
     const auto out = mix(mixer, 3);
     EXPECT_EQ(out, (std::vector<float>{0.5f, -1.0f, 1.0f, -1.0f, 0.0f, 0.0f}));
+}
+
+// A mono sound's one sample plays on both sides, panned like a stereo one; a NaN sample (only
+// a broken file has one) mixes as silence instead of reaching the device.
+TEST(Mixer, MonoPlaysOnBothSidesAndNaNIsSilence) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    auto held = std::make_shared<const std::vector<float>>(std::vector<float>{0.5f, -0.25f, nan});
+    const host::Sound mono("mono", std::shared_ptr<const float>(held, held->data()), 3, 1);
+    EXPECT_EQ(mono.channels(), 1);
+    EXPECT_EQ(mono.frames(), 3u);
+    struct Case {
+        double pan;
+        std::vector<float> expected;
+    };
+    const std::vector<Case> cases = {
+        {0.0, {0.5f, 0.5f, -0.25f, -0.25f, 0, 0}},
+        {0.5, {0.25f, 0.5f, -0.125f, -0.25f, 0, 0}},
+        {-1.0, {0.5f, 0, -0.25f, 0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "pan " << c.pan);
+        host::Mixer mixer;
+        mixer.play(mono, 0, 0, 1.0, c.pan);
+        EXPECT_EQ(mix(mixer, 3), c.expected);
+    }
 }
 
 TEST(Mixer, VolumeAndPanReadBackExactlyAsSet) {
@@ -304,11 +335,11 @@ std::vector<std::uint8_t> wav(std::uint16_t format, std::uint16_t channels, std:
 TEST(Wav, DecodesMonoStereoAndHalfRate) {
     auto mono = host::decodeWav("m", wav(1, 1, 44100, 16, {16384, -32768}, true));
     ASSERT_NE(mono, nullptr);
-    EXPECT_EQ(mono->samples(), (std::vector<float>{0.5f, 0.5f, -1.0f, -1.0f}));
+    EXPECT_EQ(all(mono->samples()), (std::vector<float>{0.5f, 0.5f, -1.0f, -1.0f}));
 
     auto st = host::decodeWav("s", wav(1, 2, 44100, 16, {16384, -16384}));
     ASSERT_NE(st, nullptr);
-    EXPECT_EQ(st->samples(), (std::vector<float>{0.5f, -0.5f}));
+    EXPECT_EQ(all(st->samples()), (std::vector<float>{0.5f, -0.5f}));
 
     auto half = host::decodeWav("h", wav(1, 1, 22050, 16, {0, 16384}));
     ASSERT_NE(half, nullptr);
@@ -316,6 +347,13 @@ TEST(Wav, DecodesMonoStereoAndHalfRate) {
     EXPECT_EQ(lefts(half->samples()), (std::vector<float>{0.0f, 0.25f, 0.5f, 0.5f}));
     EXPECT_NEAR(half->lengthMs(), 4 * 1000.0 / 44100, 1e-12);
 }
+
+// A file a reader must refuse, and a word its reason must hold.
+struct BrokenFile {
+    const char* label;
+    std::vector<std::uint8_t> bytes;
+    const char* mentions;
+};
 
 TEST(Wav, MalformedFilesAreRefusedWithAReason) {
     auto good = wav(1, 1, 44100, 16, {1, 2, 3, 4});
@@ -325,12 +363,7 @@ TEST(Wav, MalformedFilesAreRefusedWithAReason) {
     noData.resize(noData.size() - 8);  // drop the data chunk header
     auto hugeChunk = good;
     hugeChunk[40] = hugeChunk[41] = hugeChunk[42] = hugeChunk[43] = 0xFF;
-    struct Case {
-        const char* label;
-        std::vector<std::uint8_t> bytes;
-        const char* mentions;
-    };
-    const std::vector<Case> cases = {
+    const std::vector<BrokenFile> cases = {
         {"empty", {}, "RIFF"},
         {"text", {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd', '!'}, "RIFF"},
         {"truncated data", truncated, "past the end"},
@@ -395,6 +428,77 @@ TEST_F(SoundLibraryTest, FindsByNameAcrossFoldersAndSkipsMissingSilently) {
     EXPECT_NE(lines[0].find("broken.wav"), std::string::npos) << lines[0];
 }
 
+// A file in the mixer's own form: its header, then the floats.
+std::vector<std::uint8_t> mixerFile(std::uint16_t channels, std::uint32_t rate,
+                                    const std::vector<float>& samples, std::uint32_t frames) {
+    const auto header =
+        host::mixfile::encodeHeader({.channels = channels, .rate = rate, .frames = frames});
+    std::vector<std::uint8_t> b(header.begin(), header.end());
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(samples.data());
+    b.insert(b.end(), bytes, bytes + samples.size() * sizeof(float));
+    return b;
+}
+
+std::vector<std::uint8_t> mixerFile(std::uint16_t channels, const std::vector<float>& samples) {
+    return mixerFile(channels, host::kSampleRate, samples,
+                     static_cast<std::uint32_t>(samples.size() / channels));
+}
+
+TEST_F(SoundLibraryTest, MixerFilesAreMappedAndWinOverAWavBesideThem) {
+    write(root / "generated" / "buttonclick.f32", mixerFile(1, {0.25f, -0.5f, 1.0f}));
+    write(root / "generated" / "buttonclick.wav", wav(1, 1, 44100, 16, {100}));
+    write(root / "generated" / "title_music.f32", mixerFile(2, {0.5f, -0.5f}));
+    write(root / "assets" / "title_music.wav", wav(1, 2, 44100, 16, {16384, 0, 0, 16384}));
+    write(root / "generated" / "silence.f32", mixerFile(1, {}));
+    std::shared_ptr<host::SoundChannel> playing;
+    {
+        host::SoundSystem sound({root / "assets", root / "generated"}, debug);
+        auto click = sound.find("buttonclick.wav");
+        ASSERT_NE(click, nullptr);
+        EXPECT_EQ(click->name(), "buttonclick.wav");
+        EXPECT_EQ(click->channels(), 1);
+        EXPECT_EQ(all(click->samples()), (std::vector<float>{0.25f, -0.5f, 1.0f}));
+        auto music = sound.find("title_music");
+        ASSERT_NE(music, nullptr);
+        EXPECT_EQ(music->frames(), 2u) << "the first folder wins, whatever the form";
+        EXPECT_EQ(music->channels(), 2);
+        auto silence = sound.find("silence");
+        ASSERT_NE(silence, nullptr);
+        EXPECT_EQ(silence->frames(), 0u);
+        playing = sound.mixer().play(*click, 0, 0, 1.0, 0.0);
+    }
+    // The sound system is gone; the mapping lives as long as the channel that reads it.
+    EXPECT_TRUE(lines.empty()) << lines.front();
+    EXPECT_TRUE(playing->playing());
+}
+
+TEST_F(SoundLibraryTest, BrokenMixerFilesAreRefusedWithAReason) {
+    auto good = mixerFile(1, {0.1f, 0.2f});
+    auto truncated = good;
+    truncated.pop_back();
+    auto badMagic = good;
+    badMagic[0] = 'W';
+    const std::vector<BrokenFile> cases = {
+        {"empty", {}, "too short"},
+        {"not a sound", badMagic, "not a mixer sound"},
+        {"truncated", truncated, "size does not match"},
+        {"more frames than bytes", mixerFile(1, 44100, {0.1f}, 1000000), "size does not match"},
+        {"three channels", mixerFile(3, 44100, {0.1f, 0.2f, 0.3f}, 1), "3 channels"},
+        {"no channels", mixerFile(0, 44100, {}, 0), "0 channels"},
+        {"22050 Hz", mixerFile(1, 22050, {0.1f}, 1), "22050 Hz"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        write(root / "generated" / "broken.f32", c.bytes);
+        lines.clear();
+        host::SoundLibrary library({root / "generated"}, debug);
+        EXPECT_EQ(library.find("broken.wav"), nullptr);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find("broken.f32"), std::string::npos) << lines[0];
+        EXPECT_NE(lines[0].find(c.mentions), std::string::npos) << lines[0];
+    }
+}
+
 TEST_F(SoundLibraryTest, SystemDeliversCompletionAsGameTimePasses) {
     host::SoundSystem sound({root}, debug);
     sound.library().add(std::make_shared<host::Sound>("blip", std::vector<float>(2000 * 2, 0.1f)));
@@ -430,13 +534,14 @@ TEST(SoundKit, EveryGeneratedSoundLoads) {
     host::SoundLibrary library(host::SoundLibrary::defaultFolders(), debug);
     int count = 0;
     for (const auto& entry : fs::directory_iterator(folder)) {
-        if (entry.path().extension() == ".wav") {
-            EXPECT_NE(library.find(entry.path().filename().string()), nullptr) << entry.path();
+        if (entry.path().extension() == host::mixfile::kExtension) {
+            EXPECT_NE(library.find(entry.path().stem().string()), nullptr) << entry.path();
             ++count;
         }
     }
     EXPECT_GT(count, 0);
     EXPECT_NE(library.find("title_music"), nullptr);
+    EXPECT_NE(library.find("buttonclick.wav"), nullptr);
     EXPECT_TRUE(lines.empty()) << lines.front();
 }
 

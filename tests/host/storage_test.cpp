@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "host/DebugOutput.h"
@@ -287,6 +289,128 @@ TEST_F(StorageTest, AFaultAtEachStepOfASaveKeepsTheOldFile) {
         storage.setSaveFault({});
         EXPECT_TRUE(so->flush());
         EXPECT_EQ(reopen().getLocal("slot")->data()["coins"], 99);
+    }
+}
+
+// Saves handed to the writer: the frame has its answer at once and the disk later. They land
+// in the order handed over, a failed one keeps the last good file, and whatever reads the disk
+// waits for the writes in flight.
+TEST_F(StorageTest, SavesHandedToTheWriterLandInOrderAndAreWaitedFor) {
+    using host::SaveStep;
+    host::Storage storage(dir, debug);
+    std::atomic<bool> release = false;
+    int renames = 0;  // counted on the writer thread only
+    storage.setSaveFault([&](SaveStep s) {
+        while (s == SaveStep::Sync && !release) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return s == SaveStep::Rename && ++renames == 2;
+    });
+    auto a = storage.getLocal("a");
+    auto b = storage.getLocal("b", "/more");
+    std::vector<std::string> done;
+    auto note = [&done](std::string what) {
+        return [&done, what](bool ok) { done.push_back(what + (ok ? " written" : " failed")); };
+    };
+    a->data()["coins"] = 1;
+    ASSERT_TRUE(a->flushLater(note("a1")));
+    a->data()["coins"] = 2;
+    ASSERT_TRUE(a->flushLater(note("a2")));
+    b->data()["coins"] = 3;
+    ASSERT_TRUE(b->flushLater(note("b")));
+    storage.deliver();
+    EXPECT_TRUE(done.empty()) << "the writer is still in its first sync";
+    EXPECT_FALSE(fs::exists(dir / "a.json"));
+
+    release = true;
+    std::string why;
+    const auto onDisk = storage.readStored("a", &why);
+    ASSERT_TRUE(onDisk) << why;
+    EXPECT_EQ((*onDisk)["coins"], 1) << "the second save of a failed: the first is kept";
+    EXPECT_TRUE(done.empty()) << "done runs only where the game thread delivers";
+    lines.clear();
+    storage.deliver();
+    EXPECT_EQ(done, (std::vector<std::string>{"a1 written", "a2 failed", "b written"}));
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("cannot save " + (dir / "a.json").string()), std::string::npos)
+        << lines[0];
+    EXPECT_EQ(reopen().getLocal("b", "/more")->data()["coins"], 3);
+
+    // Clearing waits too: a save in flight does not bring the file back afterwards.
+    a->data()["coins"] = 4;
+    ASSERT_TRUE(a->flushLater());
+    a->clear();
+    EXPECT_FALSE(storage.readStored("a", &why));
+    EXPECT_EQ(why, "no such file");
+}
+
+// Quitting with a save in flight loses nothing: the storage waits for it, and its `done`, with
+// nothing left to tell, is dropped.
+TEST_F(StorageTest, AStorageGoingAwayWaitsForTheSaveInFlight) {
+    bool told = false;
+    {
+        host::Storage storage(dir, debug);
+        storage.setSaveFault([](host::SaveStep s) {
+            if (s == host::SaveStep::Sync) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+            return false;
+        });
+        auto so = storage.getLocal("slot");
+        so->data()["coins"] = 7;
+        ASSERT_TRUE(so->flushLater([&told](bool) { told = true; }));
+    }
+    EXPECT_FALSE(told);
+    EXPECT_EQ(reopen().getLocal("slot")->data()["coins"], 7);
+}
+
+// A save killed at any step (the process ends there, as on a crash or a power cut) leaves for
+// the next run the old file whole, or the whole new one once it has been renamed into place,
+// and the next save works.
+TEST_F(StorageTest, ASaveKilledAtAnyStepLeavesTheOldFileOrTheWholeNewOne) {
+    using host::SaveStep;
+    struct Case {
+        SaveStep killedAt;
+        bool newFile;
+    };
+    const std::vector<Case> cases = {
+        {SaveStep::CreateFolder, false}, {SaveStep::CreateTemp, false}, {SaveStep::Write, false},
+        {SaveStep::Sync, false},         {SaveStep::Close, false},      {SaveStep::Rename, false},
+        {SaveStep::SyncFolder, true},
+    };
+    const host::Value before = {{"coins", 10}, {"name", std::string(5000, 'a')}};
+    const host::Value after = {{"coins", 99}, {"name", std::string(9000, 'b')}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.killedAt));
+        fs::remove_all(dir);
+        {
+            host::Storage storage(dir, debug);
+            auto so = storage.getLocal("slot", "/career");
+            so->data() = before;
+            ASSERT_TRUE(so->flush());
+        }
+        EXPECT_EXIT(
+            {
+                host::Storage storage(dir, debug);
+                storage.setSaveFault([&c](SaveStep s) {
+                    if (s == c.killedAt) {
+                        std::_Exit(3);
+                    }
+                    return false;
+                });
+                auto so = storage.getLocal("slot", "/career");
+                so->data() = after;
+                so->flushLater();
+                storage.finishWrites();
+                std::_Exit(0);
+            },
+            ::testing::ExitedWithCode(3), "");
+        host::Storage next(dir, debug);
+        auto so = next.getLocal("slot", "/career");
+        EXPECT_EQ(so->data(), c.newFile ? after : before);
+        so->data()["coins"] = 5;
+        EXPECT_TRUE(so->flush());
+        EXPECT_EQ(reopen().getLocal("slot", "/career")->data()["coins"], 5);
     }
 }
 

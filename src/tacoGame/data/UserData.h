@@ -15,6 +15,10 @@
 #include "tacoGame/data/SaveRecord.h"
 #include "tacoGame/data/Workers.h"
 
+namespace host {
+class SharedObject;
+}
+
 namespace tacoGame {
 
 class GameModule;
@@ -235,6 +239,9 @@ class UserData {
     // Per-customer records are written for roster numbers only.
     bool isCustomerNumber(int n) const;
     int todayAverage(double sum) const;
+    // Hands the slot's record to the save writer, off the frame; if it does not reach the disk
+    // the log gets `error` and the player `notice`, once the writer says so.
+    void flushSlot(host::SharedObject* storage, std::string error, std::string notice);
 
     GameModule& gameObj;
 };

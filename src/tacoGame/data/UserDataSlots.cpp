@@ -81,10 +81,7 @@ void UserData::loadData(int slot) {
             false;
         setupDefaultCustomerData();
         setupDefaultToppingData();
-        if (!storage || !storage->flush()) {
-            Tracer::error("Error Saving Data to Slot.");
-            SaveNotice::show(gameObj, SaveNotice::slotNotCreated);
-        }
+        flushSlot(storage.get(), "Error Saving Data to Slot.", SaveNotice::slotNotCreated);
     }
     if (gameObj.challengeManager) {
         gameObj.challengeManager->populateMedalProgress(medalProgress);
@@ -116,10 +113,7 @@ void UserData::createNewSlot(int slot, std::string name, std::string worker) {
     if (storage) {
         save::write(*this, save::Records::Creation, storage->data());
     }
-    if (!storage || !storage->flush()) {
-        Tracer::error("Error saving new slot.");
-        SaveNotice::show(gameObj, SaveNotice::slotNotCreated);
-    }
+    flushSlot(storage.get(), "Error saving new slot.", SaveNotice::slotNotCreated);
     clearScoresForToday();
 }
 
@@ -128,9 +122,21 @@ void UserData::saveData() {
     if (storage) {
         save::write(*this, save::Records::LaterSaves, storage->data());
     }
-    if (!storage || !storage->flush()) {
-        Tracer::error("Error Saving Data.");
-        SaveNotice::show(gameObj, SaveNotice::saveFailed);
+    flushSlot(storage.get(), "Error Saving Data.", SaveNotice::saveFailed);
+}
+
+void UserData::flushSlot(host::SharedObject* storage, std::string error, std::string notice) {
+    auto tell = [game = gameObj.weak_from_this(), error = std::move(error),
+                 notice = std::move(notice)](bool written) {
+        // The game may have closed while the write was in flight: then nobody is told.
+        const auto alive = game.lock();
+        if (!written && alive) {
+            Tracer::error(error);
+            SaveNotice::show(static_cast<GameModule&>(*alive), notice);
+        }
+    };
+    if (!storage || !storage->flushLater(tell)) {
+        tell(false);
     }
 }
 

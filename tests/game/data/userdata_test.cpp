@@ -63,7 +63,8 @@ TEST_F(SaveSlotTest, NewSlotWritesTheCreationRecord) {
     EXPECT_EQ(record["toppingsrevealed"], Value(items));
     EXPECT_EQ(user().getToppingToReveal(), "none");
 
-    // The file on disk holds the same record.
+    // The file on disk holds the same record, once the save in flight is written.
+    runtime->storage().finishWrites();
     auto reopened = std::make_unique<host::Runtime>(
         host::RuntimeConfig{.saveDirectory = saveDir, .seed = 1, .params = {}, .debug = {}});
     EXPECT_EQ(reopened->storage().getLocal("zanbostaqueria_2", "/")->data(), record);
@@ -464,6 +465,7 @@ TEST_F(SaveSlotTest, AFaultAtEachSaveStepTellsThePlayerAndKeepsTheOldSave) {
     user().createNewSlot(1, "Tess");
     user().totalScore = 100;
     user().saveData();
+    runtime->storage().finishWrites();
     const auto file = saveDir / "zanbostaqueria_1.json";
     for (const SaveStep failing : {SaveStep::CreateFolder, SaveStep::CreateTemp, SaveStep::Write,
                                    SaveStep::Sync, SaveStep::Close, SaveStep::Rename}) {
@@ -473,6 +475,8 @@ TEST_F(SaveSlotTest, AFaultAtEachSaveStepTellsThePlayerAndKeepsTheOldSave) {
         user().totalScore += 50;
         lines.clear();
         ASSERT_NO_THROW(user().saveData());
+        EXPECT_EQ(noticeShown(*game), "") << "the player hears of it once the writer has failed";
+        runtime->storage().finishWrites();
         EXPECT_EQ(fileBytes(file), before);
         EXPECT_EQ(noticeShown(*game), SaveNotice::saveFailed);
         EXPECT_TRUE(logged("Error Saving Data."));
@@ -482,11 +486,13 @@ TEST_F(SaveSlotTest, AFaultAtEachSaveStepTellsThePlayerAndKeepsTheOldSave) {
         runtime->storage().setSaveFault({});
         game->findAs<host::Sprite>("saveNotice")->setVisible(false);
         user().saveData();
+        runtime->storage().finishWrites();
         EXPECT_EQ(noticeShown(*game), "");
     }
     // A slot that cannot be created says so.
     runtime->storage().setSaveFault([](SaveStep s) { return s == SaveStep::CreateTemp; });
     user().createNewSlot(2, "Ana");
+    runtime->storage().finishWrites();
     EXPECT_EQ(noticeShown(*game), SaveNotice::slotNotCreated);
     EXPECT_FALSE(std::filesystem::exists(saveDir / "zanbostaqueria_2.json"));
 }
@@ -515,6 +521,7 @@ TEST_F(SaveSlotTest, ASlotThatCannotBeReadIsNeverWrittenOver) {
 
 TEST_F(SaveSlotTest, FailedWritesAreLogged) {
     user().createNewSlot(1, "Tess");
+    runtime->storage().finishWrites();  // the slot's first save is on disk before it goes
     // Make the slot's file impossible to write: a directory stands where its temporary goes.
     std::filesystem::remove_all(saveDir);
     std::ofstream(saveDir) << "not a directory";
@@ -522,6 +529,7 @@ TEST_F(SaveSlotTest, FailedWritesAreLogged) {
     user().saveData();
     user().createNewSlot(2, "Tess");
     user().loadData(3);
+    runtime->storage().finishWrites();
     EXPECT_TRUE(logged("Error Saving Data."));
     EXPECT_TRUE(logged("Error saving new slot."));
     EXPECT_TRUE(logged("Error Saving Data to Slot."));

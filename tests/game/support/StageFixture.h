@@ -47,6 +47,7 @@ class StageFixture : public ::testing::Test {
             stage->removeChildren();
             game.reset();
         }
+        runtime->storage().finishWrites();  // a save in flight would write into the removed folder
         std::filesystem::remove_all(saves);
     }
 
