@@ -137,10 +137,11 @@ TEST(CommandLine, HelpListsEveryOption) {
                                                               .windowTitle = "Taqueria",
                                                               .description = "A game.",
                                                               .saveDirVariable = "SAVES",
-                                                              .saveFolder = "game"});
-    for (const char* option :
-         {"--headless", "--frames", "--script", "--screenshot", "--seed", "--save-dir",
-          "--reset-saves", "--param", "--tracelevel", "--traceall", "--trace-file", "--help"}) {
+                                                              .saveFolder = "game",
+                                                              .dataFolders = {}});
+    for (const char* option : {"--headless", "--frames", "--script", "--screenshot", "--seed",
+                               "--save-dir", "--data-dir", "--reset-saves", "--param",
+                               "--tracelevel", "--traceall", "--trace-file", "--help"}) {
         EXPECT_NE(help.find(option), std::string::npos) << option;
     }
 }

@@ -133,8 +133,15 @@ void UserData::saveData() {
 }
 
 bool UserData::isSlotUnreadable(int slot) {
+    return slotUnreadableReason(slot).has_value();
+}
+
+std::optional<std::string> UserData::slotUnreadableReason(int slot) {
     auto storage = gameObj.runtime().storage().getLocal(slotName(slot), saveSlotPath);
-    return storage && storage->unreadable();
+    if (!storage || !storage->unreadable()) {
+        return std::nullopt;
+    }
+    return storage->unreadableReason();
 }
 
 void UserData::eraseSlot(int slot) {
