@@ -24,7 +24,7 @@ class Sounds : public gametest::StageFixture {
         sm = game->soundManager.get();
     }
 
-    double vol(const char* track) const { return sm->getSoundTrack(track).volume; }
+    double vol(Music track) const { return sm->getSoundTrack(track).volume; }
 
     // Runs fade steps until the fade ends; returns how many it took (0: none ran).
     int stepsToFinish(int limit = 50) {
@@ -40,121 +40,121 @@ class Sounds : public gametest::StageFixture {
 };
 
 TEST_F(Sounds, AllFiveLoopsPlaySilentFromTheStart) {
-    for (const char* track : {"order", "grill", "build", "title", "other"}) {
+    for (Music track :
+         {Music::OrderScreen, Music::GrillScreen, Music::BuildScreen, Music::Title, Music::Other}) {
         const auto& t = sm->getSoundTrack(track);
         ASSERT_NE(t.channel, nullptr) << track;
         EXPECT_EQ(t.channel->volume(), 0.0) << track;
     }
-    EXPECT_EQ(&sm->getSoundTrack("none"), &sm->track_none);
-    EXPECT_EQ(&sm->getSoundTrack("anything else"), &sm->track_none);
+    EXPECT_EQ(&sm->getSoundTrack(Music::None), &sm->track_none);
     EXPECT_EQ(sm->playingWhichTrack, Music::None);
     EXPECT_FALSE(sm->fading());
 }
 
 TEST_F(Sounds, TitleFadesInFromSilenceOnTheEleventhStep) {
-    sm->switchMusic("title");
+    sm->switchMusic(Music::Title);
     for (int step = 1; step <= 10; ++step) {
         sm->fadeMusic();
-        EXPECT_LT(vol("title"), 1.0) << step;
+        EXPECT_LT(vol(Music::Title), 1.0) << step;
         EXPECT_TRUE(sm->fading());
     }
     sm->fadeMusic();
-    EXPECT_EQ(vol("title"), 1.0);
-    EXPECT_EQ(sm->getSoundTrack("title").channel->volume(), 1.0);
+    EXPECT_EQ(vol(Music::Title), 1.0);
+    EXPECT_EQ(sm->getSoundTrack(Music::Title).channel->volume(), 1.0);
     EXPECT_FALSE(sm->fading());
     EXPECT_EQ(sm->playingWhichTrack, Music::Title);
     EXPECT_EQ(sm->fadingWhichTrack, Music::None);
 }
 
 TEST_F(Sounds, FadeOutLowersTheTrackUntilTheSilentChannelIsFull) {
-    sm->switchMusic("order");
+    sm->switchMusic(Music::OrderScreen);
     stepsToFinish();
-    sm->switchMusic("none");
+    sm->switchMusic(Music::None);
     for (int step = 1; step <= 10; ++step) {
-        const double before = vol("order");
+        const double before = vol(Music::OrderScreen);
         sm->fadeMusic();
-        EXPECT_NEAR(vol("order"), before - 0.1, 1e-12) << step;
+        EXPECT_NEAR(vol(Music::OrderScreen), before - 0.1, 1e-12) << step;
     }
     sm->fadeMusic();
-    EXPECT_EQ(vol("order"), 0.0);
-    EXPECT_EQ(vol("none"), 1.0);
+    EXPECT_EQ(vol(Music::OrderScreen), 0.0);
+    EXPECT_EQ(vol(Music::None), 1.0);
     EXPECT_FALSE(sm->fading());
     EXPECT_EQ(sm->playingWhichTrack, Music::None);
 }
 
 TEST_F(Sounds, ARequestDuringAFadeSnapsItAndFadesOn) {
-    sm->switchMusic("order");
+    sm->switchMusic(Music::OrderScreen);
     stepsToFinish();
-    sm->switchMusic("build");
+    sm->switchMusic(Music::BuildScreen);
     sm->fadeMusic();
     sm->fadeMusic();
-    sm->switchMusic("build");  // the running fade's own target: nothing
-    EXPECT_NEAR(vol("build"), 0.2, 1e-12);
-    sm->switchMusic("grill");
-    EXPECT_EQ(vol("build"), 1.0);
-    EXPECT_EQ(vol("order"), 0.0);
+    sm->switchMusic(Music::BuildScreen);  // the running fade's own target: nothing
+    EXPECT_NEAR(vol(Music::BuildScreen), 0.2, 1e-12);
+    sm->switchMusic(Music::GrillScreen);
+    EXPECT_EQ(vol(Music::BuildScreen), 1.0);
+    EXPECT_EQ(vol(Music::OrderScreen), 0.0);
     EXPECT_EQ(sm->playingWhichTrack, Music::BuildScreen);
     EXPECT_EQ(sm->fadingWhichTrack, Music::GrillScreen);
     EXPECT_EQ(stepsToFinish(), 11);
-    EXPECT_EQ(vol("grill"), 1.0);
-    EXPECT_EQ(vol("build"), 0.0);
+    EXPECT_EQ(vol(Music::GrillScreen), 1.0);
+    EXPECT_EQ(vol(Music::BuildScreen), 0.0);
 }
 
 TEST_F(Sounds, PauseAndResumeAtTheGrillLeavesTheSilentChannelPartRaised) {
-    sm->switchMusic("grill");
+    sm->switchMusic(Music::GrillScreen);
     stepsToFinish();
-    sm->switchMusic("none");  // the pause menu opens
+    sm->switchMusic(Music::None);  // the pause menu opens
     for (int i = 0; i < 4; ++i) {
         sm->fadeMusic();
     }
-    EXPECT_NEAR(vol("grill"), 0.6, 1e-12);
-    sm->switchMusic("grill");  // closed again: the same timer turns back
+    EXPECT_NEAR(vol(Music::GrillScreen), 0.6, 1e-12);
+    sm->switchMusic(Music::GrillScreen);  // closed again: the same timer turns back
     EXPECT_TRUE(sm->fading());
-    double last = vol("grill");
+    double last = vol(Music::GrillScreen);
     while (sm->fading()) {
         sm->fadeMusic();
-        EXPECT_GE(vol("grill"), last);  // rises back, no jump down
-        last = vol("grill");
+        EXPECT_GE(vol(Music::GrillScreen), last);  // rises back, no jump down
+        last = vol(Music::GrillScreen);
     }
-    EXPECT_EQ(vol("grill"), 1.0);
-    EXPECT_NEAR(vol("none"), 0.4, 1e-12);
-    sm->switchMusic("none");
+    EXPECT_EQ(vol(Music::GrillScreen), 1.0);
+    EXPECT_NEAR(vol(Music::None), 0.4, 1e-12);
+    sm->switchMusic(Music::None);
     EXPECT_EQ(stepsToFinish(), 7);  // six additions to 0.4 fall just short of 1
 }
 
 TEST_F(Sounds, RequestingThePlayingTrackEndsAfterOneStep) {
-    sm->switchMusic("order");
+    sm->switchMusic(Music::OrderScreen);
     stepsToFinish();
-    sm->switchMusic("order");
+    sm->switchMusic(Music::OrderScreen);
     EXPECT_EQ(stepsToFinish(), 1);
-    EXPECT_EQ(vol("order"), 1.0);
-    sm->switchMusic("none");
+    EXPECT_EQ(vol(Music::OrderScreen), 1.0);
+    sm->switchMusic(Music::None);
     stepsToFinish();
-    sm->switchMusic("none");  // "none" while "none" plays: nothing starts
+    sm->switchMusic(Music::None);  // "none" while "none" plays: nothing starts
     EXPECT_FALSE(sm->fading());
 }
 
 TEST_F(Sounds, TheTimerStepsEveryHundredMilliseconds) {
-    sm->switchMusic("title");
+    sm->switchMusic(Music::Title);
     // 1.1 s of frames at 30 per second, and a little more for the clock's first tick.
     ticks(36);
-    EXPECT_EQ(vol("title"), 1.0);
+    EXPECT_EQ(vol(Music::Title), 1.0);
     EXPECT_FALSE(sm->fading());
 }
 
 TEST_F(Sounds, MutedSwitchesAreInstantAndUnmutingPlaysTheNewTrack) {
-    sm->switchMusic("order");
+    sm->switchMusic(Music::OrderScreen);
     stepsToFinish();
     sm->muteSound();
     EXPECT_EQ(runtime->sound().globalVolume(), 0.0);
-    sm->switchMusic("grill");
+    sm->switchMusic(Music::GrillScreen);
     EXPECT_FALSE(sm->fading());
-    EXPECT_EQ(vol("order"), 0.0);
-    EXPECT_EQ(vol("grill"), 1.0);
+    EXPECT_EQ(vol(Music::OrderScreen), 0.0);
+    EXPECT_EQ(vol(Music::GrillScreen), 1.0);
     sm->unmuteSound();
     EXPECT_EQ(runtime->sound().globalVolume(), 1.0);
-    EXPECT_EQ(vol("grill"), 1.0);
-    EXPECT_EQ(vol("order"), 0.0);
+    EXPECT_EQ(vol(Music::GrillScreen), 1.0);
+    EXPECT_EQ(vol(Music::OrderScreen), 0.0);
 }
 
 TEST_F(Sounds, MuteEventsReachTheMenuLibraryAndBack) {

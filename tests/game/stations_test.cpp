@@ -52,6 +52,12 @@ TEST(StationTable, EveryStationByTextAndByIdBothWays) {
     }
 }
 
+TEST(StationTable, EveryTabHasItsOwnClickHandler) {
+    for (const StationRow& row : tacoGame::stationTable()) {
+        EXPECT_EQ(row.tab.empty(), row.tabClick == nullptr) << row.name;
+    }
+}
+
 TEST(StationTable, TrainingTabsAreAllowedOnlyAtTheirStepsAndTheirArrivalsFinishThem) {
     struct Case {
         StationId station;

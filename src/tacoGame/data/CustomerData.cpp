@@ -7,6 +7,7 @@
 #include "quendral/api/utils/Tracer.h"
 #include "tacoGame/core/GameModule.h"
 #include "tacoGame/data/UserData.h"
+#include "tacoGame/data/Workers.h"
 #include "tacoGame/data/customers/Customers.h"
 #include "tacoGame/managers/MeatManager.h"
 
@@ -46,8 +47,11 @@ const CustomerDataFile& CustomerData::record(int n) const {
 }
 
 std::string CustomerData::otherWorkerName() const {
-    const std::string worker = gameObj.userData ? gameObj.userData->whichCharacter : "pelton";
-    return worker == "pelton" || worker == "corvin" ? "Wynna" : "Corvin";
+    const std::string_view worker =
+        gameObj.userData ? std::string_view(gameObj.userData->whichCharacter) : firstWorker;
+    // "corvin", the first worker's name, counts as the first worker's id.
+    const bool first = worker == workerRows[0].id || worker == "corvin";
+    return std::string(workerRows[first ? 1 : 0].name);
 }
 
 std::string CustomerData::getCustomerName(int n) const {

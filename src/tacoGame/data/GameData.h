@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "tacoGame/data/Catalogue.h"
 #include "tacoGame/data/Upgrade.h"
 
 namespace tacoGame {
@@ -25,10 +26,40 @@ class GameData {
     // Position of a hat in hatNames, or none.
     static std::optional<std::size_t> hatPosition(std::string_view hat);
 
-    static constexpr std::array<std::string_view, 6> hatNames = {"visor",   "tacohat", "sombrero",
-                                                                 "chefhat", "viking",  "crown"};
-    static constexpr std::array<int, 6> hatShopIDs = {0, 32, 33, 34, 35, 36};
-    static constexpr std::array<int, 6> hatWaitOffsets = {0, 2, 3, 4, 5, 6};
+    // The six hats, in the chooser's order. A hat's name is its shop tag (the visor, everyone's,
+    // has none) and the middle of its art names.
+    struct Hat {
+        std::string_view name;
+        int waitOffset;  // seconds added to both ideal waits while worn
+    };
+    static constexpr std::array<Hat, 6> hats = {{{"visor", 0},
+                                                 {"tacohat", 2},
+                                                 {"sombrero", 3},
+                                                 {"chefhat", 4},
+                                                 {"viking", 5},
+                                                 {"crown", 6}}};
+    // Views of `hats`: the names, the shop item numbers (0 for the visor) and the offsets.
+    static constexpr std::array<std::string_view, 6> hatNames = [] {
+        std::array<std::string_view, 6> out{};
+        for (std::size_t i = 0; i < hats.size(); ++i) {
+            out[i] = hats[i].name;
+        }
+        return out;
+    }();
+    static constexpr std::array<int, 6> hatShopIDs = [] {
+        std::array<int, 6> out{};
+        for (std::size_t i = 0; i < hats.size(); ++i) {
+            out[i] = catalogueNumber(hats[i].name);
+        }
+        return out;
+    }();
+    static constexpr std::array<int, 6> hatWaitOffsets = [] {
+        std::array<int, 6> out{};
+        for (std::size_t i = 0; i < hats.size(); ++i) {
+            out[i] = hats[i].waitOffset;
+        }
+        return out;
+    }();
 
     const std::vector<Upgrade> shopItems;
 

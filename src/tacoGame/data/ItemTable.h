@@ -40,6 +40,44 @@ inline constexpr std::array<Item, 24> kItems = {{
     {.id = "special", .shownName = "Loco Sauce"},
 }};
 
+// The four meats, in the grill's order, with what the kitchen needs of each.
+struct Meat {
+    std::string_view id;
+    std::string_view alarm;   // the tag of its meat-alarm upgrade
+    std::string_view letter;  // the build station's label of its taco
+    double shelfX;            // where its pan waits on the grill's shelf
+};
+
+inline constexpr std::array<Meat, 4> kMeats = {{
+    {.id = "beef", .alarm = "beefalarm", .letter = "B", .shelfX = 137},
+    {.id = "chicken", .alarm = "chickenalarm", .letter = "C", .shelfX = 254},
+    {.id = "pork", .alarm = "porkalarm", .letter = "P", .shelfX = 371},
+    {.id = "steak", .alarm = "steakalarm", .letter = "S", .shelfX = 20},
+}};
+
+// The three shells, in the grill's order, with the serving station's sign of each.
+struct Shell {
+    std::string_view id;
+    std::string_view sign;
+};
+
+inline constexpr std::array<Shell, 3> kShells = {{
+    {.id = "hard", .sign = "hardsign"},
+    {.id = "pita", .sign = "pitasign"},
+    {.id = "soft", .sign = "softsign"},
+}};
+
+// The row of a meat or shell id, or null.
+template <class Row, std::size_t N>
+constexpr const Row* findRow(const std::array<Row, N>& rows, std::string_view id) {
+    for (const Row& row : rows) {
+        if (row.id == id) {
+            return &row;
+        }
+    }
+    return nullptr;
+}
+
 // One column of the table, in item-number order.
 template <std::string_view Item::*Column>
 constexpr std::array<std::string_view, kItems.size()> itemColumn() {

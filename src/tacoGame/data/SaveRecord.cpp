@@ -8,6 +8,7 @@
 #include "tacoGame/core/GameModule.h"
 #include "tacoGame/data/UserData.h"
 #include "tacoGame/data/UserDataEntries.h"
+#include "tacoGame/data/Workers.h"
 #include "tacoGame/managers/ChallengeManager.h"
 
 namespace tacoGame::save {
@@ -267,8 +268,7 @@ void read(UserData& user, const host::Value& stored) {
                 break;
             }
             case AtLoad::Worker:
-                user.whichCharacter =
-                    readText(stored, key).value_or("pelton") == "nolla" ? "nolla" : "pelton";
+                user.whichCharacter = std::string(workerRow(readText(stored, key).value_or("")).id);
                 break;
             case AtLoad::ShopList:
                 user.bonusUpgrades =

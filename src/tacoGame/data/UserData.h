@@ -13,6 +13,7 @@
 #include "host/Value.h"
 #include "tacoGame/data/ItemTable.h"
 #include "tacoGame/data/SaveRecord.h"
+#include "tacoGame/data/Workers.h"
 
 namespace tacoGame {
 
@@ -51,7 +52,7 @@ class UserData {
 
     // --- Save slots -------------------------------------------------------------------------
     void loadData(int slot);
-    void createNewSlot(int slot, std::string name, std::string worker = "pelton");
+    void createNewSlot(int slot, std::string name, std::string worker = std::string(firstWorker));
     void saveData();
     void eraseSlot(int slot);
     std::optional<SlotLabels> loadLabelsForSlot(int slot);
@@ -189,7 +190,7 @@ class UserData {
 
     // --- Fields -----------------------------------------------------------------------------
     std::string myName = "Anonymous";
-    std::string whichCharacter = "pelton";
+    std::string whichCharacter = std::string(firstWorker);
     std::string wearingHat = "visor";
     int myRank = 1;
     std::int64_t lastRankLimit = 0;

@@ -10,6 +10,7 @@
 #include "tacoGame/data/CustomerData.h"
 #include "tacoGame/data/GameData.h"
 #include "tacoGame/data/UserDataEntries.h"
+#include "tacoGame/data/Workers.h"
 #include "tacoGame/managers/ChallengeManager.h"
 #include "tacoGame/utils/SaveNotice.h"
 
@@ -75,7 +76,7 @@ void UserData::loadData(int slot) {
     } else {
         Tracer::debug("No Existing Slot, Create New");
         // Nothing of the slot that was open before may carry over into this one.
-        resetCareer("Anonymous", "pelton");
+        resetCareer("Anonymous", std::string(firstWorker));
         hasTrainedChicken = hasTrainedCut = hasTrainedCloser = hasTrainedCritic = hasTrainedRibbon =
             false;
         setupDefaultCustomerData();
@@ -96,7 +97,8 @@ void UserData::createNewSlot(int slot, std::string name, std::string worker) {
         gameObj.challengeManager->resetAllTallies();
     }
     if (name.empty() || name == " " || name == "  ") {
-        name = worker == "pelton" ? "Corvin" : "Wynna";
+        // Only the first worker's id names the first worker here; anything else is the second.
+        name = std::string(workerRows[worker == workerRows[0].id ? 0 : 1].name);
     }
     whichSlot = slot;
     resetCareer(std::move(name), std::move(worker));

@@ -21,6 +21,7 @@ class GameControls {
     void setupGameCycle();
     void removeGameCycle();
     void resetKeyFocus();
+    // Listens while a day runs, but no key does anything in the game.
     void keyListener(host::KeyboardEvent& e);
     void gameCycle(host::Event& e);
     void destroy();

@@ -21,6 +21,7 @@ class MeatManager {
   public:
     explicit MeatManager(GameModule& game);
 
+    // The cooking table is fixed data, so there is nothing to set up or tear down.
     void setupManager() {}
     void setupCookTime() {}
     void destroy() {}

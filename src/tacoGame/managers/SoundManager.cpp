@@ -45,15 +45,6 @@ std::string_view musicName(Music track) {
     return "none";
 }
 
-Music musicNamed(std::string_view name) {
-    for (const MusicRow& row : kMusic) {
-        if (row.name == name) {
-            return row.track;
-        }
-    }
-    return Music::None;
-}
-
 std::ostream& operator<<(std::ostream& out, Music track) {
     return out << musicName(track);
 }

@@ -32,9 +32,8 @@ struct MusicTrack {
 // The music tracks; None is silence.
 enum class Music { OrderScreen, GrillScreen, BuildScreen, Title, Other, None };
 
-// A track's name as screens ask for it ("order", ..., "none"), and back; any other name is None.
+// A track's name, for the log ("order", ..., "none").
 std::string_view musicName(Music track);
-Music musicNamed(std::string_view name);
 std::ostream& operator<<(std::ostream& out, Music track);
 
 class SoundManager : public host::EventDispatcher {
@@ -42,8 +41,7 @@ class SoundManager : public host::EventDispatcher {
     explicit SoundManager(GameModule& game);
     ~SoundManager() override;
 
-    // "order", "grill", "build", "title", "other"; any other name ("none") is silence.
-    void switchMusic(std::string_view track) { switchMusic(musicNamed(track)); }
+    // Cross-fades to the track; None is silence.
     void switchMusic(Music track);
     // Volume -1 plays at full volume. Returns no channel when the sound is missing or cannot play.
     std::shared_ptr<host::SoundChannel> playSound(std::string_view name, bool loop = false,
@@ -54,10 +52,6 @@ class SoundManager : public host::EventDispatcher {
     void apiUnmutedSound();
     // One fade step (run by the fade timer).
     void fadeMusic();
-    MusicTrack& getSoundTrack(std::string_view track) { return getSoundTrack(musicNamed(track)); }
-    const MusicTrack& getSoundTrack(std::string_view track) const {
-        return getSoundTrack(musicNamed(track));
-    }
     MusicTrack& getSoundTrack(Music track);
     const MusicTrack& getSoundTrack(Music track) const;
     bool fading() const { return fadeTimer != nullptr; }

@@ -52,7 +52,6 @@ class Customer {
     int getLongestCookingTime() const;
     void destroy();
 
-    bool walkHandlerRunning() const { return walk_.active(); }
     // Places the figure in a counter's holder (the two close-up stations use it).
     void standAt(host::DisplayObjectContainer& holder, double scale, double x, double y);
 

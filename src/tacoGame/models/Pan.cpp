@@ -11,6 +11,7 @@
 #include "host/Sound.h"
 #include "host/Sprite.h"
 #include "tacoGame/core/GameModule.h"
+#include "tacoGame/data/ItemTable.h"
 #include "tacoGame/data/MeatData.h"
 #include "tacoGame/data/UserData.h"
 #include "tacoGame/managers/MeatManager.h"
@@ -23,21 +24,7 @@
 
 namespace tacoGame {
 
-namespace {
-
-// The alarm upgrade of each meat.
-struct MeatAlarm {
-    std::string_view meat;
-    std::string_view bonus;
-};
-constexpr MeatAlarm meatAlarms[] = {{"beef", "beefalarm"},
-                                    {"chicken", "chickenalarm"},
-                                    {"pork", "porkalarm"},
-                                    {"steak", "steakalarm"}};
-
-constexpr const char* shellOrder[] = {"hard", "pita", "soft"};
-
-}  // namespace
+namespace {}  // namespace
 
 std::string_view meatAnimationName(MeatAnimation a) {
     switch (a) {
@@ -57,10 +44,8 @@ Pan::Pan(GameModule& game, std::string meat, host::Sprite& layer)
     lookUpParts();
     clip->gotoAndStop("wait");
     refillMeat();
-    for (const ShelfSpot& spot : shelfSpots) {
-        if (spot.meat == whichTopping) {
-            panWaitX = spot.x;
-        }
+    if (const Meat* meat = findRow(kMeats, whichTopping)) {
+        panWaitX = meat->shelfX;
     }
     actionTriggers = &gameObj.meatManager->getCookActionTriggers(whichTopping);
     container->addChild(clip);
@@ -396,12 +381,8 @@ void Pan::hideRollover() {
 // --- Alarm -----------------------------------------------------------------------------------
 
 void Pan::setupAlarm() {
-    hasAlarm = false;
-    for (const MeatAlarm& a : meatAlarms) {
-        if (a.meat == whichTopping && gameObj.userData->hasBonus(a.bonus)) {
-            hasAlarm = true;
-        }
-    }
+    const Meat* meat = findRow(kMeats, whichTopping);
+    hasAlarm = meat != nullptr && gameObj.userData->hasBonus(meat->alarm);
     parts_.alarm->setVisible(hasAlarm);
 }
 
@@ -622,13 +603,13 @@ void Pan::releasePan() {
     }
     const double shellLine = g.grillStartY + g.grillSizingY * g.grillAmountHigh;
     if (cy > shellLine && (!training || gameObj.trainingStep == 14)) {
-        for (const char* shell : shellOrder) {
-            auto* slot = g.shellSlot(shell);
-            if (slot == nullptr || !gameObj.userData->hasTopping(shell)) {
+        for (const Shell& shell : kShells) {
+            auto* slot = g.shellSlot(shell.id);
+            if (slot == nullptr || !gameObj.userData->hasTopping(shell.id)) {
                 continue;
             }
             if (slot->x() < cx && cx < slot->x() + slot->width()) {
-                startPouring(true, shell);
+                startPouring(true, std::string(shell.id));
                 if (fresh) {
                     g.addPan(whichTopping);
                 }
@@ -680,8 +661,8 @@ void Pan::checkForShellRollover() {
     const double cx = centreX();
     const double cy = centreY();
     const double shellLine = g.grillStartY + g.grillSizingY * g.grillAmountHigh;
-    for (const char* shell : shellOrder) {
-        host::MovieClip* slot = g.shellSlot(shell);
+    for (const Shell& shell : kShells) {
+        host::MovieClip* slot = g.shellSlot(shell.id);
         if (slot == nullptr) {
             continue;
         }

@@ -120,14 +120,6 @@ class Pan {
     static constexpr double dragRight = 640;
     static constexpr double dragBottom = 350;
 
-    // The shelf spot of each meat.
-    struct ShelfSpot {
-        std::string_view meat;
-        double x;
-    };
-    static constexpr ShelfSpot shelfSpots[] = {
-        {"steak", 20}, {"beef", 137}, {"chicken", 254}, {"pork", 371}};
-
     // The dial: a disc of this radius around (dialRadius, dialRadius) of its surfaces.
     static constexpr double dialRadius = 53;
     static constexpr int dialSegments = 20;

@@ -393,8 +393,4 @@ std::string Taco::getValidMeat(const Order& order) const {
     return orderHolds(order, meatData->meatType) ? meatData->meatType : std::string();
 }
 
-bool Taco::isCurrent() const {
-    return gameObj.buildScreen && gameObj.buildScreen->currentTaco.get() == this;
-}
-
 }  // namespace tacoGame

@@ -208,8 +208,6 @@ class Taco {
     void bakeSauce();
     void drawSauceLine(const Piece& node, const Piece& before);
     void stopPouringSound();
-    // The build station's current taco is this one.
-    bool isCurrent() const;
 
     std::unique_ptr<Topping> currentToppingData;
     Topping noTopping_;

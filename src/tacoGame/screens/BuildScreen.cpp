@@ -10,6 +10,7 @@
 #include "host/StartParams.h"
 #include "host/TextField.h"
 #include "tacoGame/core/GameModule.h"
+#include "tacoGame/data/ItemTable.h"
 #include "tacoGame/data/MeatData.h"
 #include "tacoGame/data/UserData.h"
 #include "tacoGame/managers/SoundManager.h"
@@ -23,20 +24,9 @@ namespace tacoGame {
 
 namespace {
 
-struct MeatLetter {
-    std::string_view meat;
-    std::string_view letter;
-};
-constexpr std::array<MeatLetter, 4> meatLetters = {
-    {{"beef", "B"}, {"chicken", "C"}, {"pork", "P"}, {"steak", "S"}}};
-
 std::string meatLetter(const Taco& taco) {
-    for (const MeatLetter& m : meatLetters) {
-        if (m.meat == taco.meatData->meatType) {
-            return std::string(m.letter);
-        }
-    }
-    return "";
+    const Meat* meat = findRow(kMeats, taco.meatData->meatType);
+    return meat ? std::string(meat->letter) : "";
 }
 
 void setVisible(host::DisplayObjectContainer& parent, std::string_view name, bool visible) {

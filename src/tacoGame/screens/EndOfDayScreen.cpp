@@ -98,22 +98,17 @@ EndOfDayScreen::EndOfDayScreen(GameModule& game, host::Sprite& container_, const
     listeners_.add(container, "clickContinue", [this](host::Event&) { clickContinue(); });
     listeners_.add(container, "clickSubmitScore", [this](host::Event&) { clickSubmitScore(); });
 
-    gameObj.soundManager->switchMusic("other");
+    gameObj.soundManager->switchMusic(Music::Other);
     taco_->gotoAndPlay(2);
-    hat.dress(gameObj, *clip);
-    playWorkers("stand");
+    setupHat(gameObj, *clip, hat);
+    playHat(hat, "front");
+    playWorkers(*clip, "stand");
     frameListener_ =
         host::ScopedListener(*clip, host::ev::enterFrame, [this](host::Event&) { updateScreen(); });
 }
 
 EndOfDayScreen::~EndOfDayScreen() {
     destroy();
-}
-
-void EndOfDayScreen::playWorkers(const char* label) {
-    for (const char* worker : {"pelton", "nolla"}) {
-        host::requirePart<host::MovieClip>(*clip, worker).gotoAndPlay(label);
-    }
 }
 
 void EndOfDayScreen::updateScreen() {
@@ -147,7 +142,7 @@ void EndOfDayScreen::reveal() {
             break;
         case revealTodayPoints:
             host::requirePart(*points_, "today_txt").setVisible(true);
-            playWorkers(moodFor(scoreToday, customersToday));
+            playWorkers(*clip, moodFor(scoreToday, customersToday));
             break;
         case revealTotalLabel:
             host::requirePart(*points_, "total_label").setVisible(true);
@@ -164,7 +159,7 @@ void EndOfDayScreen::reveal() {
                 setText(*tips_, "wage_txt", user.getWeeklyWageText());
                 host::requirePart<host::MovieClip>(*tips_, "fireworks").gotoAndPlay(2);
                 sound.playSound("customer_overjoyed.wav");
-                playWorkers("levelup");
+                playWorkers(*clip, "levelup");
             } else {
                 host::requirePart(*points_, "nextrank").setVisible(true);
                 sound.playSound("talkbubble.wav");
@@ -221,7 +216,7 @@ void EndOfDayScreen::quitToTitle() {
 }
 
 void EndOfDayScreen::destroy() {
-    hat.undress();
+    removeHat(hat);
     frameListener_.reset();
     listeners_.clear();
     // The clip stays with the object: this may run inside the clip's own frame handler.

@@ -8,7 +8,7 @@
 
 #include "host/ScopedListener.h"
 #include "quendral/api/assets/MenuScreenContent.h"
-#include "tacoGame/screens/WorkerHat.h"
+#include "tacoGame/screens/HatDressing.h"
 
 namespace host {
 class MovieClip;
@@ -49,7 +49,7 @@ class EndOfDayScreen : public quendral::MenuScreenContent {
     static constexpr int revealRank = 140;
     static constexpr int revealMax = 200;
     EndAction endAction = EndAction::none;
-    WorkerHat hat;
+    HatClips hat;
 
     // The worker's mood label for the day's points per customer.
     static const char* moodFor(std::int64_t points, int customers);
@@ -57,7 +57,6 @@ class EndOfDayScreen : public quendral::MenuScreenContent {
   private:
     void leave(EndAction action);
     void reveal();
-    void playWorkers(const char* label);
     void startNextDay();
     void quitToTitle();
 

@@ -58,10 +58,9 @@ GameHUD::GameHUD(GameModule& game)
     hideRings();
 
     for (const StationRow& row : stationTable()) {
-        if (!row.tab.empty()) {
-            const StationId id = row.id;
+        if (row.tabClick != nullptr) {
             listeners_.add(host::requirePart(*clip, row.tab), host::ev::click,
-                           [this, id](host::Event& e) { clickTab(id, e); });
+                           [this, click = row.tabClick](host::Event& e) { (this->*click)(e); });
         }
     }
     listen("pause_btn", &GameHUD::clickPause);

@@ -51,9 +51,8 @@ class GameHUD {
     void clickMute(host::Event& e);
     void clickUnmute(host::Event& e);
 
-    // Whole fade steps taken by the cover (0 clear .. coverStepsToFull opaque).
+    // Whole fade steps taken by the cover (0 clear, up to the steps of a full fade).
     int coverSteps() const { return coverSteps_; }
-    int coverStepsToFull() const { return stepsToFull_; }
     // The frame-rate readout; null once the HUD is destroyed.
     host::TextField* fpsText() const;
 

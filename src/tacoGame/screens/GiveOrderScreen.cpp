@@ -10,6 +10,7 @@
 #include "host/TextField.h"
 #include "quendral/api/utils/Tracer.h"
 #include "tacoGame/core/GameModule.h"
+#include "tacoGame/data/ItemTable.h"
 #include "tacoGame/data/UserData.h"
 #include "tacoGame/events/GameControls.h"
 #include "tacoGame/managers/ChallengeManager.h"
@@ -32,17 +33,9 @@ GameModule& withServingClasses(GameModule& game) {
     return game;
 }
 
-const char* shellSignFor(std::string_view shell) {
-    if (shell == "hard") {
-        return "hardsign";
-    }
-    if (shell == "soft") {
-        return "softsign";
-    }
-    if (shell == "pita") {
-        return "pitasign";
-    }
-    return "";
+std::string_view shellSignFor(std::string_view shell) {
+    const Shell* row = findRow(kShells, shell);
+    return row ? row->sign : "";
 }
 
 }  // namespace
@@ -120,11 +113,8 @@ void GiveOrderScreen::adjustJarCoins() {
 }
 
 void GiveOrderScreen::playWorkers(const char* label) const {
-    for (const char* name : {"pelton", "nolla"}) {
-        auto& worker = part(name);
-        worker.gotoAndPlay(label);
-        playWorkerHats(worker, label == std::string("turnaround") ? "turnaround" : "back");
-    }
+    tacoGame::playWorkers(*clip, label);
+    playHat(hat, label == std::string_view("turnaround") ? "turnaround" : "back");
 }
 
 void GiveOrderScreen::onActivate() {
@@ -143,9 +133,7 @@ void GiveOrderScreen::onActivate() {
         part(name).gotoAndStop(1);
     }
     adjustJarCoins();
-    const bool pelton = gameObj.userData->whichCharacter == "pelton";
-    host::requirePart(*clip, "pelton").setVisible(pelton);
-    host::requirePart(*clip, "nolla").setVisible(!pelton);
+    showWorker(gameObj, *clip);
     startPresentation();
     gameObj.soundManager->switchMusic(Music::None);
     drumrollSound = gameObj.soundManager->playSound("giveorder_drumroll.wav");
@@ -209,8 +197,8 @@ void GiveOrderScreen::determineAccuracy() {
     grill.goldKnife = user.hasBonus("goldknife");
     grillScore = grading::gradeGrilling(grill);
     grading::BuildInput build = buildInputOf(gameObj, taco, who.order);
-    const char* sign = shellSignFor(build.shellType);
-    build.ownsShellSign = *sign != '\0' && user.hasBonus(sign);
+    const std::string_view sign = shellSignFor(build.shellType);
+    build.ownsShellSign = !sign.empty() && user.hasBonus(sign);
     const grading::BuildGrade built = grading::gradeBuilding(build);
     buildScore = built.score;
 

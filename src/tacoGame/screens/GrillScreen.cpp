@@ -8,6 +8,7 @@
 #include "host/Sound.h"
 #include "host/Sprite.h"
 #include "tacoGame/core/GameModule.h"
+#include "tacoGame/data/ItemTable.h"
 #include "tacoGame/data/MeatData.h"
 #include "tacoGame/data/UserData.h"
 #include "tacoGame/managers/SoundManager.h"
@@ -31,18 +32,18 @@ GrillScreen::GrillScreen(GameModule& game) : StationScreen(game, StationId::gril
     tacoholderMC->setName("tacoholderMC");
     movingMC->setName("movingMC");
     auto& holder = host::requirePart<host::DisplayObjectContainer>(*clip, "panholder");
-    for (std::size_t i = 0; i < std::size(shellTypes); ++i) {
+    for (std::size_t i = 0; i < kShells.size(); ++i) {
         shellSlots_[i] =
-            &host::requirePart<host::MovieClip>(*clip, "taco_" + std::string(shellTypes[i]));
+            &host::requirePart<host::MovieClip>(*clip, "taco_" + std::string(kShells[i].id));
     }
     fastCover_ = &host::requirePart(*clip, "fast_cover");
     slowCover_ = &host::requirePart(*clip, "slow_cover");
     for (const auto& layer : {backpansMC, backburnersMC, frontburnersMC, tacoholderMC, movingMC}) {
         holder.addChild(layer);
     }
-    for (const char* meat : meatTypes) {
-        if (gameObj.userData->hasTopping(meat)) {
-            addPan(meat);
+    for (const Meat& meat : kMeats) {
+        if (gameObj.userData->hasTopping(meat.id)) {
+            addPan(std::string(meat.id));
         }
     }
     // The flames start out of step with each other.
@@ -53,8 +54,8 @@ GrillScreen::GrillScreen(GameModule& game) : StationScreen(game, StationId::gril
     checkBurners();
     spatula = std::make_unique<Spatula>(gameObj, *backpansMC);
     knife = std::make_unique<Knife>(gameObj, *backpansMC);
-    for (const char* shell : shellTypes) {
-        shellSlot(shell)->setVisible(gameObj.userData->hasTopping(shell));
+    for (const Shell& shell : kShells) {
+        shellSlot(shell.id)->setVisible(gameObj.userData->hasTopping(shell.id));
     }
     if (gameObj.soundManager) {
         grillSound = gameObj.soundManager->playSound("grillburger.wav", true, 0);
@@ -64,8 +65,8 @@ GrillScreen::GrillScreen(GameModule& game) : StationScreen(game, StationId::gril
 GrillScreen::~GrillScreen() = default;
 
 host::MovieClip* GrillScreen::shellSlot(std::string_view shell) const {
-    for (std::size_t i = 0; i < std::size(shellTypes); ++i) {
-        if (shellTypes[i] == shell) {
+    for (std::size_t i = 0; i < kShells.size(); ++i) {
+        if (kShells[i].id == shell) {
             return shellSlots_[i];
         }
     }

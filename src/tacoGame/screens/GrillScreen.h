@@ -82,9 +82,6 @@ class GrillScreen : public StationScreen {
     double grillVolume = 0;
     std::vector<std::shared_ptr<Pan>> pans;
 
-    static constexpr const char* meatTypes[] = {"beef", "chicken", "pork", "steak"};
-    static constexpr const char* shellTypes[] = {"hard", "pita", "soft"};
-
   protected:
     void onActivate() override;
     void onDestroy() override;

@@ -1,11 +1,11 @@
 #pragma once
-// The hat dressing shared by every station and screen that shows the worker: the worn hat's
-// front and back clips go into the chosen worker clip's hat_front and hat_back holders.
+// The one worker dressing, used by every station and screen that shows the worker: the chosen
+// worker's clip shows and the other hides, and the worn hat's front and back clips go into the
+// chosen clip's hat_front and hat_back holders.
 #include <memory>
 #include <string_view>
 
 namespace host {
-class ArtLibrary;
 class DisplayObjectContainer;
 class MovieClip;
 }  // namespace host
@@ -20,11 +20,17 @@ struct HatClips {
     std::shared_ptr<host::MovieClip> hatClipBack;
 };
 
-// Takes off the hat clips made before (a failure is ignored), makes "hat_" + the worn hat +
-// "_front" and "_back" and puts them on the worker clip named by the chosen worker, a child of
-// `workers`. A hat without art leaves its holder empty.
-void setupHat(GameModule& game, host::DisplayObjectContainer& workers, HatClips& hat);
-// Takes the hat clips off the chosen worker and forgets them.
+// Shows the chosen worker among `workers`' two worker clips and hides the other; returns it.
+host::MovieClip& showWorker(GameModule& game, host::DisplayObjectContainer& workers);
+// Shows the chosen worker among `workers`' two worker clips (named by the worker ids), hides the
+// other, takes off the hat clips made before, and puts "hat_" + the worn hat + "_front" and
+// "_back" on the chosen one. A hat without art leaves its holder empty. Returns the worker clip.
+host::MovieClip& setupHat(GameModule& game, host::DisplayObjectContainer& workers, HatClips& hat);
+// Takes the hat clips off the worker and forgets them; nothing to take off is no fault.
 void removeHat(HatClips& hat);
+// Both hat clips play from `label`, where they have it.
+void playHat(const HatClips& hat, std::string_view label);
+// Both worker clips play from `label`, the hidden one too, so a change of worker shows no lag.
+void playWorkers(host::DisplayObjectContainer& workers, std::string_view label);
 
 }  // namespace tacoGame

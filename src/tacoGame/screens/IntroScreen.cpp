@@ -6,6 +6,7 @@
 #include "quendral/api/QuendralAPI.h"
 #include "tacoGame/core/GameModule.h"
 #include "tacoGame/data/UserData.h"
+#include "tacoGame/data/Workers.h"
 #include "tacoGame/managers/SoundManager.h"
 #include "tacoGame/utils/APIHelper.h"
 #include "top/introMC.h"
@@ -35,7 +36,7 @@ void IntroScreen::setupScreen() {
     clip_->setPosition(0, 0);
     gameObj.gameStage->addChild(clip_);
     // 2.
-    clip_->characterFrame = gameObj.userData->whichCharacter == "pelton" ? 1 : 2;
+    clip_->characterFrame = workerNumber(gameObj.userData->whichCharacter);
     // 3.
     frameListener_ =
         host::ScopedListener(*clip_, host::ev::enterFrame, [this](host::Event&) { checkFrame(); });
@@ -45,7 +46,7 @@ void IntroScreen::setupScreen() {
     skipListener_ =
         host::ScopedListener(skip, host::ev::click, [this](host::Event&) { clickSkip(); });
     // 6.
-    gameObj.soundManager->switchMusic("build");
+    gameObj.soundManager->switchMusic(Music::BuildScreen);
 }
 
 void IntroScreen::checkFrame() {
@@ -54,14 +55,14 @@ void IntroScreen::checkFrame() {
     if (frame == clip_->totalFrames()) {
         endIntro();
     } else if (frame == otherMusicFrame) {
-        sound.switchMusic("other");
+        sound.switchMusic(Music::Other);
     } else if (frame == grillMusicFrame) {
-        sound.switchMusic("grill");
+        sound.switchMusic(Music::GrillScreen);
     } else if (frame == orderMusicFrame) {
-        sound.switchMusic("order");
+        sound.switchMusic(Music::OrderScreen);
         sound.playSound("customer_overjoyed.wav");
     } else if (frame == silenceFrame) {
-        sound.switchMusic("none");
+        sound.switchMusic(Music::None);
         sound.playSound("endofday.wav");
     }
 }

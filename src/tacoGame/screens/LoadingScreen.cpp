@@ -27,14 +27,13 @@ LoadingScreen::~LoadingScreen() {
 
 void LoadingScreen::updateScreen() {
     if (clip_->currentFrame() == loadedFrame) {
-        // Everything is in memory from the start: the game counts as fully loaded here.
+        // Everything is in memory from the start: the game counts as fully loaded here. The
+        // bar is full, and being full it moves out of view while the screen animates out.
         auto* bar = clip_->find("loader_bar");
         bar->setX(startProgressX + progressDistance);
         clip_->findAs<host::TextField>("loader_bar/percent_txt")->setText("100%");
-        if (bar->x() >= startProgressX + progressDistance) {
-            bar->setX(2000);
-            clip_->gotoAndPlay("animout");
-        }
+        bar->setX(offStageX);
+        clip_->gotoAndPlay("animout");
     } else if (clip_->currentFrame() == clip_->totalFrames()) {
         gameObj.initializeModule();
         gameObj.removeLoadingScreen();

@@ -18,6 +18,7 @@ class LoadingScreen {
     static constexpr double startProgressX = 26;
     static constexpr double progressDistance = 544;
     static constexpr int loadedFrame = 28;
+    static constexpr double offStageX = 2000;
 
     explicit LoadingScreen(GameModule& game);
     ~LoadingScreen();

@@ -161,14 +161,7 @@ void MainMenuScreen::closeMainMenuScreen(bool quit) {
 void MainMenuScreen::setupInfo(bool build) {
     host::MovieClip& info = section("info");
     if (!build) {
-        if (hatClipFront) {
-            hatClipFront->removeFromParent();
-        }
-        if (hatClipBack) {
-            hatClipBack->removeFromParent();
-        }
-        hatClipFront.reset();
-        hatClipBack.reset();
+        removeHat(hat);
         infoListeners_.clear();
         return;
     }
@@ -187,11 +180,7 @@ void MainMenuScreen::setupInfo(bool build) {
         .setText(commas(std::max<std::int64_t>(0, user.getPointsUntilNextRank(true))));
     host::requirePart<host::MovieClip>(info, "points/fireworks").gotoAndStop(1);
 
-    const bool pelton = user.whichCharacter == "pelton";
-    host::requirePart(info, pelton ? "nolla" : "pelton").setVisible(false);
-    for (const char* worker : {"pelton", "nolla"}) {
-        host::requirePart<host::MovieClip>(info, worker).gotoAndPlay("stand");
-    }
+    playWorkers(info, "stand");
 
     auto& right = host::requirePart(info, "hat_right_btn");
     auto& left = host::requirePart(info, "hat_left_btn");
@@ -253,25 +242,7 @@ void MainMenuScreen::changeHat(int step) {
 }
 
 void MainMenuScreen::setupHat() {
-    host::MovieClip& worker = host::requirePart<host::MovieClip>(
-        section("info"), gameObj.userData->whichCharacter == "pelton" ? "pelton" : "nolla");
-    if (hatClipFront) {
-        hatClipFront->removeFromParent();
-    }
-    if (hatClipBack) {
-        hatClipBack->removeFromParent();
-    }
-    const host::ArtLibrary& art = gameObj.runtime().art();
-    const std::string hat = "hat_" + gameObj.userData->wearingHat;
-    // A hat without art leaves the worker bare.
-    hatClipFront = art.tryCreate(hat + "_front");
-    hatClipBack = art.tryCreate(hat + "_back");
-    if (hatClipFront) {
-        host::requirePart<host::DisplayObjectContainer>(worker, "hat_front").addChild(hatClipFront);
-    }
-    if (hatClipBack) {
-        host::requirePart<host::DisplayObjectContainer>(worker, "hat_back").addChild(hatClipBack);
-    }
+    tacoGame::setupHat(gameObj, section("info"), hat);
 }
 
 // --- Quitting ----------------------------------------------------------------------------

@@ -13,6 +13,7 @@
 #include "host/Filter.h"
 #include "host/ScopedListener.h"
 #include "quendral/api/assets/MenuScreenContent.h"
+#include "tacoGame/screens/HatDressing.h"
 
 namespace host {
 class BitmapData;
@@ -107,8 +108,7 @@ class MainMenuScreen : public quendral::MenuScreenContent {
 
     std::vector<std::string> hatsOwned;
     int currentHatIndex = 0;
-    std::shared_ptr<host::DisplayObject> hatClipFront;
-    std::shared_ptr<host::DisplayObject> hatClipBack;
+    HatClips hat;  // hatClipFront, hatClipBack
     std::shared_ptr<quendral::SmartButton> confirmYesButton;
     std::shared_ptr<quendral::SmartButton> confirmNoButton;
 

@@ -22,7 +22,7 @@ bool noticeDue(const GameModule& game) {
 NewCustomerScreen::NewCustomerScreen(GameModule& game)
     : PlayedOnceScreen(game, noticeDue(game) ? "newcustomer_nozanbo" : "newcustomer_screen"),
       notice_(noticeDue(game)) {
-    gameObj.soundManager->switchMusic("none");
+    gameObj.soundManager->switchMusic(Music::None);
     if (notice_) {
         auto& sealMC = host::requirePart<host::MovieClip>(*clip, "sealMC");
         host::requirePart<host::MovieClip>(sealMC, "seal").gotoAndStop(3);  // gold

@@ -19,7 +19,7 @@ NewToppingScreen::NewToppingScreen(GameModule& game) : PlayedOnceScreen(game, "n
     auto& name = host::requirePart<host::TextField>(circle, "customername");
     auto& topping = host::requirePart<host::DisplayObjectContainer>(circle, "topping");
     auto& inside = host::requirePart<host::MovieClip>(topping, "inside");
-    gameObj.soundManager->switchMusic("none");
+    gameObj.soundManager->switchMusic(Music::None);
 
     item = user.getToppingToReveal();
     // Counted over the unlocked items, so every item of the last day's end counts from now.

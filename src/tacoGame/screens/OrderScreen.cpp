@@ -86,19 +86,10 @@ void OrderScreen::onActivate() {
         showTakeOrderBubble(line.front()->isCloser);
     }
     timeEnteredStation = now(gameObj);
-    const std::string& worker = gameObj.userData->whichCharacter;
-    for (const char* name : {"pelton", "nolla"}) {
-        host::requirePart(*clip, name).setVisible(worker == name);
-    }
+    showWorker(gameObj, *clip);
     try {
-        for (const char* name : {"pelton", "nolla"}) {
-            host::requirePart<host::MovieClip>(*clip, name).gotoAndPlay("leanin");
-        }
-        for (const auto& h : {hat.hatClipBack, hat.hatClipFront}) {
-            if (h) {
-                h->gotoAndPlay("front");
-            }
-        }
+        playWorkers(*clip, "leanin");
+        playHat(hat, "front");
     } catch (const host::MissingLabel&) {
         Tracer::error("Error Animating Pelton!");
     }

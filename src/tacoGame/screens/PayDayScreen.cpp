@@ -15,12 +15,11 @@ PayDayScreen::PayDayScreen(GameModule& game) : PlayedOnceScreen(game, "payday_sc
     UserData& user = *gameObj.userData;
     auto& money = host::requirePart<host::TextField>(*clip, "starburst/burst/money");
     host::requirePart<host::MovieClip>(*clip, "starburst").gotoAndStop(1);
-    gameObj.soundManager->switchMusic("none");
+    gameObj.soundManager->switchMusic(Music::None);
     gameObj.soundManager->playSound("customer_overjoyed.wav");
-    for (const char* worker : {"pelton", "nolla"}) {
-        host::requirePart<host::MovieClip>(*clip, worker).gotoAndPlay("payday");
-    }
-    hat.dress(gameObj, *clip);
+    playWorkers(*clip, "payday");
+    setupHat(gameObj, *clip, hat);
+    playHat(hat, "front");
     money.setText(user.getWeeklyWageText());
     // Saved with the next save: the end of the coming day or a purchase.
     user.totalTips += user.getWeeklyWage();
@@ -43,7 +42,7 @@ void PayDayScreen::finished() {
 }
 
 void PayDayScreen::destroy() {
-    hat.undress();
+    removeHat(hat);
     PlayedOnceScreen::destroy();
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The weekly pay day: the wage is paid into the player's money and counted for the badges, and
 // the chosen worker celebrates under a starburst with the amount.
+#include "tacoGame/screens/HatDressing.h"
 #include "tacoGame/screens/PlayedOnceScreen.h"
-#include "tacoGame/screens/WorkerHat.h"
 
 namespace tacoGame {
 
@@ -15,7 +15,7 @@ class PayDayScreen : public PlayedOnceScreen {
 
     // The frame on which the coins sound and the starburst opens.
     static constexpr int moneyFrame = 40;
-    WorkerHat hat;
+    HatClips hat;
 
   protected:
     void frameShown(int frame) override;

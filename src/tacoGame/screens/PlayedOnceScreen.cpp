@@ -15,7 +15,7 @@ PlayedOnceScreen::~PlayedOnceScreen() = default;
 
 void PlayedOnceScreen::play() {
     gameObj.gameOverlay->addChild(clip);
-    gameObj.soundManager->switchMusic("none");
+    gameObj.soundManager->switchMusic(Music::None);
     clip->gotoAndPlay(1);
     frameListener_ =
         host::ScopedListener(*clip, host::ev::enterFrame, [this](host::Event&) { updateScreen(); });

@@ -12,6 +12,7 @@
 #include "quendral/api/utils/StringUtility.h"
 #include "tacoGame/core/GameModule.h"
 #include "tacoGame/data/UserData.h"
+#include "tacoGame/data/Workers.h"
 #include "tacoGame/managers/SoundManager.h"
 #include "tacoGame/utils/APIHelper.h"
 #include "tacoGame/utils/SaveNotice.h"
@@ -64,22 +65,16 @@ SlotSelectScreen::SlotSelectScreen(GameModule& game, host::Sprite& container_, c
     listen(*nameContinueButton_, "clickNameOK", [this] { clickEnterNameOK(); });
 
     // 4. The two workers.
-    struct Worker {
-        const char* panel;
-        const char* shownName;
-        const char* figure;
-        const char* other;
-    };
-    for (const Worker& w : {Worker{"character/pelton_panel", "Corvin", "pelton", "nolla"},
-                            Worker{"character/nolla_panel", "Wynna", "nolla", "pelton"}}) {
-        host::MovieClip& panel = part(w.panel);
+    for (const WorkerRow& w : workerRows) {
+        host::MovieClip& panel = part(std::string(w.panel));
         auto& select = host::requirePart<host::MovieClip>(panel, "select_btn");
         makeButton(select);
-        const bool pelton = std::string_view(w.figure) == "pelton";
-        listen(select, host::ev::click, [this, pelton] { pelton ? clickPelton() : clickNolla(); });
-        host::requirePart<host::TextField>(panel, "name_txt").setText(w.shownName);
-        host::requirePart<host::MovieClip>(panel, w.figure).gotoAndStop("slotpose");
-        host::requirePart<host::MovieClip>(panel, w.other).setVisible(false);
+        const bool first = &w == &workerRows[0];
+        listen(select, host::ev::click, [this, first] { first ? clickPelton() : clickNolla(); });
+        host::requirePart<host::TextField>(panel, "name_txt").setText(std::string(w.name));
+        host::requirePart<host::MovieClip>(panel, std::string(w.id)).gotoAndStop("slotpose");
+        host::requirePart<host::MovieClip>(panel, std::string(otherWorker(w.id).id))
+            .setVisible(false);
     }
 
     // 5. The name field.
@@ -259,13 +254,13 @@ void SlotSelectScreen::clickNewSlot(int slot) {
 
 void SlotSelectScreen::clickPelton() {
     playSound("buttonclick.wav");
-    selectedCharacter_ = "pelton";
+    selectedCharacter_ = std::string(workerRows[0].id);
     showEnterName();
 }
 
 void SlotSelectScreen::clickNolla() {
     playSound("buttonclick.wav");
-    selectedCharacter_ = "nolla";
+    selectedCharacter_ = std::string(workerRows[1].id);
     showEnterName();
 }
 

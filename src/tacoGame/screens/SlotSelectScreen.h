@@ -8,6 +8,7 @@
 
 #include "host/ScopedListener.h"
 #include "quendral/api/assets/MenuScreenContent.h"
+#include "tacoGame/data/Workers.h"
 
 namespace host {
 class MovieClip;
@@ -36,13 +37,7 @@ class SlotSelectScreen : public quendral::MenuScreenContent {
     void destroy() override;
 
     host::MovieClip* clip() const { return clip_.get(); }
-    const std::string& currentMode() const { return currentMode_; }
-    int selectedSlot() const { return selectedSlot_; }
-    const std::string& selectedCharacter() const { return selectedCharacter_; }
-    bool isNewSlot() const { return isNewSlot_; }
     bool isClosing() const { return isClosing_; }
-    quendral::SmartButton* nameContinueButton() const { return nameContinueButton_.get(); }
-    quendral::SmartButton* nameBackButton() const { return nameBackButton_.get(); }
 
   private:
     host::MovieClip& slotClip(int slot) const;
@@ -79,7 +74,7 @@ class SlotSelectScreen : public quendral::MenuScreenContent {
     std::shared_ptr<host::MovieClip> clip_;
     std::string currentMode_ = "slots";
     int selectedSlot_ = 0;
-    std::string selectedCharacter_ = "pelton";
+    std::string selectedCharacter_ = std::string(firstWorker);
     bool isNewSlot_ = false;
     bool isClosing_ = false;
     std::shared_ptr<quendral::SmartButton> nameContinueButton_, nameBackButton_;

@@ -54,7 +54,7 @@ SplashScreen::SplashScreen(GameModule& game, host::Sprite& container_, const hos
     clipAt(*clip_, "credits/inside/tesk_btn").setVisible(false);
     clipAt(*clip_, "credits/inside/links").setX(linksX);
     // 6.
-    gameObj.soundManager->switchMusic("title");
+    gameObj.soundManager->switchMusic(Music::Title);
     // 7.
     listeners_.add(*clip_, host::ev::enterFrame, [this](host::Event&) { animateScreen(); });
 }

@@ -30,7 +30,6 @@ class SplashScreen : public quendral::MenuScreenContent {
     void destroy() override;
 
     host::MovieClip* clip() const { return clip_.get(); }
-    bool isShowingCredits() const { return isShowingCredits_; }
 
   private:
     void clickStart();

@@ -46,7 +46,7 @@ StartDayPanel::StartDayPanel(GameModule& game, host::Sprite& container_, const h
     clip->gotoAndPlay(1);
     frameListener_ =
         host::ScopedListener(*clip, host::ev::enterFrame, [this](host::Event&) { updateScreen(); });
-    gameObj.soundManager->switchMusic("none");
+    gameObj.soundManager->switchMusic(Music::None);
     gameObj.soundManager->playSound("trayslide.wav");
 }
 

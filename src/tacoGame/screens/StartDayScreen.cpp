@@ -46,21 +46,12 @@ void StartDayScreen::setupScreen() {
     clip->gotoAndPlay(1);
     frameListener_ =
         host::ScopedListener(*clip, host::ev::enterFrame, [this](host::Event&) { updateScreen(); });
-    gameObj.soundManager->switchMusic("none");
+    gameObj.soundManager->switchMusic(Music::None);
     gameObj.soundManager->playSound("startofday.wav");
 
-    const std::string& worker = gameObj.userData->whichCharacter;
-    for (const char* name : {"pelton", "nolla"}) {
-        auto& w = host::requirePart<host::MovieClip>(*clip, name);
-        w.setVisible(worker == name);
-        w.gotoAndPlay("walkstartday");
-    }
+    playWorkers(*clip, "walkstartday");
     setupHat(gameObj, *clip, hat);
-    for (const auto& h : {hat.hatClipBack, hat.hatClipFront}) {
-        if (h) {
-            h->gotoAndPlay("front");
-        }
-    }
+    playHat(hat, "front");
     placeCustomers();
     auto& board = host::requirePart<host::MovieClip>(*clip, "board");
     board.gotoAndStop(drawFrom(gameObj.runtime().random(), board.totalFrames()));
@@ -124,10 +115,6 @@ void StartDayScreen::placeCustomers() {
             obj->setVisible(false);
         }
     }
-}
-
-bool StartDayScreen::isLeftOut(std::string_view name) const {
-    return std::find(hidden_.begin(), hidden_.end(), name) != hidden_.end();
 }
 
 void StartDayScreen::updateScreen() {

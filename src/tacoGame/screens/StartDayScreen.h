@@ -36,8 +36,6 @@ class StartDayScreen {
     std::shared_ptr<host::MovieClip> clip;
     HatClips hat;                // hatClipFront, hatClipBack
     int foregroundCustomer = 0;  // the roster number drawn for customerfg
-    // The figure (or car) was left out of this day's scene.
-    bool isLeftOut(std::string_view name) const;
 
   private:
     void placeCustomers();

@@ -52,11 +52,6 @@ void StationScreen::setupHat() {
     if (!row_.showsWorker) {
         return;
     }
-    // The chosen worker shows, in the worn hat.
-    const std::string& worker = gameObj.userData->whichCharacter;
-    for (const char* name : {"pelton", "nolla"}) {
-        host::requirePart(*clip, name).setVisible(worker == name);
-    }
     tacoGame::setupHat(gameObj, *clip, hat);
 }
 

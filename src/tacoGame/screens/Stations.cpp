@@ -5,6 +5,7 @@
 
 #include "tacoGame/core/GameModule.h"
 #include "tacoGame/screens/BuildScreen.h"
+#include "tacoGame/screens/GameHUD.h"
 #include "tacoGame/screens/GiveOrderScreen.h"
 #include "tacoGame/screens/GrillScreen.h"
 #include "tacoGame/screens/OrderScreen.h"
@@ -35,6 +36,7 @@ constexpr StationRow table[] = {
      .art = "orderScreenMC",
      .music = Music::OrderScreen,
      .tab = "order_btn",
+     .tabClick = &GameHUD::clickOrder,
      .ring = "order_ring",
      .showsTabs = true,
      .showsWorker = true,
@@ -44,6 +46,7 @@ constexpr StationRow table[] = {
      .art = "grillScreenMC",
      .music = Music::GrillScreen,
      .tab = "grill_btn",
+     .tabClick = &GameHUD::clickGrill,
      .ring = "grill_ring",
      .showsTabs = true,
      .showsWorker = false,
@@ -53,6 +56,7 @@ constexpr StationRow table[] = {
      .art = "buildScreenMC",
      .music = Music::BuildScreen,
      .tab = "build_btn",
+     .tabClick = &GameHUD::clickBuild,
      .ring = "build_ring",
      .showsTabs = true,
      .showsWorker = false,
@@ -62,6 +66,7 @@ constexpr StationRow table[] = {
      .art = "takeOrderMC",
      .music = Music::OrderScreen,
      .tab = "",
+     .tabClick = nullptr,
      .ring = "",
      .showsTabs = false,
      .showsWorker = true,
@@ -71,6 +76,7 @@ constexpr StationRow table[] = {
      .art = "giveOrderMC",
      .music = Music::None,
      .tab = "",
+     .tabClick = nullptr,
      .ring = "",
      .showsTabs = false,
      .showsWorker = true,

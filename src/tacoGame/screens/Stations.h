@@ -10,8 +10,13 @@
 
 #include "tacoGame/managers/SoundManager.h"
 
+namespace host {
+class Event;
+}
+
 namespace tacoGame {
 
+class GameHUD;
 class GameModule;
 class StationScreen;
 
@@ -28,13 +33,14 @@ struct StationObject {
 
 struct StationRow {
     StationId id;
-    std::string_view name;  // "order", "grill", ...
-    std::string_view art;   // the station's clip
-    Music music;            // the track switched to on activation
-    std::string_view tab;   // the HUD's tab button for it, or empty
-    std::string_view ring;  // the HUD's highlight on that tab, or empty
-    bool showsTabs;         // the three tabs stay visible while it is shown
-    bool showsWorker;       // the worker stands in it, dressed by setupHat
+    std::string_view name;                    // "order", "grill", ...
+    std::string_view art;                     // the station's clip
+    Music music;                              // the track switched to on activation
+    std::string_view tab;                     // the HUD's tab button for it, or empty
+    void (GameHUD::*tabClick)(host::Event&);  // that tab's click handler, or null
+    std::string_view ring;                    // the HUD's highlight on that tab, or empty
+    bool showsTabs;                           // the three tabs stay visible while it is shown
+    bool showsWorker;                         // the worker stands in it, dressed by setupHat
     StationObject object;
 };
 

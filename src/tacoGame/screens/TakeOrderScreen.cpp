@@ -31,20 +31,6 @@ void setNameGlow(host::DisplayObjectContainer& clip, unsigned color) {
     name.setFilters({glow});
 }
 
-void playWorkerHats(host::DisplayObjectContainer& worker, const char* label) {
-    for (const char* side : {"hat_front", "hat_back"}) {
-        auto* holder = worker.findAs<host::DisplayObjectContainer>(side);
-        if (!holder || holder->numChildren() == 0) {
-            continue;
-        }
-        if (auto* hat = dynamic_cast<host::MovieClip*>(holder->getChildAt(0))) {
-            if (hat->hasLabel(label)) {
-                hat->gotoAndPlay(label);
-            }
-        }
-    }
-}
-
 TakeOrderScreen::TakeOrderScreen(GameModule& game) : StationScreen(game, StationId::takeOrder) {
     host::requirePart(*clip, "customer_holder");
     host::requirePart<host::MovieClip>(*clip, "bubble/clip/extras");
@@ -68,22 +54,13 @@ int TakeOrderScreen::cycleFrame() const {
     return gameObj.controls ? gameObj.controls->gameplayTimer : 0;
 }
 
-void TakeOrderScreen::playWorkers(const char* label) const {
-    for (const char* name : {"pelton", "nolla"}) {
-        auto& worker = host::requirePart<host::MovieClip>(*clip, name);
-        worker.gotoAndPlay(label);
-    }
-}
-
 void TakeOrderScreen::onActivate() {
     currentCustomer = frontOfOrderLine(gameObj);
     noCustomerAsked_ = false;
     if (currentCustomer) {
         sendToTakeOrder(*currentCustomer);
     }
-    const bool pelton = gameObj.userData->whichCharacter == "pelton";
-    host::requirePart(*clip, "pelton").setVisible(pelton);
-    host::requirePart(*clip, "nolla").setVisible(!pelton);
+    showWorker(gameObj, *clip);
     initializeOrder();
     timeActivated = cycleFrame();
 }
@@ -121,10 +98,8 @@ void TakeOrderScreen::initializeOrder() {
     bubble.gotoAndStop(who.isCloser ? "closer" : "normal");
     setNameGlow(*clip, who.isCloser ? closerGlow : normalGlow);
     host::requirePart<host::MovieClip>(*clip, "bg").gotoAndStop(backgroundFrameFor(cycleFrame()));
-    playWorkers("starttakeorder");
-    playWorkerHats(host::requirePart<host::DisplayObjectContainer>(
-                       *clip, user.whichCharacter == "pelton" ? "pelton" : "nolla"),
-                   "back");
+    playWorkers(*clip, "starttakeorder");
+    playHat(hat, "back");
     timingSpacing = itemSpacingFor(seal);
 
     if (who.customerType == 1 && !user.hasTrainedCritic) {
@@ -184,7 +159,7 @@ void TakeOrderScreen::takeStep() {
             item.gotoAndStop(entry.front());
         }
         host::requirePart(item, "extras").setVisible(false);
-        playWorkers("takeorder");
+        playWorkers(*clip, "takeorder");
         if (currentTicket) {
             currentTicket->drawTicketDetails(static_cast<std::size_t>(whichStep));
         }

@@ -51,14 +51,11 @@ class TakeOrderScreen : public StationScreen {
 
   private:
     void takeStep();
-    void playWorkers(const char* label) const;
     int cycleFrame() const;
     bool noCustomerAsked_ = false;
 };
 
 // Sets the first filter of the name's field to a glow of the colour, as its only filter.
 void setNameGlow(host::DisplayObjectContainer& clip, unsigned color);
-// Plays the hat clips in the shown worker's hat holders from the label.
-void playWorkerHats(host::DisplayObjectContainer& worker, const char* label);
 
 }  // namespace tacoGame

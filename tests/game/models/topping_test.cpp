@@ -81,22 +81,6 @@ TEST(ToppingTest, RowsHoldTheirParameters) {
     EXPECT_EQ(Topping::create("mild")->sauceColors[9], 0xFF7211u);
 }
 
-TEST(ToppingTest, RampIsWalkedBackAndForth) {
-    const auto special = Topping::create("special");
-    for (std::size_t k = 0; k < 16; ++k) {
-        EXPECT_EQ(special->sauceColorFor(k), special->sauceColors[k]);
-    }
-    EXPECT_EQ(special->sauceColorFor(16), special->sauceColors[14]);
-    EXPECT_EQ(special->sauceColorFor(30), special->sauceColors[0]);
-    EXPECT_EQ(special->sauceColorFor(31), special->sauceColors[1]);
-
-    const auto sourcream = Topping::create("sourcream");
-    const std::size_t walk[] = {0, 1, 2, 3, 4, 5, 6, 7, 6, 5, 4, 3, 2, 1, 0, 1};
-    for (std::size_t k = 0; k < std::size(walk); ++k) {
-        EXPECT_EQ(sourcream->sauceColorFor(k), sourcream->sauceColors[walk[k]]) << k;
-    }
-}
-
 TEST(ToppingTest, SegmentWidthsByLength) {
     const auto hot = Topping::create("hot");
     struct Case {

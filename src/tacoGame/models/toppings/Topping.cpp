@@ -44,20 +44,6 @@ bool Topping::has(std::string_view id) {
     return toppingClasses().has(className(id));
 }
 
-std::uint32_t Topping::sauceColorFor(std::size_t segment) const {
-    const std::size_t n = sauceColors.size();
-    if (n == 0) {
-        return sauceGlowColor;
-    }
-    if (n == 1) {
-        return sauceColors.front();
-    }
-    // 0, 1, ..., n-1, n-2, ..., 1, then again from 0.
-    const std::size_t period = 2 * (n - 1);
-    const std::size_t position = segment % period;
-    return sauceColors[position < n ? position : period - position];
-}
-
 double Topping::sauceThicknessFor(double length, bool landed) const {
     const auto& widths = landed ? sauceThicknessDone : sauceThicknessFall;
     std::size_t entry = 0;

@@ -28,8 +28,6 @@ class Topping {
     static bool has(std::string_view id);
     static std::string className(std::string_view id);
 
-    // Colour of the k-th segment drawn in a frame: the ramp walked back and forth.
-    std::uint32_t sauceColorFor(std::size_t segment) const;
     // Line width of a segment of this length, landed or still falling.
     double sauceThicknessFor(double length, bool landed) const;
 

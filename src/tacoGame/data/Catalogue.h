@@ -1,0 +1,70 @@
+#pragma once
+// The upgrade shop's 36 items, in item-number order: item n is row n - 1.
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+namespace tacoGame {
+
+struct CatalogueRow {
+    std::string_view tag;  // also the picture's frame label and the lobby decoration's clip name
+    std::string_view title;
+    std::int64_t price;  // cents
+    std::string_view effect;
+    std::string_view description;
+    int waitingOffset;  // seconds added to both ideal waits while owned
+    bool inLobby;
+};
+
+// clang-format off
+inline constexpr std::array<CatalogueRow, 36> kCatalogue = {{
+    {"doorbell", "Doorbell", 3000, "Alert When Customers Enter", "You'll hear when new customers enter, no matter where you are.", 0, false},
+    {"cactus", "Cactus", 1000, "Improves Waiting Score", "From south of the border.", 2, true},
+    {"guacposter", "Guac Poster", 500, "Improves Waiting Score", "Avocadelicious!", 2, true},
+    {"beansposter", "Beans Poster", 800, "Improves Waiting Score", "The musical fruit.", 2, true},
+    {"hardsign", "Hard Taco Sign", 2500, "Improves Building Score", "Get a better score on orders for Hard Tacos!", 0, true},
+    {"softsign", "Soft Taco Sign", 2500, "Improves Building Score", "Get a better score on orders for Soft Tacos!", 0, true},
+    {"pitasign", "Pita Sign", 2500, "Improves Building Score", "Get a better score on orders for Pita Tacos!", 0, true},
+    {"pepperlights", "Pepper Lights", 6000, "Improves Waiting Score", "Spicy and flashy!", 4, true},
+    {"goldspatula", "Gold Spatula", 10000, "+ Grill Score, Flips Faster", "Flips meat twice as fast!", 0, false},
+    {"goldknife", "Gold Knife", 10000, "+ Grill Score, Cuts Faster", "Cuts meats twice as fast!", 0, false},
+    {"mysteryposter", "Mystery Poster", 2000, "Improves Waiting Score", "What's in the secret sauce?", 2, true},
+    {"sandorioposter", "Sandorio Poster", 2000, "Improves Waiting Score", "You know you like burgers too!", 3, true},
+    {"vantucciposter", "Vantucci Poster", 5000, "+ Waiting Score, + Vantucci Tips", "Promote the Vantucci Family Quartet! The Vantuccis will also tip higher when they visit!", 2, true},
+    {"onionposter", "Onion Ring Poster", 5000, "Improves Waiting Score", "The Infamous Onion Ring returns!", 2, true},
+    {"ceilingfan", "Ceiling Fan", 15000, "Improves Waiting Score", "Cool your customers off with this.", 4, true},
+    {"bigplant", "Desert Plant", 2500, "Improves Waiting Score", "A spiky plant from the desert.", 3, true},
+    {"smallplant", "Small Plant", 1300, "Improves Waiting Score", "A small desert plant.", 2, true},
+    {"leafyplant", "Leafy Plant", 4000, "Improves Waiting Score", "A large, leafy desert plant.", 3, true},
+    {"tv", "TV", 15000, "Improves Waiting Score", "Keep your customers entertained while they wait.", 6, true},
+    {"newspaper", "Newspaper Stand", 8000, "Improves Waiting Score", "Customers can catch up on the news while they wait.", 4, true},
+    {"arcade", "Arcade Cabinet", 40000, "Improves Waiting Score", "Keep 'em busy with Rusty Sarvell's arcade game!", 8, true},
+    {"gumball", "Gumball Machine", 12000, "Improves Waiting Score", "Delicious gumballs while you wait.", 3, true},
+    {"jukebox", "Jukebox", 50000, "Improves Waiting Score", "Jazz up the place with some tunes.", 8, true},
+    {"coffee", "Coffee Stand", 6500, "Improves Waiting Score", "A pick-me-up for waiting customers.", 3, true},
+    {"beefalarm", "Beef Alarm", 9000, "Alerts When Cooking Beef", "Sets an alarm for flipping beef and when it's done cooking.", 0, false},
+    {"chickenalarm", "Chicken Alarm", 9000, "Alerts When Cooking Chicken", "Sets an alarm for flipping chicken, cutting, and when it's done cooking.", 0, false},
+    {"porkalarm", "Pork Alarm", 9000, "Alerts When Cooking Pork", "Sets an alarm for flipping pork, cutting, and when it's done cooking.", 0, false},
+    {"steakalarm", "Steak Alarm", 9000, "Alerts When Cooking Steak", "Sets an alarm for cutting steak and when it's done cooking.", 0, false},
+    {"topburner", "Extra Burner", 15000, "Cooks Meat", "An extra stove burner for cooking.", 0, false},
+    {"bottomburner", "Extra Burner", 20000, "Cooks Meat", "Another extra stove burner for cooking.", 0, false},
+    {"hypnoclock", "Hypno-Clock", 8000, "Improves Waiting Score", "Looks like time is flying backwards!", 4, true},
+    {"tacohat", "Taco Hat", 6000, "Wearable", "So proud, you even wear the tacos!", 0, false},
+    {"sombrero", "Sombrero", 12000, "Wearable", "Borrowed from a Mariachi band", 0, false},
+    {"chefhat", "Chef Hat", 18000, "Wearable", "Just like Zanbo!", 0, false},
+    {"viking", "Viking Helmet", 30000, "Wearable", "Show that you're loco!", 0, false},
+    {"crown", "Royal Crown", 100000, "Wearable", "Proof that you're Taco Royalty!", 0, false},
+}};
+// clang-format on
+
+// The item number of a tag, or 0 when the shop has no such item.
+constexpr int catalogueNumber(std::string_view tag) {
+    for (std::size_t i = 0; i < kCatalogue.size(); ++i) {
+        if (kCatalogue[i].tag == tag) {
+            return static_cast<int>(i) + 1;
+        }
+    }
+    return 0;
+}
+
+}  // namespace tacoGame
