@@ -18,7 +18,11 @@ namespace bench {
 
 class BenchGame {
   public:
-    BenchGame(const std::string& name, std::uint64_t seed)
+    // How far the game is taken: past the logo chain with a new slot, or through its own boot
+    // to the title, as a player sees it.
+    enum class Boot { PastLogos, ToTitle };
+
+    BenchGame(const std::string& name, std::uint64_t seed, Boot boot = Boot::PastLogos)
         : saves_(std::filesystem::temp_directory_path() /
                  ("taqueria_" + name + "_" + std::to_string(::getpid()))) {
         std::filesystem::remove_all(saves_);
@@ -32,6 +36,10 @@ class BenchGame {
         stage = std::make_unique<host::Stage>(640, 480, 30);
         game = std::make_shared<tacoGame::GameModule>(*runtime);
         stage->addChild(game);
+        if (boot == Boot::ToTitle) {
+            ticks(kFramesToTitle);
+            return;
+        }
         stage->tick();
         game->removeLoadingScreen();
         game->initializeModule();
@@ -68,6 +76,8 @@ class BenchGame {
     std::shared_ptr<tacoGame::GameModule> game;
 
   private:
+    // The loading screen and the logos, up to the title's first still frame.
+    static constexpr int kFramesToTitle = 250;
     std::filesystem::path saves_;
 };
 

@@ -2,6 +2,9 @@
 // measured on its own) and of the upgrade shop, and the busiest frame of each screen's
 // animation at 640 x 480 and 1280 x 960 (`busiest_ms`: the frame whose median time over many
 // runs of the animation is highest).
+// BM_CareerDays: whole careful careers played by the test-side career player from the title,
+// 100 days each (CAREER_BENCH_DAYS changes the count), with the time per day, the rank reached,
+// the stuck runs and whether every run wrote the same slot.
 // Run in Release: build/<dir>/career_bench --benchmark_repetitions=5
 //   --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
@@ -10,13 +13,17 @@
 #include <unistd.h>
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "BenchGame.h"
+#include "CareerPlayer.h"
 #include "host/ArtLibrary.h"
 #include "host/Renderer.h"
 #include "host/Runtime.h"
@@ -226,5 +233,55 @@ void BM_BannerFrames(benchmark::State& state) {
         [&] { return g.game->badgeBanner->badgeDropdown != nullptr; });
 }
 BENCHMARK(BM_BannerFrames)->Arg(640)->Arg(1280)->Unit(benchmark::kMillisecond);
+
+// ---- Whole careers ---------------------------------------------------------------------------
+
+void BM_CareerDays(benchmark::State& state) {
+    const char* asked = std::getenv("CAREER_BENCH_DAYS");
+    const int days = asked != nullptr ? std::max(1, std::atoi(asked)) : 100;
+    const auto saves = std::filesystem::temp_directory_path() /
+                       ("taqueria_career_bench_" + std::to_string(::getpid()));
+    std::string firstSlot;
+    bool sameSlot = true;
+    int stuck = 0;
+    int rank = 0;
+    double playedMs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::filesystem::remove_all(saves);
+        std::filesystem::create_directories(saves);
+        career::CareerPlayer::Options options;
+        options.skill = career::Skill::careful;
+        options.seed = 5;
+        options.saveDir = saves;
+        state.ResumeTiming();
+        const auto t0 = Clock::now();
+        career::CareerPlayer player(options);
+        if (!player.play(days)) {
+            state.SkipWithError(player.failure().c_str());
+        }
+        playedMs += msSince(t0);
+        state.PauseTiming();
+        const career::Summary summary = player.summary();
+        stuck += summary.stuck;
+        rank = summary.rank;
+        std::ifstream in(saves / "zanbostaqueria_1.json", std::ios::binary);
+        std::ostringstream slot;
+        slot << in.rdbuf();
+        if (firstSlot.empty()) {
+            firstSlot = slot.str();
+        } else if (slot.str() != firstSlot) {
+            sameSlot = false;
+        }
+        state.ResumeTiming();
+    }
+    std::filesystem::remove_all(saves);
+    state.counters["ms_per_day"] = playedMs / (static_cast<double>(state.iterations()) * days);
+    state.counters["days"] = days;
+    state.counters["rank"] = rank;
+    state.counters["stuck"] = stuck;
+    state.counters["same_slot"] = sameSlot ? 1 : 0;
+}
+BENCHMARK(BM_CareerDays)->Unit(benchmark::kSecond)->Iterations(2);
 
 }  // namespace

@@ -9,6 +9,7 @@ PACKAGES=(
   libsdl2-dev libcairo2-dev libpango1.0-dev libpng-dev fonts-liberation
   xvfb xauth
   desktop-file-utils
+  python3
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

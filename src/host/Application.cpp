@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "host/ArtLibrary.h"
+#include "host/CairoHandles.h"
 #include "host/CommandLine.h"
 #include "host/DataFolder.h"
 #include "host/DisplayObject.h"
@@ -15,6 +16,9 @@
 #include "host/Runtime.h"
 #include "host/Script.h"
 #include "host/Stage.h"
+#include "host/StageView.h"
+#include "host/TextField.h"
+#include "host/TextLayout.h"
 
 namespace host {
 namespace {
@@ -89,6 +93,25 @@ int runHeadless(AppContext& app) {
     runner.setSoundLog([&app] { return app.runtime.sound().takeStarted(); });
     runner.setAfterTick([&app] { app.runtime.sound().advance(1000.0 / app.stage.frameRate()); });
     const LaunchOptions& o = app.options;
+    // --draw-size: every frame drawn as a window of that size would draw it.
+    StageView view;
+    cairo::Surface canvas;
+    if (o.drawSize) {
+        canvas = cairo::imageSurface(CAIRO_FORMAT_RGB24, o.drawSize->width, o.drawSize->height);
+        runner.setDrawHook([&] { view.draw(app.stage, canvas.get(), false); });
+    }
+    if (o.frameTimes) {
+        runner.recordFrameTimes();
+    }
+    // The times so far, also of a run that failed.
+    auto writeTimes = [&]() {
+        std::string why;
+        if (o.frameTimes && !runner.writeFrameTimes(*o.frameTimes, why)) {
+            app.err << "--frame-times " << printable(o.frameTimes->string()) << ": " << why << "\n";
+            return false;
+        }
+        return true;
+    };
     try {
         if (o.script) {
             const InputFile in = readInputFile(*o.script, kMaxScriptBytes);
@@ -107,6 +130,7 @@ int runHeadless(AppContext& app) {
             }
             if (!runner.run(script, o.script->parent_path())) {
                 app.out << "FAILED " << printable(o.script->string()) << "\n";
+                writeTimes();
                 return 1;
             }
         }
@@ -116,6 +140,10 @@ int runHeadless(AppContext& app) {
         }
     } catch (const std::exception& e) {
         app.err << "error after " << runner.frames() << " frames: " << e.what() << "\n";
+        writeTimes();
+        return 1;
+    }
+    if (!writeTimes()) {
         return 1;
     }
     if (o.screenshot) {
@@ -159,6 +187,10 @@ int runApplication(int argc, char** argv, const AppIdentity& identity,
     }
     if (o.headless && !o.frames && !o.script) {
         std::cerr << prefix << "--headless needs --frames N or --script FILE\n";
+        return kUsageExitCode;
+    }
+    if (!o.headless && (o.frameTimes || o.drawSize)) {
+        std::cerr << prefix << "--frame-times and --draw-size only work with --headless\n";
         return kUsageExitCode;
     }
     if (o.resetSaves) {
@@ -211,6 +243,11 @@ int runApplication(int argc, char** argv, const AppIdentity& identity,
     }
 
     Stage stage;
+    // The art's fonts and glyphs load now, at the size frames will be drawn, not in the first
+    // frame that shows a text.
+    detail::warmText(runtime.art().textFormats(),
+                     o.drawSize ? o.drawSize->width / stage.stageWidth() : 1.0,
+                     o.drawSize ? o.drawSize->height / stage.stageHeight() : 1.0);
     std::shared_ptr<DisplayObject> document;
     try {
         document = dev.document ? runtime.art().create(*dev.document) : makeDocument(runtime);

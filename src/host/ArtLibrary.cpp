@@ -539,6 +539,29 @@ std::vector<std::string> ArtLibrary::names() const {
     return out;
 }
 
+std::vector<TextFormat> ArtLibrary::textFormats() const {
+    std::vector<TextFormat> out;
+    std::set<std::string> seen;
+    for (const auto& [n, e] : state_->entries) {
+        const auto* clip = std::get_if<art::ClipSymbol>(&e->source.body);
+        if (clip == nullptr) {
+            continue;
+        }
+        for (const auto& p : clip->children) {
+            if (p.kind != art::Placement::Kind::Text) {
+                continue;
+            }
+            const TextFormat f = formatOf(p.text);
+            const std::string key = PangoMeasurer::fontDescription(f) + "|" +
+                                    std::to_string(f.letterSpacing) + (f.kerning ? "k" : "-");
+            if (seen.insert(key).second) {
+                out.push_back(f);
+            }
+        }
+    }
+    return out;
+}
+
 const art::Symbol* ArtLibrary::symbol(std::string_view name) const {
     auto e = find(name);
     return e ? &e->source : nullptr;

@@ -16,6 +16,8 @@
 
 namespace host {
 
+struct TextFormat;
+
 class DisplayObject;
 class MovieClip;
 class SimpleButton;
@@ -67,6 +69,8 @@ class ArtLibrary {
     bool has(std::string_view name) const;
     std::optional<ArtKind> kindOf(std::string_view name) const;
     std::vector<std::string> names() const;  // sorted
+    // The formats of the art's text children, each once (what text warms up ahead).
+    std::vector<TextFormat> textFormats() const;
     // The symbol as loaded (families expanded); null when unknown.
     const art::Symbol* symbol(std::string_view name) const;
 

@@ -88,6 +88,20 @@ const std::vector<OptionSpec>& optionTable() {
          [](LaunchOptions& o, std::string_view v) { return needPath(o.screenshot, v); }},
         {"--trace-file", true,
          [](LaunchOptions& o, std::string_view v) { return needPath(o.traceFile, v); }},
+        {"--frame-times", true,
+         [](LaunchOptions& o, std::string_view v) { return needPath(o.frameTimes, v); }},
+        {"--draw-size", true,
+         [](LaunchOptions& o, std::string_view v) {
+             const auto x = v.find('x');
+             const auto w = parseNumber<int>(v.substr(0, x));
+             const auto h =
+                 x == std::string_view::npos ? std::nullopt : parseNumber<int>(v.substr(x + 1));
+             if (!w || !h || *w < 1 || *h < 1 || *w > kMaxDrawSide || *h > kMaxDrawSide) {
+                 return "needs WIDTHxHEIGHT, each from 1 to " + std::to_string(kMaxDrawSide);
+             }
+             o.drawSize = DrawSize{*w, *h};
+             return std::string();
+         }},
         {"--param", true,
          [](LaunchOptions& o, std::string_view v) {
              const auto eq = v.find('=');
@@ -186,6 +200,10 @@ Running:
   --seed N               seed the game's random source (reproducible runs)
   --data-dir DIR         read the art and sounds from DIR (default: found next to the program,
                          else at the install prefix)
+  --frame-times FILE     time every frame (headless): one line per frame,
+                         "FRAME LOGIC_US DRAW_US", written when the run ends
+  --draw-size WxH        draw every frame at W by H pixels (headless), as a window
+                         of that size would; without it frames are not drawn
 
 Saves:
 )";

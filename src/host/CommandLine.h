@@ -12,6 +12,16 @@
 
 namespace host {
 
+// A window size in device pixels.
+struct DrawSize {
+    int width = 0;
+    int height = 0;
+    bool operator==(const DrawSize&) const = default;
+};
+
+// The largest side --draw-size takes.
+inline constexpr int kMaxDrawSide = 8192;
+
 struct LaunchOptions {
     bool headless = false;
     std::optional<std::int64_t> frames;  // stop after this many frames, up to kMaxFrames
@@ -22,6 +32,8 @@ struct LaunchOptions {
     bool resetSaves = false;  // delete the save folder's *.json before running (tests)
     std::optional<std::filesystem::path> screenshot;  // a PNG of the stage when the run ends
     std::optional<std::filesystem::path> traceFile;   // debug output to this file, not stderr
+    std::optional<std::filesystem::path> frameTimes;  // headless: each frame's times to this file
+    std::optional<DrawSize> drawSize;                 // headless: draw every frame at this size
     StartParams params;
     bool help = false;
 };

@@ -147,6 +147,7 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
 
   private:
     friend class DisplayObjectContainer;
+    friend class DrawingHide;
     friend class Graphics;
     friend class MovieClip;
     friend class Sprite;
@@ -203,6 +204,31 @@ class InteractiveObject : public DisplayObject {
     bool doubleClickEnabled_ = false;
     bool tabEnabled_ = false;
     std::optional<bool> focusRect_;
+};
+
+// Hides an object while the handle lives, for drawing the stage without it (checks that compare
+// frames with parts left out). The visibility comes back as it was, and the hiding never counts
+// as code's word on a timeline child, so the game goes on as if nothing had looked.
+class DrawingHide {
+  public:
+    explicit DrawingHide(DisplayObject& obj) : obj_(&obj), was_(obj.visible_) {
+        obj.visible_ = false;
+    }
+    ~DrawingHide() {
+        if (obj_) {
+            obj_->visible_ = was_;
+        }
+    }
+    DrawingHide(DrawingHide&& other) noexcept : obj_(other.obj_), was_(other.was_) {
+        other.obj_ = nullptr;
+    }
+    DrawingHide(const DrawingHide&) = delete;
+    DrawingHide& operator=(const DrawingHide&) = delete;
+    DrawingHide& operator=(DrawingHide&&) = delete;
+
+  private:
+    DisplayObject* obj_;
+    bool was_;
 };
 
 }  // namespace host

@@ -83,6 +83,7 @@ void Graphics::push(gfx::Command c) {
 void Graphics::changed() {
     paths_.reset();
     bounds_.reset();
+    contentHash_.reset();
     if (owner_ != nullptr) {
         owner_->invalidateBounds();
     }

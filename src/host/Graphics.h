@@ -86,6 +86,15 @@ class Graphics {
 
     const std::vector<gfx::Command>& commands() const { return commands_; }
     bool empty() const { return commands_.empty(); }
+    // A hash of the commands, worked out by `hash` the first time it is asked for and kept
+    // until the drawing changes (the renderer asks every frame).
+    template <class Hash>
+    std::uint64_t contentHash(const Hash& hash) const {
+        if (!contentHash_) {
+            contentHash_ = hash(commands_);
+        }
+        return *contentHash_;
+    }
 
     // Bounds of everything drawn, outlines included (half the line width out); none if empty.
     std::optional<Rect> bounds() const;
@@ -104,6 +113,7 @@ class Graphics {
     DisplayObject* owner_ = nullptr;  // told when the drawing changes
     mutable std::optional<std::vector<GraphicsPath>> paths_;
     mutable std::optional<std::optional<Rect>> bounds_;
+    mutable std::optional<std::uint64_t> contentHash_;
 };
 
 }  // namespace host

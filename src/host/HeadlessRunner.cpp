@@ -3,8 +3,10 @@
 #include <cxxabi.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <ostream>
 #include <sstream>
@@ -316,12 +318,73 @@ std::string dumpTree(const DisplayObject& obj) {
 
 HeadlessRunner::HeadlessRunner(Stage& stage, std::ostream& out) : stage_(stage), out_(out) {}
 
+namespace {
+
+using FrameClock = std::chrono::steady_clock;
+
+double microsSince(FrameClock::time_point start, FrameClock::time_point end) {
+    return std::chrono::duration<double, std::micro>(end - start).count();
+}
+
+}  // namespace
+
 void HeadlessRunner::tick() {
+    if (!timing_) {
+        stage_.tick();
+        if (afterTick_) {
+            afterTick_();
+        }
+        if (draw_) {
+            draw_();
+        }
+        ++frames_;
+        return;
+    }
+    const auto start = FrameClock::now();
     stage_.tick();
     if (afterTick_) {
         afterTick_();
     }
+    const auto ticked = FrameClock::now();
+    if (draw_) {
+        draw_();
+    }
+    const auto drawn = FrameClock::now();
     ++frames_;
+    times_.push_back(
+        {frames_, inputUs_ + microsSince(start, ticked), draw_ ? microsSince(ticked, drawn) : 0.0});
+    inputUs_ = 0;
+}
+
+template <class Input>
+void HeadlessRunner::input(const Input& give) {
+    if (!timing_) {
+        give();
+        return;
+    }
+    const auto start = FrameClock::now();
+    give();
+    inputUs_ += microsSince(start, FrameClock::now());
+}
+
+bool HeadlessRunner::writeFrameTimes(const std::filesystem::path& file, std::string& why) const {
+    std::ofstream out(file, std::ios::trunc);
+    if (!out) {
+        why = "cannot be written";
+        return false;
+    }
+    out << "# frame logic_us draw_us\n";
+    out.setf(std::ios::fixed);
+    out.precision(1);
+    for (const FrameTime& t : times_) {
+        out << t.frame << ' ' << t.logicUs << ' ' << t.drawUs << '\n';
+    }
+    out.flush();
+    if (!out) {
+        why = "could not be written whole";
+        return false;
+    }
+    return true;
 }
 
 void HeadlessRunner::runFrames(int n) {
@@ -456,6 +519,23 @@ void HeadlessRunner::checkSaved(const ScriptStep& step) const {
     }
 }
 
+void HeadlessRunner::typeText(const std::string& text) {
+    for (const char32_t c : detail::decodeUtf8(text)) {
+        std::string ch;
+        detail::appendUtf8(ch, c);
+        unsigned code = 0;
+        if (c >= U'a' && c <= U'z') {
+            code = static_cast<unsigned>(c - U'a' + 65);
+        }
+        if ((c >= U'A' && c <= U'Z') || (c >= U'0' && c <= U'9') || c == U' ') {
+            code = static_cast<unsigned>(c);
+        }
+        stage_.keyDown(code, c);
+        stage_.textInput(ch);
+        stage_.keyUp(code, c);
+    }
+}
+
 void HeadlessRunner::runStep(const ScriptStep& step, const std::filesystem::path& folder) {
     using Op = ScriptStep::Op;
     using Check = ScriptStep::Check;
@@ -464,7 +544,7 @@ void HeadlessRunner::runStep(const ScriptStep& step, const std::filesystem::path
             runFrames(step.count);
             return;
         case Op::Move:
-            stage_.mouseMove(step.x, step.y);
+            input([&] { stage_.mouseMove(step.x, step.y); });
             return;
         case Op::Press:
         case Op::Click: {
@@ -473,47 +553,40 @@ void HeadlessRunner::runStep(const ScriptStep& step, const std::filesystem::path
             if (!step.path.empty()) {
                 std::tie(px, py) = pressPoint(step, resolve(step));
             }
-            stage_.mouseMove(px, py);
-            stage_.mouseDown();
-            if (step.op == Op::Click) {
-                stage_.mouseUp();
-            }
+            input([&] {
+                stage_.mouseMove(px, py);
+                stage_.mouseDown();
+                if (step.op == Op::Click) {
+                    stage_.mouseUp();
+                }
+            });
             return;
         }
         case Op::Release:
-            stage_.mouseUp();
+            input([&] { stage_.mouseUp(); });
             return;
         case Op::Drag: {
             const auto [sx, sy] = pressPoint(step, resolve(step));
-            stage_.mouseMove(sx, sy);
-            stage_.mouseDown();
+            input([&] {
+                stage_.mouseMove(sx, sy);
+                stage_.mouseDown();
+            });
             for (int i = 1; i <= step.count; ++i) {
                 const double t = static_cast<double>(i) / step.count;
-                stage_.mouseMove(sx + (step.x - sx) * t, sy + (step.y - sy) * t);
+                input([&] { stage_.mouseMove(sx + (step.x - sx) * t, sy + (step.y - sy) * t); });
                 tick();
             }
-            stage_.mouseUp();
+            input([&] { stage_.mouseUp(); });
             return;
         }
         case Op::Key:
-            stage_.keyDown(step.key.keyCode, step.key.charCode);
-            stage_.keyUp(step.key.keyCode, step.key.charCode);
+            input([&] {
+                stage_.keyDown(step.key.keyCode, step.key.charCode);
+                stage_.keyUp(step.key.keyCode, step.key.charCode);
+            });
             return;
         case Op::Type:
-            for (const char32_t c : detail::decodeUtf8(step.text)) {
-                std::string ch;
-                detail::appendUtf8(ch, c);
-                unsigned code = 0;
-                if (c >= U'a' && c <= U'z') {
-                    code = static_cast<unsigned>(c - U'a' + 65);
-                }
-                if ((c >= U'A' && c <= U'Z') || (c >= U'0' && c <= U'9') || c == U' ') {
-                    code = static_cast<unsigned>(c);
-                }
-                stage_.keyDown(code, c);
-                stage_.textInput(ch);
-                stage_.keyUp(code, c);
-            }
+            input([&] { typeText(step.text); });
             return;
         case Op::Dump: {
             DisplayObject* doc = document();

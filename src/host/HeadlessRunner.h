@@ -52,6 +52,21 @@ class HeadlessRunner {
     void setSoundLog(SoundLog log) { sounds_ = std::move(log); }
     // Runs after every frame (the application advances the sound system there).
     void setAfterTick(std::function<void()> hook) { afterTick_ = std::move(hook); }
+    // Draws every frame after its logic, as a window would (--draw-size).
+    void setDrawHook(std::function<void()> hook) { draw_ = std::move(hook); }
+
+    // One frame's wall time: its logic (the tick, what runs after it, and the input given
+    // since the frame before) and its drawing, in microseconds.
+    struct FrameTime {
+        int frame = 0;
+        double logicUs = 0;
+        double drawUs = 0;
+    };
+    // Times every frame from now on (off, nothing is timed).
+    void recordFrameTimes() { timing_ = true; }
+    const std::vector<FrameTime>& frameTimes() const { return times_; }
+    // Writes the times, one line per frame after a "#" header; false with the reason in `why`.
+    bool writeFrameTimes(const std::filesystem::path& file, std::string& why) const;
 
     // One frame.
     void tick();
@@ -75,6 +90,11 @@ class HeadlessRunner {
     std::pair<double, double> pressPoint(const ScriptStep& step, DisplayObject& obj);
     void checkSaved(const ScriptStep& step) const;
     [[noreturn]] void fail(const std::string& message) const;
+    // Runs input (pointer, keys) for the next frame, counting its time as that frame's logic.
+    template <class Input>
+    void input(const Input& give);
+    // Each character as key down, text input and key up.
+    void typeText(const std::string& text);
 
     Stage& stage_;
     std::ostream& out_;
@@ -83,7 +103,11 @@ class HeadlessRunner {
     SoundLog sounds_;
     SavedReader saved_;
     std::function<void()> afterTick_;
+    std::function<void()> draw_;
     int frames_ = 0;
+    bool timing_ = false;
+    double inputUs_ = 0;  // input given since the last frame
+    std::vector<FrameTime> times_;
 };
 
 }  // namespace host

@@ -298,6 +298,9 @@ struct Renderer::Impl {
         bool maskMode = false;                          // shapes only, opaque
         Matrix docToDevice;                             // for masks, which sit anywhere in the tree
         DeviceRect view{-1e300, -1e300, 1e300, 1e300};  // device pixels the target can show
+        // The whole target: what decides how a drawing is cached, so that a redraw of a part
+        // of the view (`view`) composes the very images a whole frame does.
+        DeviceRect fullView{-1e300, -1e300, 1e300, 1e300};
         const Stage* stage = nullptr;
         std::unordered_set<const DisplayObject*> masks;
     };
@@ -579,6 +582,14 @@ struct Renderer::Impl {
         return cr;
     }
 
+    // A new, clear image that cairo draws into exactly as into a reused, cleared one: cairo
+    // takes shortcuts on an image it knows is clear, rounding edges a level apart.
+    static cairo::Surface newImage(int w, int h) {
+        cairo::Surface image = cairo::imageSurface(CAIRO_FORMAT_ARGB32, w, h);
+        cairo_surface_mark_dirty(image.get());
+        return image;
+    }
+
     static void composite(cairo_t* cr, cairo_surface_t* image, double x, double y, int w, int h,
                           double alpha) {
         cairo_identity_matrix(cr);
@@ -695,7 +706,7 @@ struct Renderer::Impl {
             paintFigures(ctx.cr, FigureBuilder().build(commands), m, alpha, ctx.maskMode);
             return;
         }
-        const bool cached = drawThroughCache(hashDrawing(commands), &g, m, *b, alpha, ctx,
+        const bool cached = drawThroughCache(g.contentHash(hashDrawing), &g, m, *b, alpha, ctx,
                                              [&commands](cairo_t* cr, const Matrix& toImage) {
                                                  paintFigures(cr, FigureBuilder().build(commands),
                                                               toImage, 1.0, false);
@@ -708,6 +719,9 @@ struct Renderer::Impl {
     // Draws what `paint` paints through the cache (or the scratch image): local `bounds`
     // through m, pixel-snapped. False, with nothing drawn, when the image would be larger
     // than the view.
+    // How much larger than the view a drawing may be and still be cached for its visible part.
+    static constexpr double kCroppedAtMost = 1.25;
+
     template <class Paint>
     bool drawThroughCache(std::uint64_t content, const void* owner, const Matrix& m,
                           const Rect& bounds, double alpha, Ctx& ctx, const Paint& paint) {
@@ -717,14 +731,35 @@ struct Renderer::Impl {
         if (!ld.sensible()) {
             return true;
         }
-        const int x0 = static_cast<int>(std::floor(ld.x0)) - 2;
-        const int y0 = static_cast<int>(std::floor(ld.y0)) - 2;
-        const int w = static_cast<int>(std::ceil(ld.x1)) + 2 - x0;
-        const int h = static_cast<int>(std::ceil(ld.y1)) + 2 - y0;
-        // (The image's margin aside: a backdrop the size of the view is cached.)
+        int x0 = static_cast<int>(std::floor(ld.x0)) - 2;
+        int y0 = static_cast<int>(std::floor(ld.y0)) - 2;
+        int w = static_cast<int>(std::ceil(ld.x1)) + 2 - x0;
+        int h = static_cast<int>(std::ceil(ld.y1)) + 2 - y0;
+        // (The image's margin aside: a backdrop the size of the view is cached whole.)
         constexpr int kMargin = 6;
-        if (w > ctx.view.x1 - ctx.view.x0 + kMargin || h > ctx.view.y1 - ctx.view.y0 + kMargin) {
-            return false;
+        const double viewW = ctx.fullView.x1 - ctx.fullView.x0;
+        const double viewH = ctx.fullView.y1 - ctx.fullView.y0;
+        if (w > viewW + kMargin || h > viewH + kMargin) {
+            // Much larger (an iris closing over the screen): drawn straight, never cached.
+            if (w > viewW * kCroppedAtMost + kMargin || h > viewH * kCroppedAtMost + kMargin) {
+                return false;
+            }
+            // A little larger, at any scale (a backdrop a stage pixel wider than the stage):
+            // only the part the view shows is made, an image of its own per part.
+            const int cx0 = std::max(x0, static_cast<int>(std::floor(ctx.fullView.x0 - ix)) - 2);
+            const int cy0 = std::max(y0, static_cast<int>(std::floor(ctx.fullView.y0 - iy)) - 2);
+            const int cx1 = std::min(x0 + w, static_cast<int>(std::ceil(ctx.fullView.x1 - ix)) + 2);
+            const int cy1 = std::min(y0 + h, static_cast<int>(std::ceil(ctx.fullView.y1 - iy)) + 2);
+            if (cx1 <= cx0 || cy1 <= cy0) {
+                return true;
+            }
+            for (const int v : {cx0, cy0, cx1, cy1}) {
+                content = mix(content, static_cast<std::uint64_t>(static_cast<std::int64_t>(v)));
+            }
+            x0 = cx0;
+            y0 = cy0;
+            w = cx1 - cx0;
+            h = cy1 - cy0;
         }
         const Matrix toImage = local * Matrix(1, 0, 0, 1, -x0, -y0);
         const ShapeKey key{content, m.a, m.b, m.c, m.d, 0, 0};
@@ -739,7 +774,7 @@ struct Renderer::Impl {
             return true;
         }
         CachedImage entry;
-        entry.image = cairo::imageSurface(CAIRO_FORMAT_ARGB32, w, h);
+        entry.image = newImage(w, h);
         entry.x0 = x0;
         entry.y0 = y0;
         entry.w = w;
@@ -989,7 +1024,7 @@ struct Renderer::Impl {
             signature(*mask, true, h, ctx, true);
         }
         if (const Graphics* g = o.graphicsIfAny()) {
-            h = mix(h, hashDrawing(g->commands()));
+            h = mix(h, g->contentHash(hashDrawing));
         }
         if (const auto* tf = dynamic_cast<const TextField*>(&o)) {
             h = mix(h, std::hash<std::string>()(tf->text()));
@@ -1093,8 +1128,7 @@ struct Renderer::Impl {
                                     Ctx& ctx, bool inScratch = false) {
         const int w = static_cast<int>(area.x1 - area.x0);
         const int h = static_cast<int>(area.y1 - area.y0);
-        cairo::Surface image =
-            inScratch ? layerScratchImage(w, h) : cairo::imageSurface(CAIRO_FORMAT_ARGB32, w, h);
+        cairo::Surface image = inScratch ? layerScratchImage(w, h) : newImage(w, h);
         {
             const cairo::Context icr = cairo::contextFor(image.get());
             if (ctx.intoBitmap) {
@@ -1104,13 +1138,16 @@ struct Renderer::Impl {
             cairo_t* outer = ctx.cr;
             const Matrix outerDoc = ctx.docToDevice;
             const DeviceRect outerView = ctx.view;
+            const DeviceRect outerFullView = ctx.fullView;
             ctx.cr = icr.get();
             ctx.docToDevice = outerDoc * shift;
             ctx.view = {0, 0, static_cast<double>(w), static_cast<double>(h)};
+            ctx.fullView = ctx.view;
             drawContent(o, m * shift, 1.0, ctx);
             ctx.cr = outer;
             ctx.docToDevice = outerDoc;
             ctx.view = outerView;
+            ctx.fullView = outerFullView;
         }
         cairo_surface_flush(image.get());
         for (const auto& f : o.filters()) {
@@ -1150,6 +1187,9 @@ struct Renderer::Impl {
         cairo_identity_matrix(cr);
         cairo_clip_extents(cr, &cx0, &cy0, &cx1, &cy1);
         DeviceRect clipArea{cx0, cy0, cx1, cy1};
+        // The whole target's decides whether the layer is made whole (and kept), so that a
+        // redraw of a part of the view composes the same layer images as a whole frame.
+        DeviceRect fullArea = ctx.fullView;
         if (filtered) {
             effects::Spread reach;
             for (const auto& f : o.filters()) {
@@ -1159,14 +1199,16 @@ struct Renderer::Impl {
                 reach.right += s.right;
                 reach.bottom += s.bottom;
             }
-            clipArea.x0 -= std::min(reach.right, kMaxReach);
-            clipArea.y0 -= std::min(reach.bottom, kMaxReach);
-            clipArea.x1 += std::min(reach.left, kMaxReach);
-            clipArea.y1 += std::min(reach.top, kMaxReach);
+            for (DeviceRect* a : {&clipArea, &fullArea}) {
+                a->x0 -= std::min(reach.right, kMaxReach);
+                a->y0 -= std::min(reach.bottom, kMaxReach);
+                a->x1 += std::min(reach.left, kMaxReach);
+                a->y1 += std::min(reach.top, kMaxReach);
+            }
         }
-        const bool whole = full.x0 >= clipArea.x0 && full.y0 >= clipArea.y0 &&
-                           full.x1 <= clipArea.x1 && full.y1 <= clipArea.y1;
-        DeviceRect area = full.intersect(clipArea);
+        const bool whole = full.x0 >= fullArea.x0 && full.y0 >= fullArea.y0 &&
+                           full.x1 <= fullArea.x1 && full.y1 <= fullArea.y1;
+        DeviceRect area = full.intersect(whole ? fullArea : clipArea);
         if (area.empty() || !area.sensible()) {
             return;
         }
@@ -1235,6 +1277,7 @@ struct Renderer::Impl {
                 mctx.stage = ctx.stage;
                 mctx.docToDevice = ctx.docToDevice * shift;
                 mctx.view = {0, 0, static_cast<double>(w), static_cast<double>(h)};
+                mctx.fullView = mctx.view;
                 drawObject(maskObj, maskObj.concatenatedMatrix() * mctx.docToDevice, 1.0, mctx,
                            true);
             }
@@ -1248,6 +1291,291 @@ struct Renderer::Impl {
         }
         paintLayer(cr, image.get(), area.x0, area.y0, blend, alpha);
     }
+
+    static Ctx stageContext(const Stage& stage, cairo_t* cr, int width, int height) {
+        Ctx ctx;
+        ctx.cr = cr;
+        ctx.sx = width / stage.stageWidth();
+        ctx.sy = height / stage.stageHeight();
+        ctx.stage = &stage;
+        ctx.docToDevice = Matrix(ctx.sx, 0, 0, ctx.sy, 0, 0);
+        ctx.view = {0, 0, static_cast<double>(width), static_cast<double>(height)};
+        ctx.fullView = ctx.view;
+        collectMasks(stage, ctx);
+        return ctx;
+    }
+
+    // The background, the stage and the focus highlight, within the context's clip.
+    void drawFrame(const Stage& stage, std::uint32_t background, Ctx& ctx) {
+        cairo_t* cr = ctx.cr;
+        cairo_identity_matrix(cr);
+        setColor(cr, background, 1);
+        cairo_paint(cr);
+        drawObject(stage, ctx.docToDevice, 1.0, ctx, true);
+        if (const auto ring = focusRing(stage)) {
+            cairo_identity_matrix(cr);
+            cairo_scale(cr, ctx.sx, ctx.sy);
+            setColor(cr, 0xFFFF00, 1);
+            cairo_set_line_width(cr, 2);
+            cairo_new_path(cr);
+            cairo_rectangle(cr, ring->x, ring->y, ring->width, ring->height);
+            cairo_stroke(cr);
+        }
+    }
+    // The focus highlight's rectangle in stage space (stroked 2 wide), when it shows.
+    static std::optional<Rect> focusRing(const Stage& stage) {
+        if (!stage.showsFocusHighlight()) {
+            return std::nullopt;
+        }
+        const InteractiveObject* f = stage.focus();
+        if (f == nullptr) {
+            return std::nullopt;
+        }
+        const Rect b = f->getBounds(&stage);
+        return Rect{b.x - 1, b.y - 1, b.width + 2, b.height + 2};
+    }
+
+    // What a frame shows, item by item (each drawing, text, bitmap and layer with its device
+    // transform and alpha, and what was drawn just before it), so that the next frame redraws
+    // only the device areas of items that appeared, went or changed. The same items in the
+    // same order with the same looks give the same pixels.
+    enum class ItemKind : std::uint8_t { Drawing, Text, Bitmap, Layer, Focus };
+    struct ItemKey {
+        const void* object = nullptr;
+        ItemKind kind = ItemKind::Drawing;
+        bool operator==(const ItemKey&) const = default;
+    };
+    struct ItemKeyHash {
+        std::size_t operator()(const ItemKey& k) const {
+            return static_cast<std::size_t>(mix(reinterpret_cast<std::uintptr_t>(k.object),
+                                                static_cast<std::uint64_t>(k.kind)));
+        }
+    };
+    struct ShownItem {
+        std::uint64_t look = 0;
+        DeviceRect area;
+        // A drawing's content and placement: one that only moves, fades or changes places in
+        // the order changes only where its figures are (drifting clouds in one drawing).
+        std::uint64_t content = 0;
+        Matrix placed;
+        const Graphics* drawing = nullptr;  // this frame's only
+    };
+    using Items = std::unordered_map<ItemKey, ShownItem, ItemKeyHash>;
+    // What the target of renderStageChanges holds.
+    struct Target {
+        bool drawn = false;
+        int w = 0, h = 0;
+        std::uint32_t background = 0;
+    } shownTarget;
+    Items shownItems, listing;
+    ItemKey listedLast;
+
+    ShownItem& listItem(ItemKey key, std::uint64_t look, const Matrix& m, const DeviceRect& area) {
+        for (double v : {m.a, m.b, m.c, m.d, m.tx, m.ty}) {
+            look = mix(look, bitsOf(v));
+        }
+        look = mix(mix(look, reinterpret_cast<std::uintptr_t>(listedLast.object)),
+                   static_cast<std::uint64_t>(listedLast.kind));
+        listedLast = key;
+        return listing.insert_or_assign(key, ShownItem{look, area, 0, m, nullptr}).first->second;
+    }
+
+    // Each figure's bounds of a drawing (its own space), per content; none past a few dozen.
+    static constexpr std::size_t kMaxFigures = 48;
+    std::unordered_map<std::uint64_t, std::vector<Rect>> figureBounds;
+    const std::vector<Rect>& figuresOf(std::uint64_t content, const Graphics& g) {
+        if (figureBounds.size() > 4096) {
+            figureBounds.clear();
+        }
+        const auto [it, fresh] = figureBounds.try_emplace(content);
+        if (!fresh || g.paths().size() > kMaxFigures) {
+            return it->second;
+        }
+        for (const auto& path : g.paths()) {
+            const double half = path.line && path.line->width ? std::max(*path.line->width, 1.0) / 2
+                                : path.line                   ? 0.5
+                                                              : 0;
+            double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+            for (const auto& contour : path.contours) {
+                for (const Point& p : contour) {
+                    x0 = std::min(x0, p.x);
+                    y0 = std::min(y0, p.y);
+                    x1 = std::max(x1, p.x);
+                    y1 = std::max(y1, p.y);
+                }
+            }
+            if (x0 <= x1 && y0 <= y1) {
+                it->second.push_back(
+                    {x0 - half, y0 - half, x1 - x0 + 2 * half, y1 - y0 + 2 * half});
+            }
+        }
+        return it->second;
+    }
+
+    // Lists what drawObject draws, as it decides it (visibility, masks, alpha, layers).
+    void listItems(const DisplayObject& o, const Matrix& m, double alpha, Ctx& ctx, bool root) {
+        if (!root) {
+            if (!o.visible() || ctx.masks.count(&o) != 0) {
+                return;
+            }
+            alpha *= o.alpha();
+        }
+        if (!(alpha > 0) || !invertible(m)) {
+            return;
+        }
+        const BlendMode blend = root ? BlendMode::Normal : o.blendMode();
+        if (!o.filters().empty() || o.mask() != nullptr || blend != BlendMode::Normal) {
+            // A layer is one item: its whole subtree, masks included, and its filters.
+            std::uint64_t h = mix(0x1A7E4, bitsOf(alpha));
+            signature(o, true, h, ctx, true);
+            for (const auto& f : o.filters()) {
+                h = mix(h, hashFilter(f));
+            }
+            h = mix(h, static_cast<std::uint64_t>(blend));
+            listItem({&o, ItemKind::Layer}, h, m, extent(o, m, ctx, true));
+            return;
+        }
+        if (const Graphics* g = o.graphicsIfAny(); g != nullptr && !g->empty()) {
+            if (const auto b = g->bounds()) {
+                const std::uint64_t content = g->contentHash(hashDrawing);
+                ShownItem& item = listItem({&o, ItemKind::Drawing}, mix(content, bitsOf(alpha)), m,
+                                           DeviceRect::of(m, *b));
+                item.content = content;
+                item.drawing = g;
+            }
+        }
+        if (const auto* tf = dynamic_cast<const TextField*>(&o)) {
+            std::uint64_t h = mix(0x7E47, bitsOf(alpha));
+            signature(*tf, true, h, ctx);
+            listItem({&o, ItemKind::Text}, h, m,
+                     DeviceRect::of(m, {0, 0, tf->boxWidth(), tf->boxHeight()}));
+        } else if (const auto* bm = dynamic_cast<const Bitmap*>(&o)) {
+            std::uint64_t h = mix(0xB17, bitsOf(alpha));
+            signature(*bm, true, h, ctx);
+            const auto& data = bm->bitmapData();
+            if (data && !data->disposed() && !data->usedArea().empty()) {
+                const BitmapData::Area a = data->usedArea();
+                listItem({&o, ItemKind::Bitmap}, h, m,
+                         DeviceRect::of(m, {static_cast<double>(a.x0), static_cast<double>(a.y0),
+                                            static_cast<double>(a.x1 - a.x0),
+                                            static_cast<double>(a.y1 - a.y0)}));
+            }
+        }
+        if (const auto* c = o.asContainer()) {
+            for (const auto& child : c->children()) {
+                listItems(*child, child->matrix() * m, alpha, ctx, false);
+            }
+        }
+    }
+
+    // The device areas that differ from what the target shows (unmerged), and the frame's
+    // items become what it shows.
+    std::vector<DeviceRect> changedAreas(const Stage& stage, Ctx& ctx) {
+        listing.clear();
+        listedLast = {};
+        listItems(stage, ctx.docToDevice, 1.0, ctx, true);
+        if (const auto ring = focusRing(stage)) {
+            const Rect around{ring->x - 1, ring->y - 1, ring->width + 2, ring->height + 2};
+            std::uint64_t h = 0xF0C5;
+            for (double v : {ring->x, ring->y, ring->width, ring->height}) {
+                h = mix(h, bitsOf(v));
+            }
+            listItem({&stage, ItemKind::Focus}, h, ctx.docToDevice,
+                     DeviceRect::of(ctx.docToDevice, around));
+        }
+        std::vector<DeviceRect> areas;
+        for (const auto& [key, now] : listing) {
+            const auto it = shownItems.find(key);
+            if (it == shownItems.end()) {
+                areas.push_back(now.area);
+            } else if (it->second.look != now.look) {
+                const ShownItem& was = it->second;
+                const std::vector<Rect>* figures =
+                    now.drawing != nullptr && now.content == was.content
+                        ? &figuresOf(now.content, *now.drawing)
+                        : nullptr;
+                if (figures != nullptr && !figures->empty()) {
+                    for (const Rect& f : *figures) {
+                        areas.push_back(DeviceRect::of(was.placed, f));
+                        areas.push_back(DeviceRect::of(now.placed, f));
+                    }
+                } else {
+                    areas.push_back(now.area);
+                    areas.push_back(was.area);
+                }
+            }
+        }
+        for (const auto& [key, was] : shownItems) {
+            if (listing.count(key) == 0) {
+                areas.push_back(was.area);
+            }
+        }
+        shownItems.swap(listing);
+        return areas;
+    }
+
+    // Whole-pixel areas within the view, padded for antialiasing, pixel snapping and
+    // hairlines; overlapping or close ones joined, at most a few.
+    static std::vector<DeviceRect> mergeAreas(std::vector<DeviceRect> raw, const DeviceRect& view) {
+        constexpr double kPad = 3;
+        constexpr std::size_t kMaxAreas = 8;
+        constexpr std::size_t kMaxRaw = 160;
+        constexpr double kJoinSlack = 64 * 64;  // pixels a join may add and still be worth it
+        std::vector<DeviceRect> areas;
+        DeviceRect all;
+        for (const DeviceRect& r : raw) {
+            const DeviceRect padded = DeviceRect{std::floor(r.x0 - kPad), std::floor(r.y0 - kPad),
+                                                 std::ceil(r.x1 + kPad), std::ceil(r.y1 + kPad)}
+                                          .intersect(view);
+            // Not finite (a drawing of no sensible size): the whole view, to be sure.
+            if (!std::isfinite(r.x0 + r.y0 + r.x1 + r.y1)) {
+                return {view};
+            }
+            if (!padded.empty()) {
+                areas.push_back(padded);
+                all.unite(padded);
+            }
+        }
+        if (areas.size() > kMaxRaw) {
+            return {all};
+        }
+        auto size = [](const DeviceRect& r) { return (r.x1 - r.x0) * (r.y1 - r.y0); };
+        auto joined = [](DeviceRect a, const DeviceRect& b) {
+            a.unite(b);
+            return a;
+        };
+        for (bool again = true; again;) {
+            again = false;
+            for (std::size_t i = 0; i < areas.size() && !again; ++i) {
+                for (std::size_t j = i + 1; j < areas.size() && !again; ++j) {
+                    const DeviceRect u = joined(areas[i], areas[j]);
+                    if (size(u) <= size(areas[i]) + size(areas[j]) + kJoinSlack) {
+                        areas[i] = u;
+                        areas.erase(areas.begin() + static_cast<std::ptrdiff_t>(j));
+                        again = true;
+                    }
+                }
+            }
+        }
+        while (areas.size() > kMaxAreas) {
+            std::size_t bi = 0, bj = 1;
+            double best = 1e300;
+            for (std::size_t i = 0; i < areas.size(); ++i) {
+                for (std::size_t j = i + 1; j < areas.size(); ++j) {
+                    const double grow =
+                        size(joined(areas[i], areas[j])) - size(areas[i]) - size(areas[j]);
+                    if (grow < best) {
+                        best = grow;
+                        bi = i;
+                        bj = j;
+                    }
+                }
+            }
+            areas[bi] = joined(areas[bi], areas[bj]);
+            areas.erase(areas.begin() + static_cast<std::ptrdiff_t>(bj));
+        }
+        return areas;
+    }
 };
 
 Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
@@ -1256,34 +1584,48 @@ Renderer::~Renderer() = default;
 void Renderer::renderStage(const Stage& stage, cairo_surface_t* target, int width, int height,
                            std::uint32_t background) {
     const cairo::Context context = cairo::contextFor(target);
-    cairo_t* cr = context.get();
-    const double sx = width / stage.stageWidth();
-    const double sy = height / stage.stageHeight();
-    setColor(cr, background, 1);
-    cairo_paint(cr);
-    Impl::Ctx ctx;
-    ctx.cr = cr;
-    ctx.sx = sx;
-    ctx.sy = sy;
-    ctx.stage = &stage;
-    ctx.docToDevice = Matrix(sx, 0, 0, sy, 0, 0);
-    ctx.view = {0, 0, static_cast<double>(width), static_cast<double>(height)};
-    Impl::collectMasks(stage, ctx);
+    Impl::Ctx ctx = Impl::stageContext(stage, context.get(), width, height);
     impl_->nextFrame();
-    impl_->drawObject(stage, ctx.docToDevice, 1.0, ctx, true);
+    impl_->drawFrame(stage, background, ctx);
     impl_->trimCache();
-    if (stage.showsFocusHighlight()) {
-        if (const InteractiveObject* f = stage.focus()) {
-            const Rect b = f->getBounds(&stage);
-            cairo_identity_matrix(cr);
-            cairo_scale(cr, sx, sy);
-            setColor(cr, 0xFFFF00, 1);
-            cairo_set_line_width(cr, 2);
-            cairo_rectangle(cr, b.x - 1, b.y - 1, b.width + 2, b.height + 2);
-            cairo_stroke(cr);
-        }
-    }
     cairo_surface_flush(target);
+}
+
+std::vector<Renderer::DrawResult> Renderer::renderStageChanges(const Stage& stage,
+                                                               cairo_surface_t* target, int width,
+                                                               int height, bool whole,
+                                                               std::uint32_t background) {
+    const cairo::Context context = cairo::contextFor(target);
+    cairo_t* cr = context.get();
+    Impl::Ctx ctx = Impl::stageContext(stage, cr, width, height);
+    const DeviceRect full = ctx.view;
+    std::vector<DeviceRect> areas = impl_->changedAreas(stage, ctx);
+    Impl::Target& shown = impl_->shownTarget;
+    if (whole || !shown.drawn || shown.w != width || shown.h != height ||
+        shown.background != background) {
+        areas = {full};
+    } else {
+        areas = Impl::mergeAreas(std::move(areas), full);
+    }
+    shown = {true, width, height, background};
+    if (areas.empty()) {
+        return {};
+    }
+    impl_->nextFrame();
+    std::vector<DrawResult> drawn;
+    for (const DeviceRect& a : areas) {
+        const cairo::SavedState saved(cr);
+        cairo_new_path(cr);
+        cairo_rectangle(cr, a.x0, a.y0, a.x1 - a.x0, a.y1 - a.y0);
+        cairo_clip(cr);
+        ctx.view = a;
+        impl_->drawFrame(stage, background, ctx);
+        drawn.push_back({static_cast<int>(a.x0), static_cast<int>(a.y0), static_cast<int>(a.x1),
+                         static_cast<int>(a.y1)});
+    }
+    impl_->trimCache();
+    cairo_surface_flush(target);
+    return drawn;
 }
 
 void Renderer::renderObject(const DisplayObject& object, cairo_t* cr, const Matrix& parentToDevice,
@@ -1302,6 +1644,7 @@ void Renderer::renderObject(const DisplayObject& object, cairo_t* cr, const Matr
         cairo_identity_matrix(cr);
         cairo_clip_extents(cr, &x0, &y0, &x1, &y1);
         ctx.view = {x0, y0, x1, y1};
+        ctx.fullView = ctx.view;
     }
     const DisplayObject* top = &object;
     while (top->parent() != nullptr) {
@@ -1343,6 +1686,7 @@ Renderer::DrawResult Renderer::drawIntoBitmap(const DisplayObject& object, const
     ctx.docToDevice = object.concatenatedMatrix().inverted() * matrix;
     ctx.view = {0, 0, static_cast<double>(cairo_image_surface_get_width(target)),
                 static_cast<double>(cairo_image_surface_get_height(target))};
+    ctx.fullView = ctx.view;
     Impl::collectMasks(object, ctx);
     // What can have been touched lies inside the target (give or take the margin).
     const DeviceRect e =

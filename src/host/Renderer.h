@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "host/Geometry.h"
 
@@ -32,6 +33,20 @@ class Renderer {
     void renderStage(const Stage& stage, cairo_surface_t* target, int width, int height,
                      std::uint32_t background = 0xFFFFFF);
 
+    // The device pixels a draw may have touched (half-open, possibly empty).
+    struct DrawResult {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    };
+
+    // Draws the stage as renderStage does into a target that still holds the frame this
+    // renderer last drew into it this way, redrawing only the areas where something appeared,
+    // went or changed its look, transform or place in the drawing order; the pixels are those
+    // of a whole frame. `whole`: the target holds nothing of ours (new, or lost), draw it all.
+    // Returns the areas redrawn, none when nothing changed.
+    std::vector<DrawResult> renderStageChanges(const Stage& stage, cairo_surface_t* target,
+                                               int width, int height, bool whole,
+                                               std::uint32_t background = 0xFFFFFF);
+
     // Draws one object (as the stage would: its own transform, alpha and visibility apply)
     // whose parent space maps to device pixels through parentToDevice. viewScale: device
     // pixels per stage pixel, for filter sizes.
@@ -42,10 +57,6 @@ class Renderer {
     // bitmaps, filters, masks, focus and caret): equal values, equal frames.
     std::uint64_t fingerprint(const Stage& stage) const;
 
-    // The device pixels a draw may have touched (half-open, possibly empty).
-    struct DrawResult {
-        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    };
     // Draws an object into a bitmap's surface through `matrix`, which replaces the object's own
     // transform; its own alpha, visibility and blend mode are ignored. No antialiasing: a pixel
     // is covered when its centre lies inside a shape; bitmaps are sampled nearest.

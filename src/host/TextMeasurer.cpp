@@ -9,6 +9,7 @@
 #include "host/HostInternal.h"
 #include "host/PangoContext.h"
 #include "host/TextField.h"
+#include "host/TextLayout.h"
 
 namespace host {
 
@@ -131,45 +132,12 @@ std::string PangoMeasurer::fontDescription(const TextFormat& format) {
 
 TextMetrics PangoMeasurer::measure(std::string_view utf8, const TextFormat& format,
                                    std::optional<double> wrapWidth, bool) const {
-    const pango::Layout owned(pango_layout_new(impl_->context));
-    PangoLayout* layout = owned.get();
-    // Runtime-style "\r" and "\r\n" line ends become "\n".
-    std::string clean;
-    clean.reserve(utf8.size());
-    for (std::size_t i = 0; i < utf8.size(); ++i) {
-        if (utf8[i] != '\r') {
-            clean.push_back(utf8[i]);
-        } else if (i + 1 >= utf8.size() || utf8[i + 1] != '\n') {
-            clean.push_back('\n');
-        }
-    }
-    pango_layout_set_text(layout, clean.c_str(), static_cast<int>(clean.size()));
-    const pango::FontDescription desc(
-        pango_font_description_from_string(fontDescription(format).c_str()));
-    pango_layout_set_font_description(layout, desc.get());
-    const pango::AttrList attrs(pango_attr_list_new());
-    if (format.letterSpacing != 0) {
-        pango_attr_list_insert(
-            attrs.get(), pango_attr_letter_spacing_new(detail::pangoUnits(format.letterSpacing)));
-    }
-    if (!format.kerning) {
-        pango_attr_list_insert(attrs.get(), pango_attr_font_features_new("kern 0"));
-    }
-    pango_layout_set_attributes(layout, attrs.get());
-    if (format.leading != 0) {
-        pango_layout_set_spacing(layout, detail::pangoUnits(format.leading));
-    }
-    if (wrapWidth) {
-        pango_layout_set_width(layout, detail::pangoUnits(*wrapWidth));
-        pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
-    }
-    PangoRectangle logical{};
-    pango_layout_get_extents(layout, nullptr, &logical);
+    const detail::LaidOutText& laid = detail::laidOutText(utf8, format, wrapWidth);
     TextMetrics m;
-    m.width = static_cast<double>(logical.width) / PANGO_SCALE;
-    m.height = static_cast<double>(logical.height) / PANGO_SCALE;
-    m.lines = pango_layout_get_line_count(layout);
-    if (clean.empty()) {
+    m.width = static_cast<double>(laid.logical.width) / PANGO_SCALE;
+    m.height = static_cast<double>(laid.logical.height) / PANGO_SCALE;
+    m.lines = pango_layout_get_line_count(laid.layout.get());
+    if (utf8.empty()) {
         m.width = 0;
     }
     return m;

@@ -8,10 +8,11 @@
 #include <cstring>
 #include <filesystem>
 #include <thread>
+#include <vector>
 
 #include "host/CairoHandles.h"
-#include "host/Renderer.h"
 #include "host/Stage.h"
+#include "host/StageView.h"
 
 namespace host {
 
@@ -236,7 +237,7 @@ Window::Window(Stage& stage, Options options) : stage_(stage) {
         throw NoDisplayError("cannot open a window (" + reason + "). " + kNoDisplayHint);
     }
     SDL_SetWindowMinimumSize(window_, 160, 120);
-    renderer_ = std::make_unique<Renderer>();
+    view_ = std::make_unique<StageView>();
     arrowCursor_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
     handCursor_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
     SDL_StartTextInput();
@@ -353,6 +354,23 @@ bool Window::pumpEvents() {
     return !closed_;
 }
 
+long Window::framesShown() const {
+    return view_->framesDrawn();
+}
+
+namespace {
+
+std::vector<SDL_Rect> sdlRects(const std::vector<StageView::Area>& areas) {
+    std::vector<SDL_Rect> rects;
+    rects.reserve(areas.size());
+    for (const auto& a : areas) {
+        rects.push_back({a.x0, a.y0, a.x1 - a.x0, a.y1 - a.y0});
+    }
+    return rects;
+}
+
+}  // namespace
+
 void Window::present() {
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (surface == nullptr) {
@@ -362,46 +380,49 @@ void Window::present() {
     if (w <= 0 || h <= 0) {
         return;
     }
-    const std::uint64_t print = renderer_->fingerprint(stage_);
-    if (!repaint_ && print == shownPrint_ && surface == shownSurface_ && w == shownW_ &&
-        h == shownH_) {
-        return;
-    }
+    const bool repaint = repaint_ || surface != shownSurface_;
     repaint_ = false;
-    shownPrint_ = print;
     shownSurface_ = surface;
-    shownW_ = w;
-    shownH_ = h;
-    ++framesShown_;
     const Uint32 format = surface->format->format;
     const bool direct = format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888;
-    if (SDL_MUSTLOCK(surface)) {
-        SDL_LockSurface(surface);
-    }
+    std::vector<SDL_Rect> changed;
     if (direct) {
+        if (SDL_MUSTLOCK(surface)) {
+            SDL_LockSurface(surface);
+        }
         // The window's pixels have cairo's layout: draw straight into them.
         const cairo::Surface target(
             cairo_image_surface_create_for_data(static_cast<unsigned char*>(surface->pixels),
                                                 CAIRO_FORMAT_RGB24, w, h, surface->pitch));
-        renderer_->renderStage(stage_, target.get(), w, h);
+        changed = sdlRects(view_->draw(stage_, target.get(), repaint));
         if (SDL_MUSTLOCK(surface)) {
             SDL_UnlockSurface(surface);
         }
     } else {
-        if (SDL_MUSTLOCK(surface)) {
-            SDL_UnlockSurface(surface);
+        // Another layout: draw into an image of our own and copy what changed over.
+        if (!canvas_ || cairo_image_surface_get_width(canvas_.get()) != w ||
+            cairo_image_surface_get_height(canvas_.get()) != h) {
+            canvas_ = cairo::imageSurface(CAIRO_FORMAT_RGB24, w, h);
         }
-        const cairo::Surface target = cairo::imageSurface(CAIRO_FORMAT_RGB24, w, h);
-        renderer_->renderStage(stage_, target.get(), w, h);
-        SDL_Surface* image = SDL_CreateRGBSurfaceWithFormatFrom(
-            cairo_image_surface_get_data(target.get()), w, h, 32,
-            cairo_image_surface_get_stride(target.get()), SDL_PIXELFORMAT_RGB888);
+        changed = sdlRects(view_->draw(stage_, canvas_.get(), repaint));
+        SDL_Surface* image =
+            changed.empty()
+                ? nullptr
+                : SDL_CreateRGBSurfaceWithFormatFrom(
+                      cairo_image_surface_get_data(canvas_.get()), w, h, 32,
+                      cairo_image_surface_get_stride(canvas_.get()), SDL_PIXELFORMAT_RGB888);
         if (image != nullptr) {
-            SDL_BlitSurface(image, nullptr, surface, nullptr);
+            for (SDL_Rect r : changed) {
+                SDL_Rect to = r;
+                SDL_BlitSurface(image, &r, surface, &to);
+            }
             SDL_FreeSurface(image);
         }
     }
-    SDL_UpdateWindowSurface(window_);
+    if (!changed.empty()) {
+        // Only what changed goes to the display.
+        SDL_UpdateWindowSurfaceRects(window_, changed.data(), static_cast<int>(changed.size()));
+    }
 }
 
 void Window::step(const std::function<void()>& frame) {

@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "host/CairoHandles.h"
 #include "host/Geometry.h"
 
 struct SDL_Window;
@@ -17,7 +18,7 @@ union SDL_Event;
 namespace host {
 
 class Stage;
-class Renderer;
+class StageView;
 
 // No display to open a window on (no X server, no video driver).
 class NoDisplayError : public std::runtime_error {
@@ -89,7 +90,7 @@ class Window {
     // frame shown and the window needs no repaint.
     void present();
     // Frames actually drawn and shown so far.
-    long framesShown() const { return framesShown_; }
+    long framesShown() const;
 
     bool closed() const { return closed_; }
     SDL_Window* sdlWindow() const { return window_; }
@@ -103,18 +104,17 @@ class Window {
 
     Stage& stage_;
     SDL_Window* window_ = nullptr;
-    std::unique_ptr<Renderer> renderer_;
+    std::unique_ptr<StageView> view_;
     bool closed_ = false;
     bool captured_ = false;
     bool handShown_ = false;
     void* arrowCursor_ = nullptr;
     void* handCursor_ = nullptr;
-    // What the last shown frame was drawn from, to know when another would be the same.
-    std::uint64_t shownPrint_ = 0;
+    // The window surface last drawn into: another one holds nothing yet.
     const void* shownSurface_ = nullptr;
-    int shownW_ = 0, shownH_ = 0;
     bool repaint_ = true;
-    long framesShown_ = 0;
+    // Drawn into when the window's pixels have another layout than cairo's.
+    cairo::Surface canvas_;
 };
 
 }  // namespace host

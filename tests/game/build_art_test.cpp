@@ -14,8 +14,10 @@
 #include "host/BitmapData.h"
 #include "host/MovieClip.h"
 #include "host/Stage.h"
+#include "host/TextField.h"
 #include "host/testing/ArtContract.h"
 #include "support/ArtSuite.h"
+#include "tacoGame/data/UserData.h"
 #include "tacoGame/managers/MeatManager.h"
 #include "tacoGame/models/SauceBottle.h"
 #include "tacoGame/models/Ticket.h"
@@ -191,6 +193,29 @@ TEST_F(BuildArt, SpoonBottlesTrayAndShells) {
         ArtContract lid;
         lid.labels = {{"closed", 0}, {"open", 0}, {"close", 0}};
         EXPECT_ART_CONTRACT(*lib, std::string("taco_") + shell + "_close", lid);
+    }
+}
+
+// Two items can share a colour, so every bin and bottle names its item as the ticket does.
+TEST_F(BuildArt, BinsAndBottlesCarryTheirItemsShownName) {
+    auto station = lib->createClip("buildScreenMC");
+    std::vector<std::pair<std::string, std::string_view>> labelled;
+    for (std::string_view id : BuildScreen::toppingTypes) {
+        labelled.emplace_back(
+            station->child<host::MovieClip>("bin_" + std::string(id))->symbolName(), id);
+    }
+    for (const auto& spot : tacoGame::bottleSpots) {
+        labelled.emplace_back("sauce_" + std::string(spot.sauce), spot.sauce);
+    }
+    for (const auto& [symbol, id] : labelled) {
+        auto clip = lib->createClip(symbol);
+        for (int frame = 1; frame <= clip->totalFrames(); ++frame) {
+            clip->gotoAndStop(frame);
+            auto* name = clip->child<host::TextField>("name_txt");
+            ASSERT_NE(name, nullptr) << symbol << " frame " << frame;
+            EXPECT_EQ(name->text(), tacoGame::UserData::shownNameOf(id).value_or("?"))
+                << symbol << " frame " << frame;
+        }
     }
 }
 

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -103,6 +104,25 @@ TEST_F(ArtLibraryTest, TextFieldsTakeFormatAndBox) {
     EXPECT_EQ(score->getTextFormat().color, 0xffffffu);
     EXPECT_EQ(score->getTextFormat().align, TextAlign::Right);
     EXPECT_EQ(score->type(), TextFieldType::Dynamic);
+}
+
+// What text warms up ahead: each face and size the art's texts use, once, whatever their
+// colours, alignments and boxes.
+TEST_F(ArtLibraryTest, TextFormatsListEachFaceAndSizeOnce) {
+    lib.loadText(R"({"symbols": {"labels": {"children": [
+        {"text": "A", "box": [0, 0, 50, 20], "size": 12, "color": "#ff0000"},
+        {"text": "B", "box": [0, 30, 80, 20], "size": 12, "align": "center"},
+        {"text": "C", "box": [0, 60, 80, 20], "size": 20, "font": "Arial Black"},
+        {"text": "D", "box": [0, 90, 80, 20], "size": 14, "bold": true, "color": "#00ff00"}]}}})",
+                 "labels.json");
+    std::vector<std::string> listed;
+    for (const TextFormat& f : lib.textFormats()) {
+        listed.push_back(PangoMeasurer::fontDescription(f));
+    }
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(listed,
+              (std::vector<std::string>{"Liberation Sans, 12px", "Liberation Sans, Bold 14px",
+                                        "Liberation Sans, Bold 20px"}));
 }
 
 TEST_F(ArtLibraryTest, FamiliesAndKindsAndMissingNames) {

@@ -66,6 +66,15 @@ TEST(CommandLine, AcceptedLines) {
          }},
         {{"--tracelevel="}, [](const O& o) { EXPECT_EQ(o.params.get("tracelevel"), ""); }},
         {{"--seed", "1", "--seed", "2"}, [](const O& o) { EXPECT_EQ(o.seed, 2u); }},
+        {{"--frame-times", "t.txt", "--draw-size", "1280x960"},
+         [](const O& o) {
+             EXPECT_EQ(o.frameTimes, std::filesystem::path("t.txt"));
+             EXPECT_EQ(o.drawSize, (host::DrawSize{1280, 960}));
+         }},
+        {{"--draw-size=1x8192"},
+         [](const O& o) {
+             EXPECT_EQ(o.drawSize, (host::DrawSize{1, 8192}));
+         }},
         {{"-h"}, [](const O& o) { EXPECT_TRUE(o.help); }},
     };
     for (const auto& c : cases) {
@@ -102,6 +111,13 @@ TEST(CommandLine, RefusedLinesGiveOneClearMessage) {
         {{"--seed", "-1"}, "--seed"},
         {{"--seed", "18446744073709551616"}, "--seed"},
         {{"--seed", ""}, "--seed"},
+        {{"--draw-size", "640"}, "WIDTHxHEIGHT"},
+        {{"--draw-size", "0x480"}, "from 1 to 8192"},
+        {{"--draw-size", "640x8193"}, "'640x8193'"},
+        {{"--draw-size", "640x-480"}, "WIDTHxHEIGHT"},
+        {{"--draw-size", "x480"}, "WIDTHxHEIGHT"},
+        {{"--draw-size", "640X480"}, "WIDTHxHEIGHT"},
+        {{"--frame-times="}, "--frame-times"},
         {{"--param", "novalue"}, "key=value"},
         {{"--param", "=v"}, "key=value"},
         {{"--script", ""}, "--script"},
@@ -139,9 +155,10 @@ TEST(CommandLine, HelpListsEveryOption) {
                                                               .saveDirVariable = "SAVES",
                                                               .saveFolder = "game",
                                                               .dataFolders = {}});
-    for (const char* option : {"--headless", "--frames", "--script", "--screenshot", "--seed",
-                               "--save-dir", "--data-dir", "--reset-saves", "--param",
-                               "--tracelevel", "--traceall", "--trace-file", "--help"}) {
+    for (const char* option :
+         {"--headless", "--frames", "--script", "--screenshot", "--seed", "--save-dir",
+          "--data-dir", "--reset-saves", "--param", "--tracelevel", "--traceall", "--trace-file",
+          "--frame-times", "--draw-size", "--help"}) {
         EXPECT_NE(help.find(option), std::string::npos) << option;
     }
 }

@@ -10,6 +10,8 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -53,6 +55,26 @@ Image imageOf(cairo_surface_t* s) {
         }
     }
     return img;
+}
+
+// "" when two images are equal, else how many pixels differ and the first of them.
+std::string differences(const Image& a, const Image& b) {
+    if (a.w != b.w || a.h != b.h) {
+        return "sizes differ";
+    }
+    int count = 0;
+    std::string first;
+    for (int y = 0; y < a.h; ++y) {
+        for (int x = 0; x < a.w; ++x) {
+            if (a.at(x, y) != b.at(x, y) && count++ == 0) {
+                std::ostringstream os;
+                os << " (first at " << x << "," << y << ": " << std::hex << a.at(x, y) << " vs "
+                   << b.at(x, y) << ")";
+                first = os.str();
+            }
+        }
+    }
+    return count == 0 ? "" : std::to_string(count) + " pixels differ" + first;
 }
 
 // Two tan and brown stripes under everything, so blends and glows have something to act on.
@@ -511,6 +533,156 @@ TEST(Rendering, CachingNeverChangesAFrameWhateverMoves) {
     }
 }
 
+// Frame after frame, a renderer that redraws only what changed into the window it drew before
+// shows the very pixels a whole fresh frame shows, whatever its objects do: move by fractions,
+// hide and come back, fade, change places in the drawing order, leave and rejoin the list,
+// change their text, drawing or bitmap, move their mask, cast a moving shadow; a backdrop a
+// little larger than the view stays put. At the game's size and at twice it.
+TEST(Rendering, RedrawingOnlyWhatChangedGivesTheWholeFrame) {
+    for (const int scale : {1, 2}) {
+        SCOPED_TRACE("scale " + std::to_string(scale));
+        Stage stage;
+        auto doc = std::make_shared<Sprite>();
+        stage.addChild(doc);
+        auto backdrop = std::make_shared<Shape>();  // a stage pixel wider than the view
+        backdrop->graphics().beginFill(0xE8D8B0);
+        backdrop->graphics().drawRoundRect(-0.5, -0.5, 641.3, 481, 6, 6);
+        backdrop->graphics().endFill();
+        doc->addChild(backdrop);
+        std::vector<std::shared_ptr<Shape>> shapes;
+        for (int i = 0; i < 10; ++i) {
+            auto s = std::make_shared<Shape>();
+            s->graphics().lineStyle(1 + i % 3, 0x201000, 1);
+            s->graphics().beginFill(0x30A050u + static_cast<std::uint32_t>(i) * 0x0B1327u, 0.8);
+            s->graphics().drawRoundRect(-15, -10, 30 + i, 20, 8, 8);
+            s->graphics().endFill();
+            s->setPosition(40.0 + i * 58.3, 60.7 + (i % 3) * 110);
+            if (i % 4 == 0) {
+                s->setFilters(
+                    {DropShadowFilter{4, 45, 0x000000, 0.5, 6, 6, 1, 1, false, false, false}});
+            }
+            doc->addChild(s);
+            shapes.push_back(s);
+        }
+        auto label = std::make_shared<TextField>();
+        label->setWidth(200);
+        label->setHeight(30);
+        label->setPosition(20.4, 420.6);
+        doc->addChild(label);
+        auto wedge = std::make_shared<Shape>();  // the pan's dial, masked by a moving disc
+        wedge->graphics().beginFill(0xFFFFFF);
+        wedge->graphics().drawWedge(500, 300, 40, -90, 250);
+        wedge->graphics().endFill();
+        auto masker = disc(500, 300, 30, 0x00FF00);
+        wedge->setMask(masker);
+        doc->addChild(wedge);
+        doc->addChild(masker);
+        auto clouds = std::make_shared<Shape>();  // drifting clouds, all in one drawing
+        for (int i = 0; i < 4; ++i) {
+            clouds->graphics().beginFill(0xFFFFFF, 0.9);
+            clouds->graphics().drawEllipse(i * 170.0, 20 + (i % 2) * 25, 90, 36);
+            clouds->graphics().endFill();
+        }
+        doc->addChild(clouds);
+        auto pixels = std::make_shared<BitmapData>(8, 8, true, 0);
+        auto bitmap = std::make_shared<Bitmap>(pixels);
+        bitmap->setPosition(300.5, 400);
+        bitmap->setScale(3);
+        doc->addChild(bitmap);
+
+        const int w = 640 * scale, h = 480 * scale;
+        cairo_surface_t* window = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+        Renderer changes;
+        for (int t = 0; t < 10; ++t) {
+            shapes[0]->setX(shapes[0]->x() + 0.37);              // moves, with its shadow
+            shapes[1]->setVisible(t % 3 != 1);                   // hides and comes back
+            shapes[2]->setAlpha(t % 2 == 0 ? 0.8 : 0.4);         // fades
+            shapes[3]->setRotation(shapes[3]->rotation() + 7);   // turns
+            doc->setChildIndex(*shapes[5], t % 2 == 0 ? 5 : 8);  // above or below others
+            shapes[6]->setPosition(shapes[5]->x() + 10 * (t % 4), shapes[5]->y() + 3);
+            if (t % 4 == 2) {
+                doc->removeChild(*shapes[7]);  // leaves the list
+            } else if (t % 4 == 3) {
+                doc->addChildAt(shapes[7], 3);  // and comes back elsewhere
+            }
+            shapes[9]->graphics().clear();  // redrawn
+            shapes[9]->graphics().beginFill(0xE03020);
+            shapes[9]->graphics().drawWedge(0, 0, 30, -90, 36.0 * (t + 1));
+            shapes[9]->graphics().endFill();
+            label->setText(t % 3 == 0 ? "" : "Order " + std::to_string(t));
+            masker->setX(8.0 * (t % 3));
+            clouds->setX(clouds->x() - 0.7);
+            pixels->fillRect({static_cast<double>(t % 8), 0, 1, 8}, 0xFF000000u | (0x1F3Fu * t));
+            changes.renderStageChanges(stage, window, w, h, t == 0);
+            cairo_surface_t* whole = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+            Renderer fresh;
+            fresh.renderStage(stage, whole, w, h);
+            ASSERT_EQ(differences(imageOf(window), imageOf(whole)), "") << "frame " << t;
+            cairo_surface_destroy(whole);
+        }
+        cairo_surface_destroy(window);
+    }
+}
+
+// The areas redrawn: the whole view first, then around what moved (where it was and where it
+// is), none when nothing changed, all again when asked.
+TEST(Rendering, RedrawsOnlyAroundWhatChanged) {
+    Stage stage;
+    auto doc = std::make_shared<Sprite>();
+    stage.addChild(doc);
+    doc->addChild(box(0, 0, 640, 480, 0x87CEEB));
+    auto cloud = disc(0, 0, 20, 0xFFFFFF);
+    cloud->setPosition(100, 80);
+    doc->addChild(cloud);
+    auto clouds = std::make_shared<Shape>();  // far apart, in one drawing
+    const Rect puffs[] = {{20, 200, 60, 30}, {520, 200, 60, 30}, {20, 300, 60, 30}};
+    for (const Rect& p : puffs) {
+        clouds->graphics().beginFill(0xFFFFFF);
+        clouds->graphics().drawEllipse(p.x, p.y, p.width, p.height);
+        clouds->graphics().endFill();
+    }
+    doc->addChild(clouds);
+    doc->addChild(disc(500, 400, 30, 0x806040));
+    cairo_surface_t* window = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 640, 480);
+    Renderer r;
+    using Areas = std::vector<Renderer::DrawResult>;
+    auto covers = [](const Areas& areas, const Rect& b) {
+        for (const auto& a : areas) {
+            if (a.x0 <= b.x && a.y0 <= b.y && a.x1 >= b.right() && a.y1 >= b.bottom()) {
+                return true;
+            }
+        }
+        return false;
+    };
+    auto pixelsOf = [](const Areas& areas) {
+        long n = 0;
+        for (const auto& a : areas) {
+            n += static_cast<long>(a.x1 - a.x0) * (a.y1 - a.y0);
+        }
+        return n;
+    };
+    const Areas first = r.renderStageChanges(stage, window, 640, 480, false);
+    EXPECT_EQ(pixelsOf(first), 640L * 480);
+    EXPECT_TRUE(r.renderStageChanges(stage, window, 640, 480, false).empty());
+    const Rect before = cloud->getBounds(&stage);
+    cloud->setX(cloud->x() + 1.5);
+    const Areas moved = r.renderStageChanges(stage, window, 640, 480, false);
+    EXPECT_TRUE(covers(moved, before));
+    EXPECT_TRUE(covers(moved, cloud->getBounds(&stage)));
+    EXPECT_LT(pixelsOf(moved), 640L * 480 / 50);
+    // A drawing that only moves is redrawn where its figures were and are, not between them.
+    clouds->setX(3.5);
+    const Areas drifted = r.renderStageChanges(stage, window, 640, 480, false);
+    for (const Rect& p : puffs) {
+        EXPECT_TRUE(covers(drifted, p)) << p.x << "," << p.y;
+        EXPECT_TRUE(covers(drifted, {p.x + 3.5, p.y, p.width, p.height})) << p.x << "," << p.y;
+    }
+    EXPECT_FALSE(covers(drifted, {300, 210, 1, 1}));
+    EXPECT_LT(pixelsOf(drifted), 640L * 480 / 10);
+    EXPECT_EQ(pixelsOf(r.renderStageChanges(stage, window, 640, 480, true)), 640L * 480);
+    cairo_surface_destroy(window);
+}
+
 // No size in an art file is undefined behaviour or leaves the renderer unable to draw: shapes
 // beyond any sensible size are skipped and what comes after them is drawn as ever.
 TEST(Rendering, DrawingsOfAbsurdSizesAreSkippedAndTheRestDrawn) {
@@ -704,6 +876,45 @@ TEST(Text, IsLaidOutExactlyAsWideAsMeasured) {
         const auto& e = cache.layout(tf);
         EXPECT_DOUBLE_EQ(e.width, tf.textWidth()) << c.text;
         EXPECT_DOUBLE_EQ(e.height, tf.textHeight()) << c.text;
+    }
+}
+
+// A label is laid out once for its content and style: the drawing takes the layout its
+// measuring made, and any change of text, face, size, alignment or wrapping is a layout of its
+// own, kept in turn.
+TEST(Text, MeasuringAndDrawingShareOneLayoutPerContentAndStyle) {
+    TextFormat f;
+    f.font = "Arial Black";
+    f.size = 18;
+    TextField tf;
+    tf.setDefaultTextFormat(f);
+    tf.setWidth(200);
+    tf.setText("Taco Time");
+    const PangoLayout* measured = detail::laidOutText("Taco Time", f, std::nullopt).layout.get();
+    TextLayoutCache cache;
+    EXPECT_EQ(cache.layout(tf).layout.get(), measured);
+    struct Variant {
+        const char* what;
+        std::string text;
+        std::function<void(TextFormat&)> change;
+        std::optional<double> wrap;
+    };
+    const Variant variants[] = {
+        {"text", "Taco Tim", [](TextFormat&) {}, std::nullopt},
+        {"size", "Taco Time", [](TextFormat& v) { v.size = 19; }, std::nullopt},
+        {"face", "Taco Time", [](TextFormat& v) { v.font = "Arial"; }, std::nullopt},
+        {"italic", "Taco Time", [](TextFormat& v) { v.italic = true; }, std::nullopt},
+        {"alignment", "Taco Time", [](TextFormat& v) { v.align = TextAlign::Center; },
+         std::nullopt},
+        {"spacing", "Taco Time", [](TextFormat& v) { v.letterSpacing = 1; }, std::nullopt},
+        {"wrapping", "Taco Time", [](TextFormat&) {}, 196.0},
+    };
+    for (const auto& v : variants) {
+        TextFormat g = f;
+        v.change(g);
+        const PangoLayout* other = detail::laidOutText(v.text, g, v.wrap).layout.get();
+        EXPECT_NE(other, measured) << v.what;
+        EXPECT_EQ(detail::laidOutText(v.text, g, v.wrap).layout.get(), other) << v.what;
     }
 }
 

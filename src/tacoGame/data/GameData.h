@@ -5,7 +5,6 @@
 #include <string_view>
 #include <vector>
 
-#include "tacoGame/data/Catalogue.h"
 #include "tacoGame/data/Upgrade.h"
 
 namespace tacoGame {
@@ -38,7 +37,8 @@ class GameData {
                                                  {"chefhat", 4},
                                                  {"viking", 5},
                                                  {"crown", 6}}};
-    // Views of `hats`: the names, the shop item numbers (0 for the visor) and the offsets.
+    // Views of `hats`: the names, the shop item numbers (0 for the visor: the shop finds each
+    // hat by its name) and the offsets.
     static constexpr std::array<std::string_view, 6> hatNames = [] {
         std::array<std::string_view, 6> out{};
         for (std::size_t i = 0; i < hats.size(); ++i) {
@@ -46,13 +46,7 @@ class GameData {
         }
         return out;
     }();
-    static constexpr std::array<int, 6> hatShopIDs = [] {
-        std::array<int, 6> out{};
-        for (std::size_t i = 0; i < hats.size(); ++i) {
-            out[i] = catalogueNumber(hats[i].name);
-        }
-        return out;
-    }();
+    static const std::array<int, 6> hatShopIDs;
     static constexpr std::array<int, 6> hatWaitOffsets = [] {
         std::array<int, 6> out{};
         for (std::size_t i = 0; i < hats.size(); ++i) {

@@ -55,28 +55,18 @@ inline constexpr std::array<Meat, 4> kMeats = {{
     {.id = "steak", .alarm = "steakalarm", .letter = "S", .shelfX = 20},
 }};
 
-// The three shells, in the grill's order, with the serving station's sign of each.
-struct Shell {
-    std::string_view id;
-    std::string_view sign;
-};
-
-inline constexpr std::array<Shell, 3> kShells = {{
-    {.id = "hard", .sign = "hardsign"},
-    {.id = "pita", .sign = "pitasign"},
-    {.id = "soft", .sign = "softsign"},
-}};
-
-// The row of a meat or shell id, or null.
-template <class Row, std::size_t N>
-constexpr const Row* findRow(const std::array<Row, N>& rows, std::string_view id) {
-    for (const Row& row : rows) {
-        if (row.id == id) {
-            return &row;
+// The row of a meat id, or null.
+constexpr const Meat* findMeat(std::string_view id) {
+    for (const Meat& meat : kMeats) {
+        if (meat.id == id) {
+            return &meat;
         }
     }
     return nullptr;
 }
+
+// The three shells, in the grill's order. Shell "x" has the sign upgrade "xsign".
+inline constexpr std::array<std::string_view, 3> kShells = {"hard", "pita", "soft"};
 
 // One column of the table, in item-number order.
 template <std::string_view Item::*Column>

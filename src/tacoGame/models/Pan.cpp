@@ -44,7 +44,7 @@ Pan::Pan(GameModule& game, std::string meat, host::Sprite& layer)
     lookUpParts();
     clip->gotoAndStop("wait");
     refillMeat();
-    if (const Meat* meat = findRow(kMeats, whichTopping)) {
+    if (const Meat* meat = findMeat(whichTopping)) {
         panWaitX = meat->shelfX;
     }
     actionTriggers = &gameObj.meatManager->getCookActionTriggers(whichTopping);
@@ -381,7 +381,7 @@ void Pan::hideRollover() {
 // --- Alarm -----------------------------------------------------------------------------------
 
 void Pan::setupAlarm() {
-    const Meat* meat = findRow(kMeats, whichTopping);
+    const Meat* meat = findMeat(whichTopping);
     hasAlarm = meat != nullptr && gameObj.userData->hasBonus(meat->alarm);
     parts_.alarm->setVisible(hasAlarm);
 }
@@ -603,13 +603,13 @@ void Pan::releasePan() {
     }
     const double shellLine = g.grillStartY + g.grillSizingY * g.grillAmountHigh;
     if (cy > shellLine && (!training || gameObj.trainingStep == 14)) {
-        for (const Shell& shell : kShells) {
-            auto* slot = g.shellSlot(shell.id);
-            if (slot == nullptr || !gameObj.userData->hasTopping(shell.id)) {
+        for (std::string_view shell : kShells) {
+            auto* slot = g.shellSlot(shell);
+            if (slot == nullptr || !gameObj.userData->hasTopping(shell)) {
                 continue;
             }
             if (slot->x() < cx && cx < slot->x() + slot->width()) {
-                startPouring(true, std::string(shell.id));
+                startPouring(true, std::string(shell));
                 if (fresh) {
                     g.addPan(whichTopping);
                 }
@@ -661,8 +661,8 @@ void Pan::checkForShellRollover() {
     const double cx = centreX();
     const double cy = centreY();
     const double shellLine = g.grillStartY + g.grillSizingY * g.grillAmountHigh;
-    for (const Shell& shell : kShells) {
-        host::MovieClip* slot = g.shellSlot(shell.id);
+    for (std::string_view shell : kShells) {
+        host::MovieClip* slot = g.shellSlot(shell);
         if (slot == nullptr) {
             continue;
         }
@@ -809,7 +809,9 @@ void Pan::endPour() {
     activeTaco->sendOffGrill();
     activeTaco.reset();
     GameHUD& hud = *gameObj.hud;
-    if (hud.currentStation == StationId::build || hud.duringTransition) {
+    // Only a pour that ends with the grill still shown moves on: the player may have gone on
+    // to the counter, or a tray to the serving station, whose serve must not be left.
+    if (hud.currentStation != StationId::grill || hud.duringTransition) {
         return;
     }
     GrillScreen& g = grill();

@@ -35,6 +35,13 @@ bool trayTakesTicket(const GameModule& game, const TrayView& tray) {
            !tray.taken;
 }
 
+// The tray's ticket column is marked only while the held ticket would be taken there.
+void showTrayColumn(const GameModule& game, bool shown) {
+    if (game.hud) {
+        host::requirePart(*game.hud->clip, "tray_column").setVisible(shown);
+    }
+}
+
 }  // namespace
 
 std::string ticketNumberText(int number) {
@@ -191,6 +198,7 @@ void Ticket::releaseTicket() {
     isDragging = false;
     isMoving = false;
     clip->stopDrag();
+    showTrayColumn(gameObj, false);
     gameObj.soundManager->playSound("dropticket.wav");
     release_.reset();
 
@@ -236,8 +244,10 @@ void Ticket::dragStep() {
     double s = minGrabScale + (maxGrabScale - minGrabScale) * a;
     const double b = clamp01((px - minGrabZoomX) / (hangerX - minGrabZoomX));
     s = std::max(s, minGrabScale + (maxGrabScale - minGrabScale) * b);
-    if (const auto tray = currentTray(gameObj);
-        tray && trayTakesTicket(gameObj, *tray) && !tray->slidingIn && !tray->slidingOut) {
+    const auto tray = currentTray(gameObj);
+    const bool takes = tray && trayTakesTicket(gameObj, *tray) && !tray->slidingOut;
+    showTrayColumn(gameObj, takes);
+    if (takes && !tray->slidingIn) {
         const double tx = tray->holderX + tray->trayX + trayX;
         const double ty = tray->holderY + tray->trayY + trayY;
         const double d = std::hypot(px - tx, py - ty);
@@ -289,6 +299,9 @@ void Ticket::easeStep() {
 }
 
 void Ticket::destroy() {
+    if (isDragging) {
+        showTrayColumn(gameObj, false);
+    }
     press_.reset();
     release_.reset();
     frame_.reset();

@@ -25,7 +25,7 @@ namespace tacoGame {
 namespace {
 
 std::string meatLetter(const Taco& taco) {
-    const Meat* meat = findRow(kMeats, taco.meatData->meatType);
+    const Meat* meat = findMeat(taco.meatData->meatType);
     return meat ? std::string(meat->letter) : "";
 }
 

@@ -23,7 +23,7 @@ namespace {
 // The stations' tabs and rings come from the station table.
 constexpr const char* requiredParts[] = {
     "pause_btn",  "menu_btn",     "mute_btn",  "unmute_btn", "transition",    "doorchime_alert",
-    "blue_timer", "yellow_timer", "red_timer", "pausedBG",   "ticket_holder",
+    "blue_timer", "yellow_timer", "red_timer", "pausedBG",   "ticket_holder", "tray_column",
 };
 
 void noMouse(host::DisplayObject& obj) {

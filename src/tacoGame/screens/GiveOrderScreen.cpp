@@ -33,9 +33,9 @@ GameModule& withServingClasses(GameModule& game) {
     return game;
 }
 
-std::string_view shellSignFor(std::string_view shell) {
-    const Shell* row = findRow(kShells, shell);
-    return row ? row->sign : "";
+std::string shellSignFor(std::string_view shell) {
+    const bool known = std::find(kShells.begin(), kShells.end(), shell) != kShells.end();
+    return known ? std::string(shell) + "sign" : "";
 }
 
 }  // namespace
@@ -197,7 +197,7 @@ void GiveOrderScreen::determineAccuracy() {
     grill.goldKnife = user.hasBonus("goldknife");
     grillScore = grading::gradeGrilling(grill);
     grading::BuildInput build = buildInputOf(gameObj, taco, who.order);
-    const std::string_view sign = shellSignFor(build.shellType);
+    const std::string sign = shellSignFor(build.shellType);
     build.ownsShellSign = !sign.empty() && user.hasBonus(sign);
     const grading::BuildGrade built = grading::gradeBuilding(build);
     buildScore = built.score;

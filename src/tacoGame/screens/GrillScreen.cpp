@@ -34,7 +34,7 @@ GrillScreen::GrillScreen(GameModule& game) : StationScreen(game, StationId::gril
     auto& holder = host::requirePart<host::DisplayObjectContainer>(*clip, "panholder");
     for (std::size_t i = 0; i < kShells.size(); ++i) {
         shellSlots_[i] =
-            &host::requirePart<host::MovieClip>(*clip, "taco_" + std::string(kShells[i].id));
+            &host::requirePart<host::MovieClip>(*clip, "taco_" + std::string(kShells[i]));
     }
     fastCover_ = &host::requirePart(*clip, "fast_cover");
     slowCover_ = &host::requirePart(*clip, "slow_cover");
@@ -54,8 +54,8 @@ GrillScreen::GrillScreen(GameModule& game) : StationScreen(game, StationId::gril
     checkBurners();
     spatula = std::make_unique<Spatula>(gameObj, *backpansMC);
     knife = std::make_unique<Knife>(gameObj, *backpansMC);
-    for (const Shell& shell : kShells) {
-        shellSlot(shell.id)->setVisible(gameObj.userData->hasTopping(shell.id));
+    for (std::string_view shell : kShells) {
+        shellSlot(shell)->setVisible(gameObj.userData->hasTopping(shell));
     }
     if (gameObj.soundManager) {
         grillSound = gameObj.soundManager->playSound("grillburger.wav", true, 0);
@@ -66,7 +66,7 @@ GrillScreen::~GrillScreen() = default;
 
 host::MovieClip* GrillScreen::shellSlot(std::string_view shell) const {
     for (std::size_t i = 0; i < kShells.size(); ++i) {
-        if (kShells[i].id == shell) {
+        if (kShells[i] == shell) {
             return shellSlots_[i];
         }
     }

@@ -342,6 +342,29 @@ TEST_F(GrillStation, APourEndingAtTheBuildStationOrDuringAChangeLeavesTheTabsAlo
     EXPECT_FALSE(game->hud->duringTransition);
 }
 
+// A pour that ends after the player has gone on to the counter: the counter stays, and so do
+// its tabs (the same holds for a serve or a recital under way).
+TEST_F(GrillStation, APourEndingAwayFromTheGrillLeavesTheStationShown) {
+    openGrill(2);
+    auto pan = shelfPan("beef");
+    dropPanAt(*pan, 80, 345);
+    game->hud->startTransition(StationId::order);
+    for (int i = 0; i < 60 && game->hud->duringTransition; ++i) {
+        ticks(1);
+    }
+    ASSERT_TRUE(pan->isPouring);
+    ASSERT_EQ(game->hud->currentStation, StationId::order);
+    const bool tabsShown = game->hud->clip->getChildByName("grill_btn")->visible();
+    for (int i = 0; i < 60 && pan->isPouring; ++i) {
+        ticks(1);
+    }
+    ASSERT_FALSE(pan->isPouring);
+    EXPECT_FALSE(game->hud->duringTransition);
+    ticks(20);
+    EXPECT_EQ(game->hud->currentStation, StationId::order);
+    EXPECT_EQ(game->hud->clip->getChildByName("grill_btn")->visible(), tabsShown);
+}
+
 // The pour ends when its clip reads frame 25, and also when the clip stopped or wrapped round
 // before an update could see frame 25 (so art that overshoots cannot leave a pan pouring).
 TEST_F(GrillStation, APourWhoseClipMissedFrame25StillEnds) {

@@ -45,7 +45,7 @@ class MenuFixture : public ::testing::Test {
   protected:
     void SetUp() override {
         host::setTextMeasurer(std::make_shared<host::FixedAdvanceMeasurer>());
-        for (const char* file : {"menus.json", "startup.json", "intro.json"}) {
+        for (const char* file : {"workers.json", "menus.json", "startup.json", "intro.json"}) {
             art.loadFile(std::string(TAQUERIA_ASSETS_DIR) + "/art/" + file);
         }
         stage = std::make_unique<host::Stage>(640, 480, 30);

@@ -1,0 +1,544 @@
+// Plays headless scripts as the game's player would and checks that every screen they reach can
+// be read: each "shot NAME.png" step checks the stage as the screen NAME (and, with --shots
+// DIR, writes DIR/NAME.png: the contact sheet), and every training step a script goes through is
+// checked on its own, with its target clear of the training card.
+//
+//   legibility [--shots DIR] [--faults FILE] [SCRIPT...]
+//
+// Without scripts it plays the ones that reach every screen (kScripts), from the repository root.
+// A script's "#! args:" line (--seed, --param) and "#! saves:" folder are honoured as the script
+// tests do. Prints one summary line and a line per fault; exits 1 when a script fails, a fault
+// is found or a training step is never reached.
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Legibility.h"
+#include "host/ArtLibrary.h"
+#include "host/CommandLine.h"
+#include "host/DisplayObjectContainer.h"
+#include "host/HeadlessRunner.h"
+#include "host/InputFile.h"
+#include "host/MovieClip.h"
+#include "host/Png.h"
+#include "host/Runtime.h"
+#include "host/Script.h"
+#include "host/Sound.h"
+#include "host/Stage.h"
+#include "host/Storage.h"
+#include "host/TextField.h"
+#include "tacoGame/core/GameModule.h"
+#include "tacoGame/managers/TicketManager.h"
+#include "tacoGame/models/Taco.h"
+#include "tacoGame/models/Ticket.h"
+#include "tacoGame/screens/BuildScreen.h"
+#include "tacoGame/screens/GameHUD.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using host::DisplayObject;
+using host::Rect;
+using tacoGame::GameModule;
+using tacoGame::Ticket;
+
+constexpr int kTrainingSteps = 25;
+constexpr int kLoopingFrames = 30;
+
+// The objects the screens are made of: what a station or an overlay shows is one screen each,
+// and the training card is a screen of its own over the HUD.
+bool isScreenRoot(const DisplayObject& obj) {
+    const auto* parent = obj.parent();
+    if (parent && (parent->name() == "gameStage" || parent->name() == "gameOverlay")) {
+        return true;
+    }
+    return obj.name() == "border_overlay" || obj.symbolName() == "trainingMC";
+}
+
+std::vector<const DisplayObject*> shownScreens(const GameModule& game) {
+    std::vector<const DisplayObject*> out;
+    for (const auto* layer : {game.gameStage.get(), game.gameOverlay.get()}) {
+        if (!layer) {
+            continue;
+        }
+        for (const auto& child : layer->children()) {
+            if (child->visible()) {
+                out.push_back(child.get());
+            }
+        }
+    }
+    return out;
+}
+
+// A screen stands still when its clip is not playing through frames (a one-frame clip counts).
+bool settled(const GameModule& game) {
+    const auto standsStill = [](const DisplayObject& obj) {
+        const auto* clip = dynamic_cast<const host::MovieClip*>(&obj);
+        return !clip || clip->totalFrames() <= 1 || !clip->isPlaying();
+    };
+    const auto screens = shownScreens(game);
+    if (game.hud && game.hud->duringTransition) {
+        return false;
+    }
+    if (game.hud && game.hud->trainingClip && game.hud->trainingClip->stage()) {
+        if (const auto* warning = game.hud->trainingClip->child<host::MovieClip>("warningMC");
+            warning && !standsStill(*warning)) {
+            return false;
+        }
+    }
+    return std::all_of(screens.begin(), screens.end(),
+                       [&](const DisplayObject* s) { return standsStill(*s); });
+}
+
+// The screens shown, bottom first, as one name: each by its symbol (or name) and label; a
+// background that follows the time of day adds its frame.
+std::string screenKey(const GameModule& game) {
+    std::string key;
+    for (const DisplayObject* s : shownScreens(game)) {
+        std::string token = s->symbolName().empty() ? s->name() : s->symbolName();
+        if (const auto* clip = dynamic_cast<const host::MovieClip*>(s)) {
+            if (const std::string label = clip->currentLabel(); !label.empty()) {
+                token += "-" + label;
+            }
+            if (const auto* bg = clip->child<host::MovieClip>("bg"); bg && bg->totalFrames() > 1) {
+                token += "-bg" + std::to_string(bg->currentFrame());
+            }
+        }
+        // The film's scenes are its children, one over the other.
+        if (s->symbolName() == "introMC") {
+            const auto& children = s->asContainer()->children();
+            for (auto it = children.rbegin(); it != children.rend(); ++it) {
+                if ((*it)->visible() && (*it)->name().starts_with("intro")) {
+                    token += "-" + (*it)->name();
+                    break;
+                }
+            }
+        }
+        // A menu screen says which one it is in its title.
+        if (const auto* title = dynamic_cast<const host::TextField*>(
+                host::findPath(const_cast<DisplayObject&>(*s), "topPanel/titleField"));
+            title && !title->text().empty()) {
+            token += "-" + title->text();
+        }
+        key += (key.empty() ? "" : "+") + token;
+    }
+    for (char& c : key) {
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '+' && c != '-') {
+            c = '_';
+        }
+    }
+    return key.empty() ? "empty" : key;
+}
+
+// What a training step asks the player to aim at: objects by path, or areas nothing draws.
+struct Aim {
+    std::string name;
+    std::function<std::optional<Rect>(GameModule&)> area;  // an area, when not an object
+};
+
+std::vector<Aim> objects(std::initializer_list<const char*> paths) {
+    std::vector<Aim> out;
+    for (const char* p : paths) {
+        out.push_back({p, nullptr});
+    }
+    return out;
+}
+
+// The ticket's look placed at a spot of the ticket holder, in stage space.
+std::optional<Rect> ticketAt(GameModule& game, double x, double y, double scale) {
+    if (!game.ticketManager || game.ticketManager->tickets.empty()) {
+        return std::nullopt;
+    }
+    const auto& clip = game.ticketManager->tickets.front()->clip;
+    if (!clip || !clip->parent()) {
+        return std::nullopt;
+    }
+    const Rect own = clip->getBounds(clip.get());
+    const Rect placed{x + own.x * scale, y + own.y * scale, own.width * scale, own.height * scale};
+    return clip->parent()->concatenatedMatrix().transformRect(placed);
+}
+
+std::vector<Aim> rail() {
+    return {{"the ticket rail", [](GameModule& g) -> std::optional<Rect> {
+                 const auto start =
+                     ticketAt(g, Ticket::lineStartX, Ticket::lineY, Ticket::lineScale);
+                 const auto end = ticketAt(g, Ticket::lineEndX, Ticket::lineY, Ticket::lineScale);
+                 if (!start || !end) {
+                     return std::nullopt;
+                 }
+                 return start->unite(*end);
+             }}};
+}
+
+std::vector<Aim> hanger() {
+    return {{"the hanger", [](GameModule& g) {
+                 return ticketAt(g, Ticket::hangerX, Ticket::hangerY, Ticket::hangerScale);
+             }}};
+}
+
+std::vector<Aim> trayColumn() {
+    return {{"the tray's ticket column", [](GameModule&) -> std::optional<Rect> {
+                 return Rect{Ticket::trayBoundsLeftX, Ticket::trayBoundsTopY,
+                             Ticket::trayBoundsRightX - Ticket::trayBoundsLeftX,
+                             480 - Ticket::trayBoundsTopY};
+             }}};
+}
+
+std::vector<Aim> taco() {
+    return {{"the taco", [](GameModule& g) -> std::optional<Rect> {
+                 if (!g.buildScreen || !g.buildScreen->currentTaco ||
+                     !g.buildScreen->currentTaco->clip) {
+                     return std::nullopt;
+                 }
+                 return legibility::shownBounds(*g.buildScreen->currentTaco->clip);
+             }}};
+}
+
+std::vector<Aim> operator+(std::vector<Aim> a, const std::vector<Aim>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+const char* const kTicket = "gameOverlay/@hudMC/ticket_holder/@ticketMC";
+const char* const kPanOnBurner = "gameStage/**/frontburnersMC/@pan_beef";
+
+// Step by step, what the card must leave in sight.
+std::map<int, std::vector<Aim>> trainingAims() {
+    const auto burners =
+        objects({"gameStage/@grillScreenMC/flame1", "gameStage/@grillScreenMC/flame2",
+                 "gameStage/@grillScreenMC/flame3", "gameStage/@grillScreenMC/flame4",
+                 "gameStage/@grillScreenMC/flame5", "gameStage/@grillScreenMC/flame6"});
+    const auto shells =
+        objects({"gameStage/@grillScreenMC/taco_hard", "gameStage/@grillScreenMC/taco_pita",
+                 "gameStage/@grillScreenMC/taco_soft"});
+    return {
+        {1, objects({"gameOverlay/@hudMC/grill_btn"})},
+        {2, objects({"gameOverlay/@hudMC/build_btn"})},
+        {3, objects({"gameOverlay/@hudMC/order_btn"})},
+        {5, objects({"gameStage/@orderScreenMC/takeorder_bubble"})},
+        {7, rail() + objects({kTicket})},
+        {8, objects({"gameOverlay/@hudMC/grill_btn"})},
+        {9, hanger()},
+        {10, objects({"gameStage/**/backpansMC/@pan_beef"}) + burners},
+        {11, objects({"gameStage/**/frontburnersMC/@pan_beef/flipbubble"})},
+        {12, objects({"gameStage/**/frontburnersMC/@pan_beef/flipbubble"})},
+        {13, objects({"gameStage/**/frontburnersMC/@pan_beef/donebubble"})},
+        {14, objects({kPanOnBurner}) + shells},
+        {16, objects({"gameStage/@buildScreenMC/bin_cheese"})},
+        {17, taco()},
+        {18, objects({"gameStage/@buildScreenMC/bin_onions"})},
+        {19, taco()},
+        {20, objects({"gameStage/@buildScreenMC/bottleholder/@sauce_mild"})},
+        {21, taco()},
+        {22, objects({"gameStage/@buildScreenMC/finish_btn"})},
+        {23, objects({kTicket}) + trayColumn()},
+        {25, objects({"gameOverlay/@hudMC/order_btn"})},
+    };
+}
+
+// Follows the training card frame by frame.
+class TrainingWatch {
+  public:
+    TrainingWatch(legibility::Checker& checker, GameModule& game)
+        : checker_(checker), game_(game), aims_(trainingAims()) {}
+
+    void afterTick() {
+        const auto* card = trainingCard();
+        if (!card) {
+            step_ = 0;
+            return;
+        }
+        const int step = card->currentFrame();
+        if (step != step_) {
+            step_ = step;
+        }
+        if (step < 1 || step > kTrainingSteps) {
+            return;
+        }
+        const std::string screen = "training step " + std::to_string(step);
+        seen_.insert(step);
+        if (!sampled_.contains(step) && settled(game_)) {
+            sampled_.insert(step);
+            checker_.checkScreen(screen);
+            if (onSample) {
+                onSample(screen);
+            }
+        }
+        const auto it = aims_.find(step);
+        if (it == aims_.end()) {
+            return;
+        }
+        for (const Aim& aim : it->second) {
+            checkAim(screen, step, aim, *card);
+        }
+    }
+
+    // Called with each screen sampled (for its picture).
+    std::function<void(const std::string&)> onSample;
+
+    // Training steps gone through, and the faults of aims never seen during their step.
+    const std::set<int>& finish() {
+        for (const auto& [step, aims] : aims_) {
+            if (!seen_.contains(step)) {
+                continue;
+            }
+            for (const Aim& aim : aims) {
+                if (!aimed_.contains({step, aim.name})) {
+                    checker_.addFault({"training step " + std::to_string(step), aim.name,
+                                       "never on the stage during its step"});
+                }
+            }
+        }
+        return seen_;
+    }
+
+  private:
+    const host::MovieClip* trainingCard() const {
+        if (!game_.training || !game_.hud || !game_.hud->trainingClip) {
+            return nullptr;
+        }
+        const auto& clip = game_.hud->trainingClip;
+        return clip->stage() && clip->visible() ? clip.get() : nullptr;
+    }
+
+    void checkAim(const std::string& screen, int step, const Aim& aim, const DisplayObject& card) {
+        const std::pair<int, std::string> key{step, aim.name};
+        const std::size_t before = checker_.faults().size();
+        if (aim.area) {
+            const auto area = aim.area(game_);
+            if (!area) {
+                return;
+            }
+            aimed_.insert(key);
+            if (!faulted_.contains(key)) {
+                checker_.checkClear(screen, aim.name, *area, card);
+            }
+        } else {
+            auto* doc = game_.stage() ? game_.stage()->getChildAt(0) : nullptr;
+            const DisplayObject* target = doc ? host::findPath(*doc, aim.name) : nullptr;
+            if (!target || !target->stage()) {
+                return;
+            }
+            aimed_.insert(key);
+            if (!faulted_.contains(key)) {
+                checker_.checkClear(screen, *target, card);
+            }
+        }
+        if (checker_.faults().size() > before) {
+            faulted_.insert(key);
+        }
+    }
+
+    legibility::Checker& checker_;
+    GameModule& game_;
+    std::map<int, std::vector<Aim>> aims_;
+    std::set<int> seen_, sampled_;
+    std::set<std::pair<int, std::string>> aimed_, faulted_;
+    int step_ = 0;
+};
+
+// The runs that reach every screen, from the repository root: the new career and its training
+// day, a day of four and a day 6 with a rank-up through the shop, pay day and both cards into
+// day 7, and every section of the pause menu.
+const char* const kScripts[] = {
+    "tests/scripts/menus_new_career_full.script", "tests/scripts/service_training_whole_day.script",
+    "tests/scripts/career_day6_to_day7.script",   "tests/scripts/game_pause_menu_sections.script",
+    "tests/scripts/service_day_of_four.script",   "tests/scripts/career_day7_chain.script",
+};
+
+struct ScriptRun {
+    fs::path script;
+    host::LaunchOptions options;
+    std::optional<fs::path> saves;
+    host::Script steps;
+};
+
+// Reads a script and its "#! args:" / "#! saves:" lines; prints why and answers none when it
+// cannot.
+std::optional<ScriptRun> readScript(const fs::path& file) {
+    const host::InputFile in = host::readInputFile(file, host::kMaxScriptBytes);
+    if (!in.ok()) {
+        std::cerr << file.string() << ": cannot read the script\n";
+        return std::nullopt;
+    }
+    ScriptRun run{file, {}, std::nullopt, {}};
+    std::istringstream lines(in.bytes);
+    std::string line;
+    std::vector<std::string> args{"legibility"};
+    while (std::getline(lines, line) && line.starts_with("#!")) {
+        if (line.starts_with("#! args:")) {
+            std::istringstream words(line.substr(8));
+            for (std::string w; words >> w;) {
+                args.push_back(w);
+            }
+        } else if (line.starts_with("#! saves:")) {
+            std::string dir = line.substr(9);
+            dir.erase(0, dir.find_first_not_of(' '));
+            run.saves = dir;
+        }
+    }
+    std::vector<std::string_view> views(args.begin() + 1, args.end());
+    const auto parsed = host::parseCommandLine(views);
+    if (!parsed.ok()) {
+        std::cerr << file.string() << ": " << parsed.error << "\n";
+        return std::nullopt;
+    }
+    run.options = parsed.options;
+    try {
+        run.steps = host::Script::parse(in.bytes);
+    } catch (const host::ScriptError& e) {
+        std::cerr << file.string() << ": " << e.what() << "\n";
+        return std::nullopt;
+    }
+    return run;
+}
+
+void fillSaves(const fs::path& folder, const std::optional<fs::path>& fixture) {
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    if (!fixture) {
+        return;
+    }
+    for (const auto& entry : fs::directory_iterator(*fixture)) {
+        if (entry.path().extension() == ".json") {
+            fs::copy_file(entry.path(), folder / entry.path().filename());
+        }
+    }
+}
+
+// Plays one script; false when a step failed.
+bool play(const ScriptRun& run, const fs::path& saves, const std::optional<fs::path>& shots,
+          std::set<std::string>& sampled, std::vector<legibility::Fault>& faults, int& screens,
+          int& texts, std::set<int>& steps) {
+    fillSaves(saves, run.saves);
+    host::RuntimeConfig config;
+    config.saveDirectory = saves;
+    config.seed = run.options.seed;
+    config.params = run.options.params;
+    config.debug = host::DebugOutput([](std::string_view) {});
+    config.dataFolder = TAQUERIA_GENERATED_DIR;
+    host::Runtime runtime(std::move(config));
+    runtime.art().loadBuiltInArt(runtime.dataFolder());
+    host::Stage stage;
+    auto game = std::make_shared<GameModule>(runtime);
+    stage.addChild(game);
+
+    legibility::Checker checker(stage, isScreenRoot);
+    TrainingWatch training(checker, *game);
+    host::HeadlessRunner runner(stage, std::cout);
+    // Each screen once over all the scripts: its check, and its picture for the contact sheet.
+    const auto sample = [&](const std::string& name) {
+        if (!sampled.insert(name).second) {
+            return;
+        }
+        checker.checkScreen(name);
+        if (shots) {
+            host::writeStagePng(stage, *shots / (name + ".png"));
+        }
+    };
+    training.onSample = [&](const std::string& name) {
+        if (shots) {
+            host::writeStagePng(stage, *shots / (name + ".png"));
+        }
+    };
+    runner.setShotHook([&](const fs::path& file) -> std::optional<std::string> {
+        sample(file.stem().string());
+        return std::nullopt;
+    });
+    runner.setPixelHook([&stage](double x, double y) { return host::stagePixel(stage, x, y); });
+    runtime.sound().setRecordStarts(true);
+    runner.setSavedReader([&runtime](const std::string& name, std::string& why) {
+        return runtime.storage().readStored(name, &why);
+    });
+    runner.setSoundLog([&runtime] { return runtime.sound().takeStarted(); });
+    std::string shownKey;
+    int framesShown = 0;
+    // Every frame where the screens stand still (each stop frame) is looked at, once a screen.
+    runner.setAfterTick([&] {
+        runtime.sound().advance(1000.0 / stage.frameRate());
+        training.afterTick();
+        // A screen that loops (a spinning starburst) is looked at once it has stood a second.
+        std::string key = screenKey(*game);
+        framesShown = key == shownKey ? framesShown + 1 : 0;
+        shownKey = key;
+        if (settled(*game) ||
+            (framesShown >= kLoopingFrames && !(game->hud && game->hud->duringTransition))) {
+            sample(key);
+        }
+    });
+    const bool ok = runner.run(run.steps, run.script.parent_path());
+    const auto& seen = training.finish();
+    steps.insert(seen.begin(), seen.end());
+    faults.insert(faults.end(), checker.faults().begin(), checker.faults().end());
+    screens += checker.screens();
+    texts += checker.texts();
+    stage.removeChildren();
+    return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::optional<fs::path> shots;
+    std::optional<fs::path> faultFile;
+    std::vector<fs::path> scripts;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view a = argv[i];
+        if ((a == "--shots" || a == "--faults") && i + 1 < argc) {
+            (a == "--shots" ? shots : faultFile) = fs::path(argv[++i]);
+        } else if (a.starts_with("--")) {
+            std::cerr << "usage: legibility [--shots DIR] [--faults FILE] SCRIPT...\n";
+            return 2;
+        } else {
+            scripts.emplace_back(a);
+        }
+    }
+    if (scripts.empty()) {
+        scripts.assign(std::begin(kScripts), std::end(kScripts));
+    }
+    if (shots) {
+        fs::create_directories(*shots);
+    }
+    const fs::path work = fs::temp_directory_path() / ("legibility-" + std::to_string(::getpid()));
+    std::vector<legibility::Fault> faults;
+    std::set<std::string> sampled;
+    int screens = 0, texts = 0;
+    std::set<int> steps;
+    bool ok = true;
+    for (const auto& file : scripts) {
+        const auto run = readScript(file);
+        if (!run) {
+            ok = false;
+            continue;
+        }
+        if (!play(*run, work / file.stem(), shots, sampled, faults, screens, texts, steps)) {
+            std::cout << "FAILED " << file.string() << "\n";
+            ok = false;
+        }
+    }
+    fs::remove_all(work);
+    std::cout << "legibility: " << screens << " screens, " << texts << " texts, " << steps.size()
+              << " training steps checked, " << faults.size() << " faults\n";
+    std::ostringstream list;
+    for (const auto& f : faults) {
+        list << legibility::describe(f) << "\n";
+    }
+    std::cout << list.str();
+    if (faultFile) {
+        std::ofstream(*faultFile) << list.str();
+    }
+    return ok && faults.empty() ? 0 : 1;
+}
