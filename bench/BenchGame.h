@@ -29,9 +29,10 @@ class BenchGame {
         host::RuntimeConfig config;
         config.saveDirectory = saves_;
         config.seed = seed;
+        config.dataFolder = TAQUERIA_GENERATED_DIR;
         config.debug = host::DebugOutput([](std::string_view) {});
         runtime = std::make_unique<host::Runtime>(std::move(config));
-        runtime->art().loadBuiltInArt();
+        runtime->art().loadBuiltInArt(runtime->dataFolder());
         stage = std::make_unique<host::Stage>(640, 480, 30);
         game = std::make_shared<tacoGame::GameModule>(*runtime);
         stage->addChild(game);

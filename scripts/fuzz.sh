@@ -27,8 +27,10 @@ run() {
 
 run storage tests/fuzz/corpus 16384 \
     tests/fuzz/storage_fuzz.cpp src/host/Storage.cpp src/host/InputFile.cpp \
-    src/host/DebugOutput.cpp src/host/Utf8.cpp
-run art tests/fuzz/corpus_art 16384 tests/fuzz/art_fuzz.cpp src/host/ArtFormat.cpp
+    src/host/DebugOutput.cpp src/host/Utf8.cpp src/host/Printable.cpp
+run art tests/fuzz/corpus_art 16384 tests/fuzz/art_fuzz.cpp src/host/ArtFormat.cpp \
+    src/host/Printable.cpp
 # The script reader reads saved-value checks by the save reader's rules, so it links that too.
 run script tests/fuzz/corpus_script 4096 tests/fuzz/script_fuzz.cpp src/host/Script.cpp \
-    src/host/Storage.cpp src/host/InputFile.cpp src/host/DebugOutput.cpp src/host/Utf8.cpp
+    src/host/Storage.cpp src/host/InputFile.cpp src/host/DebugOutput.cpp src/host/Utf8.cpp \
+    src/host/Printable.cpp

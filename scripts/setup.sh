@@ -8,6 +8,7 @@ PACKAGES=(
   nlohmann-json3-dev
   libsdl2-dev libcairo2-dev libpango1.0-dev libpng-dev fonts-liberation
   xvfb xauth
+  desktop-file-utils
   python3
 )
 missing=()

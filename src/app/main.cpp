@@ -12,6 +12,9 @@ const host::AppIdentity kTaqueria{
     .description = "The taco-shop game.",
     .saveDirVariable = "TAQUERIA_SAVE_DIR",
     .saveFolder = "taqueria",
+    // Installed: <prefix>/bin/taqueria and <prefix>/share/taqueria. In the build folder: the
+    // generated folder beside the binary. Then the prefix the build was configured for.
+    .dataFolders = {TAQUERIA_DATA_FROM_BIN, "generated", TAQUERIA_INSTALL_DATA},
 };
 
 }  // namespace

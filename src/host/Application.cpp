@@ -8,9 +8,11 @@
 #include "host/ArtLibrary.h"
 #include "host/CairoHandles.h"
 #include "host/CommandLine.h"
+#include "host/DataFolder.h"
 #include "host/DisplayObject.h"
 #include "host/InputFile.h"
 #include "host/Png.h"
+#include "host/Printable.h"
 #include "host/Runtime.h"
 #include "host/Script.h"
 #include "host/Stage.h"
@@ -109,7 +111,7 @@ int runHeadless(AppContext& app) {
     auto writeTimes = [&]() {
         std::string why;
         if (o.frameTimes && !runner.writeFrameTimes(*o.frameTimes, why)) {
-            app.err << "--frame-times " << o.frameTimes->string() << ": " << why << "\n";
+            app.err << "--frame-times " << printable(o.frameTimes->string()) << ": " << why << "\n";
             return false;
         }
         return true;
@@ -118,7 +120,7 @@ int runHeadless(AppContext& app) {
         if (o.script) {
             const InputFile in = readInputFile(*o.script, kMaxScriptBytes);
             if (!in.ok()) {
-                app.err << o.script->string() << ": "
+                app.err << printable(o.script->string()) << ": "
                         << (in.status == InputFile::Status::Missing ? "script not found" : in.why)
                         << "\n";
                 return 1;
@@ -131,7 +133,7 @@ int runHeadless(AppContext& app) {
                 return 1;
             }
             if (!runner.run(script, o.script->parent_path())) {
-                app.out << "FAILED " << o.script->string() << "\n";
+                app.out << "FAILED " << printable(o.script->string()) << "\n";
                 writeTimes();
                 return 1;
             }
@@ -155,7 +157,7 @@ int runHeadless(AppContext& app) {
             return 1;
         }
         if (auto err = hook(*o.screenshot)) {
-            app.err << "--screenshot " << o.screenshot->string() << ": " << *err << "\n";
+            app.err << "--screenshot " << printable(o.screenshot->string()) << ": " << *err << "\n";
             return 1;
         }
     }
@@ -203,7 +205,20 @@ int runApplication(int argc, char** argv, const AppIdentity& identity,
         resetSaves(*o.saveDir);
     }
 
+    const DataFolderSearch data =
+        findDataFolder(o.dataDir, identity.dataFolders, executableFolder());
+    if (!data.folder) {
+        std::string tried;
+        for (const auto& folder : data.tried) {
+            tried += (tried.empty() ? "" : ", ") + printable(folder.string());
+        }
+        std::cerr << prefix << "no data folder: no art/ in " << (tried.empty() ? "any" : tried)
+                  << (o.dataDir ? "\n" : " (install the game, or give --data-dir DIR)\n");
+        return 1;
+    }
+
     RuntimeConfig config;
+    config.dataFolder = *data.folder;
     config.saveDirectory =
         o.saveDir ? *o.saveDir
                   : Storage::defaultDirectory(identity.saveDirVariable, identity.saveFolder);
@@ -213,8 +228,8 @@ int runApplication(int argc, char** argv, const AppIdentity& identity,
         std::string error;
         auto file = DebugOutput::toFile(*o.traceFile, &error);
         if (!file) {
-            std::cerr << prefix << "cannot write the trace file " << o.traceFile->string() << ": "
-                      << error << "\n";
+            std::cerr << prefix << "cannot write the trace file "
+                      << printable(o.traceFile->string()) << ": " << error << "\n";
             return 1;
         }
         config.debug = std::move(*file);
@@ -222,7 +237,7 @@ int runApplication(int argc, char** argv, const AppIdentity& identity,
     Runtime runtime(std::move(config));
 
     try {
-        runtime.art().loadBuiltInArt();
+        runtime.art().loadBuiltInArt(runtime.dataFolder());
         for (const auto& f : dev.artFiles) {
             runtime.art().loadFile(f);
         }

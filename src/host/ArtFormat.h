@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "host/Filter.h"
+#include "host/Printable.h"
 
 namespace host::art {
 
@@ -22,10 +23,10 @@ inline constexpr std::size_t kMaxFamilySymbols = 10'000;    // symbols one famil
 inline constexpr std::size_t kMaxFamilyValues = 2'000'000;  // JSON values one family makes
 inline constexpr int kMaxSymbolNesting = 100;  // symbols inside symbols, the library's check
 
-// A load failure: names the file, the symbol and the fault.
+// A load failure: names the file, the symbol and the fault (the file's own texts printable).
 class ArtError : public std::runtime_error {
   public:
-    using std::runtime_error::runtime_error;
+    explicit ArtError(const std::string& message) : std::runtime_error(printable(message)) {}
 };
 
 struct Style {

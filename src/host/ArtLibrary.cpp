@@ -232,15 +232,8 @@ ArtLibrary::ArtLibrary() : state_(std::make_shared<State>()) {
 }
 ArtLibrary::~ArtLibrary() = default;
 
-void ArtLibrary::loadBuiltInArt() {
-    for (const std::filesystem::path& folder :
-         {std::filesystem::path(TAQUERIA_ASSETS_DIR) / "art",
-          std::filesystem::path(TAQUERIA_GENERATED_DIR) / "art"}) {
-        std::error_code ec;
-        if (std::filesystem::is_directory(folder, ec)) {
-            loadDirectory(folder);
-        }
-    }
+void ArtLibrary::loadBuiltInArt(const std::filesystem::path& dataFolder) {
+    loadDirectory(dataFolder / "art");
 }
 
 void ArtLibrary::loadDirectory(const std::filesystem::path& folder) {

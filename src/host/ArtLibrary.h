@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "host/ArtFormat.h"
+#include "host/Printable.h"
 
 namespace host {
 
@@ -26,7 +27,7 @@ class SimpleButton;
 class MissingArt : public std::runtime_error {
   public:
     MissingArt(std::string name, const std::string& message)
-        : std::runtime_error(message), name_(std::move(name)) {}
+        : std::runtime_error(printable(message)), name_(std::move(name)) {}
     const std::string& name() const { return name_; }
 
   private:
@@ -56,9 +57,9 @@ class ArtLibrary {
     // Loads every *.json file of the folder (in name order) as one batch. Throws ArtLoadError;
     // on an error nothing of the batch is added.
     void loadDirectory(const std::filesystem::path& folder);
-    // The art the program ships (assets/art), then the art the build drew from it
-    // (generated/art), each folder when it is there.
-    void loadBuiltInArt();
+    // The art the program ships: the data folder's art/ (the game's art and the art the build
+    // drew from it). Throws ArtLoadError when it is not there.
+    void loadBuiltInArt(const std::filesystem::path& dataFolder);
     // Loads one file; its symbols may use symbols loaded before.
     void loadFile(const std::filesystem::path& file);
     // Loads art text directly (tests, tools); `label` names it in messages.

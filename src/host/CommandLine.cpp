@@ -1,5 +1,7 @@
 #include "host/CommandLine.h"
 
+#include "host/Printable.h"
+
 #include <charconv>
 #include <functional>
 #include <vector>
@@ -75,6 +77,8 @@ const std::vector<OptionSpec>& optionTable() {
          [](LaunchOptions& o, std::string_view v) { return needPath(o.script, v); }},
         {"--save-dir", true,
          [](LaunchOptions& o, std::string_view v) { return needPath(o.saveDir, v); }},
+        {"--data-dir", true,
+         [](LaunchOptions& o, std::string_view v) { return needPath(o.dataDir, v); }},
         {"--reset-saves", false,
          [](LaunchOptions& o, std::string_view) {
              o.resetSaves = true;
@@ -121,14 +125,9 @@ const std::vector<OptionSpec>& optionTable() {
     return table;
 }
 
-// An argument as shown in a message: control characters would garble the terminal.
+// An argument as shown in a message, cut to a line's worth.
 std::string shown(std::string_view arg) {
-    std::string out;
-    for (const char ch : arg.substr(0, 200)) {
-        const auto c = static_cast<unsigned char>(ch);
-        out += (c < 0x20 || c == 0x7F) ? '?' : ch;
-    }
-    return out;
+    return printable(arg.substr(0, 200));
 }
 
 }  // namespace
@@ -199,6 +198,8 @@ Running:
   --script FILE          run the steps of a script file (headless)
   --screenshot FILE      write a PNG of the stage when the run ends
   --seed N               seed the game's random source (reproducible runs)
+  --data-dir DIR         read the art and sounds from DIR (default: found next to the program,
+                         else at the install prefix)
   --frame-times FILE     time every frame (headless): one line per frame,
                          "FRAME LOGIC_US DRAW_US", written when the run ends
   --draw-size WxH        draw every frame at W by H pixels (headless), as a window

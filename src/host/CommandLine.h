@@ -28,6 +28,7 @@ struct LaunchOptions {
     std::optional<std::uint64_t> seed;   // none: a random seed
     std::optional<std::filesystem::path> script;
     std::optional<std::filesystem::path> saveDir;
+    std::optional<std::filesystem::path> dataDir;  // the data folder (art/, sounds/) to use
     bool resetSaves = false;  // delete the save folder's *.json before running (tests)
     std::optional<std::filesystem::path> screenshot;  // a PNG of the stage when the run ends
     std::optional<std::filesystem::path> traceFile;   // debug output to this file, not stderr

@@ -53,11 +53,13 @@ InputFile readInputFile(const std::filesystem::path& file, std::size_t maxBytes,
         if (err == ELOOP && noFollow) {
             return fail(InputFile::Status::NotRegular, "is a symbolic link, not a regular file");
         }
+        out.error = err;
         return fail(InputFile::Status::CannotOpen, "cannot be opened: " + errnoText(err));
     }
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0) {
-        return fail(InputFile::Status::CannotOpen, "cannot be opened: " + errnoText(errno));
+        out.error = errno;
+        return fail(InputFile::Status::CannotOpen, "cannot be opened: " + errnoText(out.error));
     }
     if (S_ISDIR(st.st_mode)) {
         return fail(InputFile::Status::Directory, "is a directory, not a file");
@@ -84,7 +86,8 @@ InputFile readInputFile(const std::filesystem::path& file, std::size_t maxBytes,
             if (errno == EINTR) {
                 continue;
             }
-            return fail(InputFile::Status::ReadError, "cannot be read: " + errnoText(errno));
+            out.error = errno;
+            return fail(InputFile::Status::ReadError, "cannot be read: " + errnoText(out.error));
         }
         if (n == 0) {
             break;

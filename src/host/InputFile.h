@@ -21,6 +21,7 @@ struct InputFile {
     Status status = Status::Missing;
     std::string bytes;  // the whole file when ok()
     std::string why;    // for messages: "is a directory", "is larger than 1048576 bytes", ...
+    int error = 0;      // the errno of CannotOpen and ReadError
 
     bool ok() const { return status == Status::Ok; }
 };

@@ -57,7 +57,8 @@ std::uint32_t stagePixel(const Stage& stage, double x, double y) {
 }
 
 std::shared_ptr<BitmapData> readPng(const std::filesystem::path& path) {
-    // cairo names a file that is not a PNG "out of memory"; say what it is.
+    // The signature and the size are checked before cairo decodes anything: cairo names a file
+    // that is not a PNG "out of memory", and would decode a small file of huge size whole.
     {
         static constexpr unsigned char kSignature[8] = {0x89, 'P',  'N',  'G',
                                                         '\r', '\n', 0x1A, '\n'};
@@ -66,10 +67,26 @@ std::shared_ptr<BitmapData> readPng(const std::filesystem::path& path) {
             throw std::runtime_error("cannot read " + path.string() +
                                      ": not found or not readable");
         }
-        char head[8] = {};
-        in.read(head, 8);
-        if (in.gcount() != 8 || std::memcmp(head, kSignature, 8) != 0) {
+        // The signature, then the header chunk: length, "IHDR", width and height (big-endian).
+        unsigned char head[24] = {};
+        in.read(reinterpret_cast<char*>(head), sizeof head);
+        if (in.gcount() < 8 || std::memcmp(head, kSignature, 8) != 0) {
             throw std::runtime_error("cannot read " + path.string() + ": not a PNG file");
+        }
+        if (in.gcount() != sizeof head || std::memcmp(head + 12, "IHDR", 4) != 0) {
+            throw std::runtime_error("cannot read " + path.string() + ": no PNG header");
+        }
+        auto big32 = [](const unsigned char* p) {
+            return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) |
+                   (std::uint32_t{p[2]} << 8) | std::uint32_t{p[3]};
+        };
+        const std::uint32_t w = big32(head + 16);
+        const std::uint32_t h = big32(head + 20);
+        if (w > kMaxPngSide || h > kMaxPngSide) {
+            throw std::runtime_error(
+                "cannot read " + path.string() + ": bitmap too large: " + std::to_string(w) +
+                " x " + std::to_string(h) + " pixels, at most " + std::to_string(kMaxPngSide) +
+                " x " + std::to_string(kMaxPngSide));
         }
     }
     const cairo::Surface image(cairo_image_surface_create_from_png(path.c_str()));

@@ -24,7 +24,11 @@ void writeStagePng(const Stage& stage, const std::filesystem::path& path, int wi
 // as writeStagePng would write it. The point picks its pixel by floor.
 std::uint32_t stagePixel(const Stage& stage, double x, double y);
 
-// Reads a PNG into a new transparent bitmap; throws std::runtime_error when it cannot.
+// The largest PNG readPng reads, in pixels a side; the header says the size before any decode.
+inline constexpr std::uint32_t kMaxPngSide = 4096;
+
+// Reads a PNG into a new transparent bitmap; throws std::runtime_error when it cannot (not a
+// PNG, larger than kMaxPngSide a side: "bitmap too large", or cairo's reason).
 std::shared_ptr<BitmapData> readPng(const std::filesystem::path& path);
 
 }  // namespace host

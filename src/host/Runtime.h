@@ -20,6 +20,9 @@ struct RuntimeConfig {
     std::optional<std::uint64_t> seed;  // none: a random seed
     StartParams params;
     DebugOutput debug;  // stderr by default
+    // The data folder: its sounds/ is the sound library's folder, its art/ the art that
+    // ArtLibrary::loadBuiltInArt loads. Empty: no sounds.
+    std::filesystem::path dataFolder;
 };
 
 class Runtime {
@@ -32,6 +35,7 @@ class Runtime {
     Random& random() { return random_; }
     Storage& storage() { return storage_; }
     const StartParams& params() const { return params_; }
+    const std::filesystem::path& dataFolder() const { return dataFolder_; }
     ArtLibrary& art() { return art_; }
     SoundSystem& sound() { return sound_; }
 
@@ -43,6 +47,7 @@ class Runtime {
     DebugOutput debug_;
     Random random_;
     StartParams params_;
+    std::filesystem::path dataFolder_;
     Storage storage_;
     ArtLibrary art_;
     SoundSystem sound_;

@@ -1,6 +1,7 @@
 #include "host/Script.h"
 
 #include "host/InputFile.h"
+#include "host/Printable.h"
 #include "host/Storage.h"
 
 #include <algorithm>
@@ -12,17 +13,6 @@ namespace host {
 namespace {
 
 constexpr int kMaxCount = 10'000'000;
-
-// A message as it can be printed: a NUL or other control character would cut or garble it.
-std::string printable(std::string text) {
-    for (char& ch : text) {
-        const auto c = static_cast<unsigned char>(ch);
-        if ((c < 0x20 && c != '\n' && c != '\t') || c == 0x7F) {
-            ch = '?';
-        }
-    }
-    return text;
-}
 
 std::string lower(std::string_view s) {
     std::string out(s);
@@ -36,8 +26,8 @@ class LineParser {
     LineParser(std::string_view text, int line) : text_(text), line_(line) {}
 
     [[noreturn]] void fail(const std::string& msg) const {
-        throw ScriptError(printable("script:" + std::to_string(line_) + ": " + msg + "\n  " +
-                                    std::string(text_)));
+        throw ScriptError("script:" + std::to_string(line_) + ": " + printable(msg) + "\n  " +
+                          printable(text_));
     }
 
     bool atEnd() {
@@ -412,7 +402,7 @@ Script Script::parse(std::string_view text) {
         const std::string verb = p.token("step");
         ScriptStep step = parseStep(verb, p);
         step.line = lineNo;
-        step.source = printable(std::string(line.substr(first)));
+        step.source = printable(line.substr(first));
         script.steps.push_back(std::move(step));
         if (end == text.size()) {
             break;

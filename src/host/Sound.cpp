@@ -229,10 +229,6 @@ std::shared_ptr<Sound> decodeWav(std::string name, std::span<const std::uint8_t>
 SoundLibrary::SoundLibrary(std::vector<fs::path> folders, DebugOutput& debug)
     : folders_(std::move(folders)), debug_(debug) {}
 
-std::vector<fs::path> SoundLibrary::defaultFolders() {
-    return {fs::path(TAQUERIA_ASSETS_DIR) / "sounds", fs::path(TAQUERIA_GENERATED_DIR) / "sounds"};
-}
-
 void SoundLibrary::add(std::shared_ptr<Sound> sound) {
     if (sound) {
         std::string name = sound->name();

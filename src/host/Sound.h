@@ -72,9 +72,6 @@ class SoundLibrary {
   public:
     SoundLibrary(std::vector<std::filesystem::path> folders, DebugOutput& debug);
 
-    // assets/sounds, then the build's generated sound kit.
-    static std::vector<std::filesystem::path> defaultFolders();
-
     // nullptr when no folder has the sound (silently) or its file cannot be used (with one debug
     // line per name).
     std::shared_ptr<Sound> find(std::string_view name);

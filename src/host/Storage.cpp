@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
@@ -18,6 +19,7 @@
 #include "host/DebugOutput.h"
 #include "host/HostInternal.h"
 #include "host/InputFile.h"
+#include "host/Printable.h"
 
 namespace host {
 
@@ -29,8 +31,32 @@ constexpr std::size_t kMaxNameBytes = 100;
 constexpr std::size_t kMaxPathBytes = 400;
 constexpr std::size_t kMaxPathSegments = 16;
 
+// A save's path as the log shows it: the folder comes from the command line or the environment.
+std::string shown(const fs::path& file) {
+    return printable(file.string());
+}
+
 std::string errnoText(int err) {
     return std::error_code(err, std::generic_category()).message();
+}
+
+// Why a file that is there cannot be read, for the player: the system's words, lower case.
+std::string reasonFor(const InputFile& in, const fs::path& file) {
+    std::error_code ec;
+    switch (in.status) {
+        case InputFile::Status::Directory:
+            return "a folder is in its place";
+        case InputFile::Status::NotRegular:
+            return fs::is_symlink(fs::symlink_status(file, ec)) ? "it is a symbolic link"
+                                                                : "it is not a regular file";
+        default: {
+            std::string text = errnoText(in.error);
+            if (!text.empty()) {
+                text[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
+            }
+            return text;
+        }
+    }
 }
 
 // One file or directory name taken from the game: it must stay a single name inside the save
@@ -352,7 +378,7 @@ std::optional<Value> parseStoredObject(std::string_view bytes, std::string* why)
     try {
         value = Value::parse(bytes.begin(), bytes.end());
     } catch (const Value::exception& e) {
-        return fail(e.what());
+        return fail(printable(e.what()));
     }
     if (!value.is_object()) {
         return fail(std::string("not an object but ") + value.type_name());
@@ -386,13 +412,15 @@ void SharedObject::load() {
         case InputFile::Status::NotRegular:
             // Perhaps a good save that cannot be read just now: never moved or replaced.
             unreadable_ = true;
-            debug_.line("Storage: cannot read " + file_.string() + " (" + why +
+            unreadableReason_ = reasonFor(in, file_);
+            debug_.line("Storage: cannot read " + shown(file_) + " (" + why +
                         "); left as it is, and saves to it are refused for this run");
             return;
     }
     if (!moveAside(why)) {
         unreadable_ = true;
-        debug_.line("Storage: cannot read " + file_.string() + " (" + why +
+        unreadableReason_ = "damaged, and it cannot be moved aside";
+        debug_.line("Storage: cannot read " + shown(file_) + " (" + why +
                     ") and cannot move it aside; starting empty, saves to it are refused");
     }
 }
@@ -409,8 +437,8 @@ bool SharedObject::moveAside(const std::string& why) {
         // link + unlink never replaces an existing file, unlike rename.
         if (::link(file_.c_str(), aside.c_str()) == 0) {
             ::unlink(file_.c_str());
-            debug_.line("Storage: cannot use " + file_.string() + " (" + why + "); kept as " +
-                        aside.string() + ", starting empty");
+            debug_.line("Storage: cannot use " + shown(file_) + " (" + why + "); kept as " +
+                        shown(aside) + ", starting empty");
             return true;
         }
         if (errno != EEXIST) {
@@ -430,7 +458,7 @@ bool SharedObject::keepAside(std::string_view why) {
         return true;
     }
     if (!moveAside(std::string(why))) {
-        debug_.line("Storage: cannot move " + file_.string() + " aside (" + std::string(why) +
+        debug_.line("Storage: cannot move " + shown(file_) + " aside (" + std::string(why) +
                     "); it is left as it is");
         return false;
     }
@@ -438,7 +466,7 @@ bool SharedObject::keepAside(std::string_view why) {
 }
 
 bool SharedObject::flushLater(SaveDone done) {
-    const std::string where = "Storage: cannot save " + file_.string() + ": ";
+    const std::string where = "Storage: cannot save " + shown(file_) + ": ";
     if (unreadable_) {
         debug_.line(where + "an unreadable earlier file is in the way");
         return false;
@@ -481,7 +509,7 @@ void SharedObject::clear() {
     std::error_code ec;
     fs::remove(file_, ec);
     if (ec) {
-        debug_.line("Storage: cannot delete " + file_.string() + ": " + ec.message());
+        debug_.line("Storage: cannot delete " + shown(file_) + ": " + ec.message());
     }
 }
 
@@ -562,12 +590,8 @@ std::optional<Value> Storage::readStored(std::string_view name, std::string* why
 std::shared_ptr<SharedObject> Storage::getLocal(std::string_view name, std::string_view path) {
     const auto segments = splitStoragePath(path);
     if (!isSafeSegment(name) || !segments) {
-        std::string shown;
-        for (const char ch : std::string(name) + "\" path \"" + std::string(path)) {
-            const auto c = static_cast<unsigned char>(ch);
-            shown += (c < 0x20 || c == 0x7F) ? '?' : ch;
-        }
-        debug_.line("Storage: refused name \"" + shown.substr(0, 200) + "\"");
+        const std::string quoted = std::string(name) + "\" path \"" + std::string(path);
+        debug_.line("Storage: refused name \"" + printable(quoted).substr(0, 200) + "\"");
         return nullptr;
     }
     fs::path file = directory_;

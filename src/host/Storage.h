@@ -69,6 +69,8 @@ class SharedObject {
     // A file is there but could not be read this run (no permission, too many open files, a
     // folder or device in its place). It is left exactly as it is: flush and clear refuse.
     bool unreadable() const { return unreadable_; }
+    // Why, in a few words a player can act on: "permission denied", "a folder is in its place".
+    const std::string& unreadableReason() const { return unreadableReason_; }
     // Moves the file on disk aside (<file>.corrupt-<n>) before data the caller cannot use is
     // written over: true when there is no file left in the way.
     bool keepAside(std::string_view why);
@@ -84,6 +86,7 @@ class SharedObject {
     std::shared_ptr<detail::SaveWriter> writer_;
     Value data_ = Value::object();
     bool unreadable_ = false;
+    std::string unreadableReason_;
 };
 
 class Storage {

@@ -1,13 +1,17 @@
 // Bitmap pixel operations: these decide where topping pieces land, so values are checked exactly.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <limits>
 #include <memory>
 #include <numbers>
 
 #include "host/Bitmap.h"
 #include "host/BitmapData.h"
+#include "host/Png.h"
 #include "host/Shape.h"
 #include "host/Sprite.h"
 
@@ -306,6 +310,58 @@ TEST(BitmapDataDraw, ABitmapDrawnIntoABitmapSamplesNearest) {
     EXPECT_EQ(b.getPixel32(4, 4), 0x80000000u);
     EXPECT_EQ(b.getPixel32(5, 5), 0u);
     EXPECT_EQ(b.getPixel32(0, 0), 0u);
+}
+
+}  // namespace
+}  // namespace host
+
+namespace host {
+namespace {
+
+// A PNG that states its size and holds nothing more: the size must be refused before any decode
+// (cairo would call it "out of memory", or decode a small file of huge size whole).
+void writePngHeader(const std::filesystem::path& file, std::uint32_t w, std::uint32_t h) {
+    std::string bytes = "\x89PNG\r\n\x1a\n";
+    bytes += std::string("\0\0\0\x0dIHDR", 8);
+    for (const std::uint32_t v : {w, h}) {
+        for (int shift = 24; shift >= 0; shift -= 8) {
+            bytes += static_cast<char>((v >> shift) & 0xFF);
+        }
+    }
+    bytes += std::string("\x08\x06\0\0\0", 5);  // 8-bit RGBA; no CRC, no image data
+    std::ofstream(file, std::ios::binary) << bytes;
+}
+
+TEST(PngRead, TheSizeIsCheckedFromTheHeaderBeforeDecoding) {
+    const auto dir =
+        std::filesystem::path(::testing::TempDir()) / ("png_size_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const struct {
+        std::uint32_t w, h;
+    } tooLarge[] = {{4'000'000, 1}, {32767, 32767}, {16384, 16384},
+                    {4097, 1},      {1, 4097},      {0xFFFFFFFF, 0xFFFFFFFF}};
+    for (const auto& c : tooLarge) {
+        const auto file = dir / "big.png";
+        writePngHeader(file, c.w, c.h);
+        const std::string expected = "bitmap too large: " + std::to_string(c.w) + " x " +
+                                     std::to_string(c.h) + " pixels, at most 4096 x 4096";
+        try {
+            (void)readPng(file);
+            ADD_FAILURE() << c.w << " x " << c.h << " was read";
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find(expected), std::string::npos) << e.what();
+        }
+    }
+    // The limit itself is read, pixels and all.
+    for (const auto& [w, h] : {std::pair{kMaxPngSide, 1u}, std::pair{1u, kMaxPngSide}}) {
+        BitmapData edge(static_cast<int>(w), static_cast<int>(h), true, 0);
+        edge.setPixel32(static_cast<int>(w) - 1, static_cast<int>(h) - 1, 0xFF336699);
+        writeBitmapPng(edge, dir / "edge.png");
+        const auto back = readPng(dir / "edge.png");
+        EXPECT_EQ(back->width(), static_cast<int>(w));
+        EXPECT_EQ(back->getPixel32(static_cast<int>(w) - 1, static_cast<int>(h) - 1), 0xFF336699u);
+    }
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

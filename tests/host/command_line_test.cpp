@@ -153,11 +153,12 @@ TEST(CommandLine, HelpListsEveryOption) {
                                                               .windowTitle = "Taqueria",
                                                               .description = "A game.",
                                                               .saveDirVariable = "SAVES",
-                                                              .saveFolder = "game"});
+                                                              .saveFolder = "game",
+                                                              .dataFolders = {}});
     for (const char* option :
          {"--headless", "--frames", "--script", "--screenshot", "--seed", "--save-dir",
-          "--reset-saves", "--param", "--tracelevel", "--traceall", "--trace-file", "--frame-times",
-          "--draw-size", "--help"}) {
+          "--data-dir", "--reset-saves", "--param", "--tracelevel", "--traceall", "--trace-file",
+          "--frame-times", "--draw-size", "--help"}) {
         EXPECT_NE(help.find(option), std::string::npos) << option;
     }
 }

@@ -34,7 +34,7 @@ constexpr int kW = 64, kH = 48;
 
 const std::filesystem::path& referenceDir() {
     static const std::filesystem::path dir =
-        std::filesystem::path(__FILE__).parent_path() / "reference";
+        std::filesystem::path(TAQUERIA_ASSETS_DIR).parent_path() / "tests/host/reference";
     return dir;
 }
 

@@ -525,13 +525,13 @@ TEST_F(SoundLibraryTest, SystemDeliversCompletionAsGameTimePasses) {
 }
 
 TEST(SoundKit, EveryGeneratedSoundLoads) {
-    const fs::path folder = host::SoundLibrary::defaultFolders().back();
+    const fs::path folder = fs::path(TAQUERIA_GENERATED_DIR) / "sounds";
     if (!fs::is_directory(folder)) {
         GTEST_SKIP() << "sound kit not generated in " << folder;
     }
     std::vector<std::string> lines;
     auto debug = host::DebugOutput::capturing(lines);
-    host::SoundLibrary library(host::SoundLibrary::defaultFolders(), debug);
+    host::SoundLibrary library({folder}, debug);
     int count = 0;
     for (const auto& entry : fs::directory_iterator(folder)) {
         if (entry.path().extension() == host::mixfile::kExtension) {

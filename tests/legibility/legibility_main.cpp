@@ -432,8 +432,9 @@ bool play(const ScriptRun& run, const fs::path& saves, const std::optional<fs::p
     config.seed = run.options.seed;
     config.params = run.options.params;
     config.debug = host::DebugOutput([](std::string_view) {});
+    config.dataFolder = TAQUERIA_GENERATED_DIR;
     host::Runtime runtime(std::move(config));
-    runtime.art().loadBuiltInArt();
+    runtime.art().loadBuiltInArt(runtime.dataFolder());
     host::Stage stage;
     auto game = std::make_shared<GameModule>(runtime);
     stage.addChild(game);

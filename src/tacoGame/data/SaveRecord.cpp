@@ -48,7 +48,7 @@ constexpr std::array recordKeys = {
     Key{.key = "seals",            .field = &U::customerSeals,          .writtenBy = R::Both,       .atLoad = L::CustomerList},
     Key{.key = "visits",           .field = &U::customerVisits,         .writtenBy = R::Both,       .atLoad = L::CustomerList},
     Key{.key = "first",            .field = &U::customerFirstVisit,     .writtenBy = R::Both,       .atLoad = L::CustomerList},
-    Key{.key = "medalsEarned",     .field = &U::medalsEarned,           .writtenBy = R::Both},
+    Key{.key = "medalsEarned",     .field = &U::medalsEarned,           .writtenBy = R::Both,       .atLoad = L::BadgeFlags},
     Key{.key = "medalProgress",    .field = &U::medalProgress,          .writtenBy = R::Both,       .atLoad = L::BadgeTallies},
     Key{.key = "trainchicken",     .field = &U::hasTrainedChicken,      .writtenBy = R::Both,       .fallback = false},
     Key{.key = "traincut",         .field = &U::hasTrainedCut,          .writtenBy = R::Both,       .fallback = false},
@@ -100,15 +100,19 @@ std::optional<bool> readFlag(const host::Value& record, std::string_view key) {
     return std::nullopt;
 }
 
-// A list of whole numbers; entries that are no number read as 0.
-std::optional<std::vector<int>> readEntries(const host::Value& record, std::string_view key) {
+// A list of whole numbers, at most `length` entries; entries that are no number read as 0.
+std::optional<std::vector<int>> readEntries(const host::Value& record, std::string_view key,
+                                            std::size_t length) {
     const auto* v = find(record, key);
     if (!v || !v->is_array()) {
         return std::nullopt;
     }
     std::vector<int> out;
-    out.reserve(v->size());
+    out.reserve(std::min(v->size(), length));
     for (const auto& element : *v) {
+        if (out.size() == length) {
+            break;
+        }
         const auto whole = wholeOf(element).value_or(0);
         out.push_back(static_cast<int>(
             std::clamp<std::int64_t>(whole, -entries::entryLimit, entries::entryLimit)));
@@ -116,17 +120,42 @@ std::optional<std::vector<int>> readEntries(const host::Value& record, std::stri
     return out;
 }
 
-std::vector<std::int64_t> readTallies(const host::Value& record, std::string_view key) {
+std::vector<std::int64_t> readTallies(const host::Value& record, std::string_view key,
+                                      std::size_t length) {
     const auto* v = find(record, key);
     std::vector<std::int64_t> out;
     if (!v || !v->is_array()) {
         return out;
     }
-    out.reserve(v->size());
+    out.reserve(std::min(v->size(), length));
     for (const auto& element : *v) {
+        if (out.size() == length) {
+            break;
+        }
         out.push_back(wholeOf(element).value_or(0));
     }
     return out;
+}
+
+// The entries a stored list can use: one per customer number, item, shop item number or badge.
+// Entries past them name nothing the game has, so dropping them loses nothing, and a slot edited
+// by hand to hold more is written back no larger than the game's own saves.
+std::size_t knownLength(AtLoad rule, std::size_t customerEntries) {
+    switch (rule) {
+        case AtLoad::CustomerList:
+            return customerEntries;
+        case AtLoad::ShopList:
+            return UserData::totalBonuses + 1;
+        case AtLoad::ItemFlags:
+        case AtLoad::RevealedFlags:
+            return UserData::toppingIndexes.size();
+        case AtLoad::BadgeFlags:
+        case AtLoad::BadgeTallies:
+            return ChallengeManager::badgeTotal();
+        default:
+            // No other row holds a list.
+            return 0;
+    }
 }
 
 template <class T>
@@ -206,6 +235,7 @@ void write(const UserData& user, Records which, host::Value& stored) {
 
 void read(UserData& user, const host::Value& stored) {
     bool customerDefaults = false;
+    const auto customerEntries = static_cast<std::size_t>(user.customerTotal()) + 1;
     for (const Key& row : recordKeys) {
         const std::string_view key = row.key;
         switch (row.atLoad) {
@@ -228,8 +258,6 @@ void read(UserData& user, const host::Value& stored) {
                             user.*member = row.atLoad == AtLoad::AtLeastOne
                                                ? std::max<std::int64_t>(1, value)
                                                : value;
-                        } else if constexpr (std::is_same_v<M, std::vector<int> UserData::*>) {
-                            user.*member = readEntries(stored, key).value_or(std::vector<int>{});
                         }
                     },
                     row.field);
@@ -243,11 +271,14 @@ void read(UserData& user, const host::Value& stored) {
                 user.whichCharacter = std::string(workerRow(readText(stored, key).value_or("")).id);
                 break;
             case AtLoad::ShopList:
-                user.bonusUpgrades = readEntries(stored, key).value_or(std::vector<int>{});
+                user.bonusUpgrades =
+                    readEntries(stored, key, knownLength(row.atLoad, customerEntries))
+                        .value_or(std::vector<int>{});
                 entries::padTo(user.bonusUpgrades, UserData::totalBonuses + 1);
                 break;
             case AtLoad::ItemFlags:
-                if (auto flags = readEntries(stored, key)) {
+                if (auto flags =
+                        readEntries(stored, key, knownLength(row.atLoad, customerEntries))) {
                     user.toppingsUnlocked = std::move(*flags);
                     user.toppingsRevealed = user.toppingsUnlocked;
                 } else {
@@ -255,7 +286,8 @@ void read(UserData& user, const host::Value& stored) {
                 }
                 break;
             case AtLoad::RevealedFlags:
-                if (auto flags = readEntries(stored, key)) {
+                if (auto flags =
+                        readEntries(stored, key, knownLength(row.atLoad, customerEntries))) {
                     user.toppingsRevealed = std::move(*flags);
                 }
                 break;
@@ -272,14 +304,21 @@ void read(UserData& user, const host::Value& stored) {
                     customerDefaults = true;
                 }
                 auto& list = user.*std::get<std::vector<int> UserData::*>(row.field);
-                if (auto stored_ = readEntries(stored, key)) {
+                if (auto stored_ =
+                        readEntries(stored, key, knownLength(row.atLoad, customerEntries))) {
                     list = std::move(*stored_);
                 }
-                entries::padTo(list, static_cast<std::size_t>(user.customerTotal()) + 1);
+                entries::padTo(list, customerEntries);
                 break;
             }
+            case AtLoad::BadgeFlags:
+                user.medalsEarned =
+                    readEntries(stored, key, knownLength(row.atLoad, customerEntries))
+                        .value_or(std::vector<int>{});
+                break;
             case AtLoad::BadgeTallies:
-                user.medalProgress = readTallies(stored, key);
+                user.medalProgress =
+                    readTallies(stored, key, knownLength(row.atLoad, customerEntries));
                 break;
             case AtLoad::TrueOnLoad:
                 user.*std::get<bool UserData::*>(row.field) = true;

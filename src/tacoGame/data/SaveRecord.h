@@ -21,7 +21,8 @@ namespace save {
 enum class Records { Creation, LaterSaves, Both };
 
 // How a stored value becomes the field's value at load. A value of the wrong type counts as
-// absent; whole numbers are cut and held to a range later arithmetic cannot overflow.
+// absent; whole numbers are cut and held to a range later arithmetic cannot overflow; a list is
+// read to its known length at most (one entry per customer number, item, shop item or badge).
 enum class AtLoad {
     Stored,         // as stored; absent: the row's default (an empty list for lists)
     SlotExists,     // "rank": present and not 0 means the slot exists; read before the rest
@@ -33,6 +34,7 @@ enum class AtLoad {
     ItemFlags,      // absent: a new career's item flags; present: the announced flags too
     RevealedFlags,  // absent: the item flags just read
     OwnedHat,       // absent, or a hat the player does not own: the row's default
+    BadgeFlags,     // as stored; absent: none earned
     BadgeTallies,   // handed to the badge manager; later saves write the manager's tallies
     TrueOnLoad,     // true after any load, whatever is stored
     NotRead,        // written for other readers only

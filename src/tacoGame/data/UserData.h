@@ -62,6 +62,8 @@ class UserData {
     std::optional<SlotLabels> loadLabelsForSlot(int slot);
     // The slot's file is there but could not be read this run; it is left untouched.
     bool isSlotUnreadable(int slot);
+    // Why, for the slot screen: "permission denied", ...; none when the slot can be read.
+    std::optional<std::string> slotUnreadableReason(int slot);
     void setupDefaultCustomerData();
     void clearScoresForToday();
 

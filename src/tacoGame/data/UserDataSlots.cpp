@@ -141,8 +141,15 @@ void UserData::flushSlot(host::SharedObject* storage, std::string error, std::st
 }
 
 bool UserData::isSlotUnreadable(int slot) {
+    return slotUnreadableReason(slot).has_value();
+}
+
+std::optional<std::string> UserData::slotUnreadableReason(int slot) {
     auto storage = gameObj.runtime().storage().getLocal(slotName(slot), saveSlotPath);
-    return storage && storage->unreadable();
+    if (!storage || !storage->unreadable()) {
+        return std::nullopt;
+    }
+    return storage->unreadableReason();
 }
 
 void UserData::eraseSlot(int slot) {

@@ -135,6 +135,11 @@ std::vector<Challenge> ChallengeManager::badgeTable() {
     // clang-format on
 }
 
+std::size_t ChallengeManager::badgeTotal() {
+    static const std::size_t total = badgeTable().size();
+    return total;
+}
+
 ChallengeManager::ChallengeManager(GameModule& game) : badges(badgeTable()), gameObj(game) {}
 
 const Challenge* ChallengeManager::badge(int id) const {

@@ -27,6 +27,8 @@ class ChallengeManager {
 
     // The badge table: position = badge id = save index = thumbnail frame - 1.
     static std::vector<Challenge> badgeTable();
+    // The table's length: the number of badge ids.
+    static std::size_t badgeTotal();
 
     int getNumberOfBadges() const { return static_cast<int>(badges.size()); }
     std::string getChallengeTitle(int id = -1) const;

@@ -162,6 +162,9 @@ void SlotSelectScreen::getSlotData() {
         const auto labels = gameObj.userData->loadLabelsForSlot(n);
         auto& name = host::requirePart<host::TextField>(slot, "name_txt");
         auto& textclip = host::requirePart<host::MovieClip>(slot, "textclip");
+        const auto unreadable = labels ? std::nullopt : gameObj.userData->slotUnreadableReason(n);
+        host::requirePart<host::TextField>(slot, "why_txt")
+            .setText(unreadable ? SaveNotice::cannotBeRead + *unreadable : "");
         if (labels) {
             name.setText(labels->name);
             host::requirePart<host::TextField>(textclip, "points_txt")
@@ -172,8 +175,8 @@ void SlotSelectScreen::getSlotData() {
                 .setText(std::to_string(labels->rank));
             host::requirePart<host::TextField>(textclip, "rank_title").setText(labels->title);
             textclip.setVisible(true);
-        } else if (gameObj.userData->isSlotUnreadable(n)) {
-            // Nothing may replace, move or delete it: no button at all.
+        } else if (unreadable) {
+            // Nothing may replace, move or delete it: no button at all. The log names the file.
             name.setText(SaveNotice::unreadableSlot);
             textclip.setVisible(false);
             for (const char* button : {"new_btn", "select_btn", "delete_btn"}) {

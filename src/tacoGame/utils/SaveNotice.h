@@ -13,6 +13,8 @@ struct SaveNotice {
     static constexpr const char* slotNotCreated =
         "This save slot could not be created, so this game will not be saved.";
     static constexpr const char* unreadableSlot = "Unreadable Slot";
+    // The unreadable slot's second line, before the reason ("permission denied").
+    static constexpr const char* cannotBeRead = "Cannot be read: ";
     static constexpr int shownFrames = 300;
 
     // Shows `message` (replacing one already shown) as the game's top child "saveNotice",

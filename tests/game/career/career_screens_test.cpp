@@ -616,6 +616,7 @@ class NewItemWithoutPicture : public tacoGame::testing::StageFixture {
         host::RuntimeConfig config;
         config.saveDirectory = saves;
         config.seed = 7;
+        config.dataFolder = TAQUERIA_GENERATED_DIR;
         config.debug = host::DebugOutput([](std::string_view) {});
         runtime = std::make_unique<host::Runtime>(std::move(config));
         // A copy of the whole art folder (bitmaps included) with the label taken out.

@@ -65,8 +65,8 @@ TEST_F(SaveSlotTest, NewSlotWritesTheCreationRecord) {
 
     // The file on disk holds the same record, once the save in flight is written.
     runtime->storage().finishWrites();
-    auto reopened = std::make_unique<host::Runtime>(
-        host::RuntimeConfig{.saveDirectory = saveDir, .seed = 1, .params = {}, .debug = {}});
+    auto reopened = std::make_unique<host::Runtime>(host::RuntimeConfig{
+        .saveDirectory = saveDir, .seed = 1, .params = {}, .debug = {}, .dataFolder = {}});
     EXPECT_EQ(reopened->storage().getLocal("zanbostaqueria_2", "/")->data(), record);
 }
 
@@ -164,8 +164,8 @@ TEST_F(SaveSlotTest, StoredSlotsRoundTripKeyForKey) {
         original[slot] = Value::parse(in);
     }
     {
-        host::Runtime other(
-            host::RuntimeConfig{.saveDirectory = dir, .seed = 1, .params = {}, .debug = {}});
+        host::Runtime other(host::RuntimeConfig{
+            .saveDirectory = dir, .seed = 1, .params = {}, .debug = {}, .dataFolder = {}});
         auto module = std::make_shared<GameModule>(other);
         module->createDataObjects();
         for (int slot : {1, 3}) {
@@ -173,8 +173,8 @@ TEST_F(SaveSlotTest, StoredSlotsRoundTripKeyForKey) {
             module->userData->saveData();
         }
     }
-    host::Runtime reopened(
-        host::RuntimeConfig{.saveDirectory = dir, .seed = 1, .params = {}, .debug = {}});
+    host::Runtime reopened(host::RuntimeConfig{
+        .saveDirectory = dir, .seed = 1, .params = {}, .debug = {}, .dataFolder = {}});
     for (int slot : {1, 3}) {
         SCOPED_TRACE(slot);
         const Value& before = original[slot];
@@ -505,6 +505,56 @@ TEST_F(SaveSlotTest, NewKeepsAsideAFileWhoseKeysReadAsNoCareer) {
     EXPECT_EQ(fileBytes(saveDir / "zanbostaqueria_1.json.corrupt-1"), old);
     EXPECT_EQ(user().loadLabelsForSlot(1)->name, "Tess");
     EXPECT_EQ(noticeShown(*game), "");
+}
+
+// A slot edited by hand with lists longer than the game has entries for (here "stars" with
+// 560,000 more, nearly 4 MiB): it loads, and is written back with each list at its known length,
+// so every later save still fits. What lies past those lengths names nothing the game has.
+TEST_F(SaveSlotTest, ListsAreReadToTheirKnownLengthsSoTheSaveAlwaysFits) {
+    const struct {
+        const char* key;
+        std::size_t known;
+        std::size_t extra;
+    } lists[] = {
+        {"unlocked", 55, 100},         {"stars", 55, 560'000}, {"seals", 55, 100},
+        {"visits", 55, 100},           {"first", 55, 100},     {"toppings", 24, 100},
+        {"toppingsrevealed", 24, 100}, {"bonuses", 37, 100},   {"medalsEarned", 60, 100},
+        {"medalProgress", 60, 100},
+    };
+    user().createNewSlot(1, "Tess");
+    Value& record = stored(1);
+    for (const auto& list : lists) {
+        // The kept entries hold 1 + i % 2 and must come back as they were; the rest 123456.
+        std::vector<int> entries(list.known + list.extra, 123456);
+        for (std::size_t i = 0; i < list.known; ++i) {
+            entries[i] = 1 + static_cast<int>(i % 2);
+        }
+        record[list.key] = entries;
+    }
+    ASSERT_TRUE(runtime->storage().getLocal("zanbostaqueria_1", "/")->flush());
+    ASSERT_GT(std::filesystem::file_size(saveDir / "zanbostaqueria_1.json"), 3'900'000u);
+
+    {
+        host::Runtime other(host::RuntimeConfig{
+            .saveDirectory = saveDir, .seed = 1, .params = {}, .debug = {}, .dataFolder = {}});
+        auto module = std::make_shared<GameModule>(other);
+        module->createDataObjects();
+        module->userData->loadData(1);
+        EXPECT_EQ(module->userData->customerStars.size(), 55u);
+        module->userData->saveData();
+        EXPECT_EQ(noticeShown(*module), "");
+    }
+    EXPECT_LT(std::filesystem::file_size(saveDir / "zanbostaqueria_1.json"), 100'000u);
+    host::Runtime reopened(host::RuntimeConfig{
+        .saveDirectory = saveDir, .seed = 1, .params = {}, .debug = {}, .dataFolder = {}});
+    const Value& after = reopened.storage().getLocal("zanbostaqueria_1", "/")->data();
+    for (const auto& list : lists) {
+        SCOPED_TRACE(list.key);
+        ASSERT_EQ(after[list.key].size(), list.known);
+        for (std::size_t i = 0; i < list.known; ++i) {
+            EXPECT_EQ(after[list.key][i], 1 + static_cast<int>(i % 2)) << i;
+        }
+    }
 }
 
 TEST_F(SaveSlotTest, ASlotThatCannotBeReadIsNeverWrittenOver) {

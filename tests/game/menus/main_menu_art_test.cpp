@@ -30,7 +30,7 @@ class MainMenuArt : public ::testing::Test {
   protected:
     void SetUp() override {
         lib = std::make_unique<host::ArtLibrary>();
-        lib->loadBuiltInArt();
+        lib->loadBuiltInArt(TAQUERIA_GENERATED_DIR);
     }
     std::unique_ptr<host::ArtLibrary> lib;
 };

@@ -48,9 +48,10 @@ class MainMenuTest : public ::testing::Test {
         host::RuntimeConfig config;
         config.saveDirectory = saves;
         config.seed = 5;
+        config.dataFolder = TAQUERIA_GENERATED_DIR;
         config.debug = host::DebugOutput([](std::string_view) {});
         runtime = std::make_unique<host::Runtime>(std::move(config));
-        runtime->art().loadBuiltInArt();
+        runtime->art().loadBuiltInArt(runtime->dataFolder());
         stage = std::make_unique<host::Stage>();
         game = std::make_shared<GameModule>(*runtime);
         stage->addChild(game);

@@ -67,6 +67,7 @@ class StartupArtFaults : public ::testing::Test {
         config.saveDirectory = tacoGame::testing::scratchDir() / "brokenart_saves";
         fs::remove_all(config.saveDirectory);
         config.seed = 3;
+        config.dataFolder = TAQUERIA_GENERATED_DIR;
         config.debug = host::DebugOutput([](std::string_view) {});
         runtime = std::make_unique<host::Runtime>(std::move(config));
         runtime->art().loadDirectory(artDir);

@@ -1,11 +1,16 @@
 // The start-up chain, the slot screen and the intro inside the whole game, driven by pointer
 // and keyboard steps of the headless runner, with save slots prepared beforehand.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "game/support/ScratchDir.h"
 #include "host/HeadlessRunner.h"
@@ -47,9 +52,10 @@ class StartupScreensTest : public ::testing::Test {
         host::RuntimeConfig config;
         config.saveDirectory = saves;
         config.seed = 11;
-        config.debug = host::DebugOutput([](std::string_view) {});
+        config.dataFolder = TAQUERIA_GENERATED_DIR;
+        config.debug = host::DebugOutput([this](std::string_view line) { log.emplace_back(line); });
         runtime = std::make_unique<host::Runtime>(std::move(config));
-        runtime->art().loadBuiltInArt();
+        runtime->art().loadBuiltInArt(runtime->dataFolder());
         stage = std::make_unique<host::Stage>();
         game = std::make_shared<GameModule>(*runtime);
         stage->addChild(game);
@@ -96,6 +102,7 @@ class StartupScreensTest : public ::testing::Test {
     std::unique_ptr<host::Stage> stage;
     std::shared_ptr<GameModule> game;
     std::ostringstream out;
+    std::vector<std::string> log;  // the debug output
     std::unique_ptr<host::HeadlessRunner> runner;
 };
 
@@ -150,22 +157,62 @@ expect **/slot3MC/textclip/points_txt text "0 POINTS"
 )");
 }
 
-TEST_F(StartupScreensTest, AnUnreadableSlotIsShownAsSuchAndOffersNothing) {
-    // A folder where slot 2's file goes: it cannot be read, so it must not look empty.
-    std::filesystem::create_directories(saves / "zanbostaqueria_2.json" / "keep");
-    toTitle();
-    game->userData->createNewSlot(1, "One");
-    steps("click \"**/Start Game!\"\nwait 61");
-    steps(R"(
+// A slot file that is there but cannot be read must not look empty: it offers nothing, says
+// why on its second line, and the log names the file.
+TEST_F(StartupScreensTest, AnUnreadableSlotIsShownAsSuchWithWhyAndOffersNothing) {
+    namespace fs = std::filesystem;
+    const struct {
+        const char* what;
+        std::function<void(const fs::path& slot)> make;
+        const char* why;
+    } cases[] = {
+        {"a folder", [](const fs::path& slot) { fs::create_directories(slot / "keep"); },
+         "Cannot be read: a folder is in its place"},
+        {"a symbolic link",
+         [](const fs::path& slot) {
+             std::ofstream(slot.string() + ".real") << R"({"rank": 2})";
+             fs::create_symlink(slot.string() + ".real", slot);
+         },
+         "Cannot be read: it is a symbolic link"},
+        {"no permission",
+         [](const fs::path& slot) {
+             std::ofstream(slot) << R"({"rank": 2})";
+             fs::permissions(slot, fs::perms::none);
+         },
+         "Cannot be read: permission denied"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (std::string(c.what) == "no permission" && ::geteuid() == 0) {
+            continue;  // root reads it anyway
+        }
+        dropGame();
+        fs::remove_all(saves);
+        fs::create_directories(saves);
+        const fs::path slot = saves / "zanbostaqueria_2.json";
+        c.make(slot);
+        log.clear();
+        makeGame();
+        toTitle();
+        game->userData->createNewSlot(1, "One");
+        steps("click \"**/Start Game!\"\nwait 61");
+        steps(std::string(R"(
 expect **/slot2MC/name_txt text "Unreadable Slot"
+expect **/slot2MC/why_txt text ")") +
+              c.why + R"("
 expect **/slot2MC/new_btn hidden
 expect **/slot2MC/select_btn hidden
 expect **/slot2MC/delete_btn hidden
 expect **/slot2MC/textclip hidden
 expect **/slot1MC/name_txt text "One"
+expect **/slot1MC/why_txt text ""
 expect **/slot3MC/name_txt text "Empty Slot"
 )");
-    EXPECT_TRUE(std::filesystem::is_directory(saves / "zanbostaqueria_2.json" / "keep"));
+        EXPECT_TRUE(std::any_of(log.begin(), log.end(), [&](const std::string& line) {
+            return line.find("cannot read " + slot.string()) != std::string::npos;
+        }));
+        EXPECT_TRUE(fs::exists(fs::symlink_status(slot)));  // left as it was
+    }
 }
 
 TEST_F(StartupScreensTest, DeleteAsksFirstAndErasesOnlyThatSlot) {

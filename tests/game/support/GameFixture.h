@@ -44,6 +44,7 @@ class GameFixture : public ::testing::Test {
             .seed = 7,
             .params = {},
             .debug = host::DebugOutput::capturing(lines),
+            .dataFolder = TAQUERIA_GENERATED_DIR,
         });
         game = std::make_shared<GameModule>(*runtime);
         game->createDataObjects();

@@ -36,6 +36,7 @@ class PlayerRunFixture : public ::testing::Test {
         host::RuntimeConfig c;
         c.saveDirectory = saves;
         c.seed = seed_;
+        c.dataFolder = TAQUERIA_GENERATED_DIR;
         c.debug = host::DebugOutput([](std::string_view) {});
         return c;
     }
@@ -44,7 +45,7 @@ class PlayerRunFixture : public ::testing::Test {
     // in place.
     void launch() {
         runtime = std::make_unique<host::Runtime>(config());
-        runtime->art().loadBuiltInArt();
+        runtime->art().loadBuiltInArt(runtime->dataFolder());
         stage = std::make_unique<host::Stage>(640, 480, 30);
         game = std::make_shared<tacoGame::GameModule>(*runtime);
         stage->addChild(game);

@@ -33,9 +33,10 @@ class StageFixture : public ::testing::Test {
         host::RuntimeConfig config;
         config.saveDirectory = saves;
         config.seed = 7;
+        config.dataFolder = TAQUERIA_GENERATED_DIR;
         config.debug = host::DebugOutput([](std::string_view) {});
         runtime = std::make_unique<host::Runtime>(std::move(config));
-        runtime->art().loadBuiltInArt();
+        runtime->art().loadBuiltInArt(runtime->dataFolder());
         stage = std::make_unique<host::Stage>(640, 480, 30);
         game = std::make_shared<GameModule>(*runtime);
         stage->addChild(game);
