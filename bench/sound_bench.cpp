@@ -45,8 +45,9 @@ void BM_BootFrames(benchmark::State& state) {
         config.saveDirectory = saves;
         config.seed = 1;
         config.debug = host::DebugOutput([](std::string_view) {});
+        config.dataFolder = TAQUERIA_GENERATED_DIR;
         auto runtime = std::make_unique<host::Runtime>(std::move(config));
-        runtime->art().loadBuiltInArt();
+        runtime->art().loadBuiltInArt(runtime->dataFolder());
         auto stage = std::make_unique<host::Stage>(640, 480, 30);
         auto game = std::make_shared<tacoGame::GameModule>(*runtime);
         stage->addChild(game);
@@ -78,7 +79,8 @@ void BM_BootFrames(benchmark::State& state) {
 BENCHMARK(BM_BootFrames)->Unit(benchmark::kMillisecond);
 
 void BM_FirstPlay(benchmark::State& state) {
-    const auto folders = host::SoundLibrary::defaultFolders();
+    const std::vector<std::filesystem::path> folders = {
+        std::filesystem::path(TAQUERIA_GENERATED_DIR) / "sounds"};
     std::vector<std::string> names;
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(folders.back(), ec)) {
