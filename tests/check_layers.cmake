@@ -23,6 +23,7 @@ set(allowed
   "Customer.cpp:CounterPlaces.h|OrderScreen.h"
   "GrillTools.cpp:GameHUD.h|GrillScreen.h"
   "Pan.cpp:BuildScreen.h|GameHUD.h|GrillScreen.h"
+  "PanMoves.cpp:BuildScreen.h|GameHUD.h|GrillScreen.h"
   "SauceBottle.cpp:BuildScreen.h"
   "Spoon.cpp:BuildScreen.h"
   "Taco.cpp:BuildScreen.h|CounterPlaces.h|GameHUD.h"

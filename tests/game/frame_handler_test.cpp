@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "host/Sprite.h"
 #include "game/support/StageFixture.h"
+#include "host/Sprite.h"
 #include "tacoGame/events/FrameHandler.h"
 
 namespace {

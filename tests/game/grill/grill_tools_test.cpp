@@ -12,8 +12,8 @@ namespace {
 using tacoGame::GrillTool;
 using tacoGame::MeatAnimation;
 using tacoGame::Pan;
-using tacoGame::testing::GrillFixture;
 using tacoGame::PanMotion;
+using tacoGame::testing::GrillFixture;
 
 class GrillTools : public GrillFixture {
   protected:
