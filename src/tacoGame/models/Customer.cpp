@@ -1,5 +1,4 @@
 #include "tacoGame/models/Customer.h"
-#include "tacoGame/events/FrameHandler.h"
 
 #include <algorithm>
 #include <utility>
@@ -12,6 +11,7 @@
 #include "tacoGame/core/GameModule.h"
 #include "tacoGame/data/CustomerData.h"
 #include "tacoGame/data/UserData.h"
+#include "tacoGame/events/FrameHandler.h"
 #include "tacoGame/events/GameControls.h"
 #include "tacoGame/managers/CustomerManager.h"
 #include "tacoGame/managers/MeatManager.h"

@@ -1,5 +1,4 @@
 #include "tacoGame/models/GrillTools.h"
-#include "tacoGame/events/FrameHandler.h"
 
 #include <cmath>
 
@@ -10,6 +9,7 @@
 #include "host/Sprite.h"
 #include "tacoGame/core/GameModule.h"
 #include "tacoGame/data/UserData.h"
+#include "tacoGame/events/FrameHandler.h"
 #include "tacoGame/managers/SoundManager.h"
 #include "tacoGame/models/Pan.h"
 #include "tacoGame/screens/GameHUD.h"

@@ -1,5 +1,4 @@
 #include "tacoGame/models/SauceBottle.h"
-#include "tacoGame/events/FrameHandler.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,8 +10,10 @@
 #include "quendral/api/utils/Tracer.h"
 #include "tacoGame/core/GameModule.h"
 #include "tacoGame/data/UserData.h"
+#include "tacoGame/events/FrameHandler.h"
 #include "tacoGame/managers/SoundManager.h"
 #include "tacoGame/models/Taco.h"
+#include "tacoGame/models/TrainingCount.h"
 #include "tacoGame/screens/BuildScreen.h"
 
 namespace tacoGame {
@@ -49,14 +50,7 @@ SauceBottle::SauceBottle(GameModule& game, std::string sauce, host::DisplayObjec
         timerText_->setVisible(false);
         timerText_->setMouseEnabled(false);
         if (gameObj.training) {
-            timerText_->setFilters({host::GlowFilter{.color = 0x000000,
-                                                     .alpha = 1,
-                                                     .blurX = 3,
-                                                     .blurY = 3,
-                                                     .strength = 1000,
-                                                     .quality = 1,
-                                                     .inner = false,
-                                                     .knockout = false}});
+            timerText_->setFilters({trainingCountOutline()});
         }
     }
 }

@@ -1,5 +1,4 @@
 #include "tacoGame/models/Spoon.h"
-#include "tacoGame/events/FrameHandler.h"
 
 #include <cmath>
 #include <numbers>
@@ -9,23 +8,13 @@
 #include "host/MovieClip.h"
 #include "host/TextField.h"
 #include "tacoGame/core/GameModule.h"
+#include "tacoGame/events/FrameHandler.h"
+#include "tacoGame/models/TrainingCount.h"
 #include "tacoGame/screens/BuildScreen.h"
 
 namespace tacoGame {
 
 namespace {
-
-// The training count's hard black outline.
-host::GlowFilter countOutline() {
-    return {.color = 0x000000,
-            .alpha = 1,
-            .blurX = 3,
-            .blurY = 3,
-            .strength = 1000,
-            .quality = 1,
-            .inner = false,
-            .knockout = false};
-}
 
 void ignoreMouse(host::DisplayObject* obj) {
     if (auto* c = dynamic_cast<host::DisplayObjectContainer*>(obj)) {
@@ -71,7 +60,7 @@ Spoon::Spoon(GameModule& game, std::string topping, host::DisplayObjectContainer
     if (timerText_ != nullptr) {
         timerText_->setText("");
         if (gameObj.training) {
-            timerText_->setFilters({countOutline()});
+            timerText_->setFilters({trainingCountOutline()});
         }
         timerText_->setVisible(gameObj.training);
     }

@@ -1,5 +1,4 @@
 #include "tacoGame/models/Taco.h"
-#include "tacoGame/events/FrameHandler.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,6 +14,7 @@
 #include "quendral/api/utils/Tracer.h"
 #include "tacoGame/core/GameModule.h"
 #include "tacoGame/data/MeatData.h"
+#include "tacoGame/events/FrameHandler.h"
 #include "tacoGame/managers/MeatManager.h"
 #include "tacoGame/managers/SoundManager.h"
 #include "tacoGame/managers/TicketManager.h"
