@@ -401,7 +401,7 @@ std::optional<ScriptRun> readScript(const fs::path& file) {
     }
     run.options = parsed.options;
     try {
-        run.steps = host::Script::parse(in.bytes);
+        run.steps = host::Script::load(file);
     } catch (const host::ScriptError& e) {
         std::cerr << file.string() << ": " << e.what() << "\n";
         return std::nullopt;
