@@ -82,7 +82,8 @@ void resetSaves(const std::filesystem::path& dir) {
 
 }  // namespace
 
-void connectRunner(HeadlessRunner& runner, Runtime& runtime, Stage& stage) {
+void connectRunner(HeadlessRunner& runner, Runtime& runtime, Stage& stage,
+                   std::function<void()> alsoAfterFrame) {
     runner.setShotHook(makeShotHook(stage));
     runner.setPixelHook([&stage](double x, double y) { return stagePixel(stage, x, y); });
     runtime.sound().setRecordStarts(true);
@@ -90,7 +91,12 @@ void connectRunner(HeadlessRunner& runner, Runtime& runtime, Stage& stage) {
         return runtime.storage().readStored(name, &why);
     });
     runner.setSoundLog([&runtime] { return runtime.sound().takeStarted(); });
-    runner.setAfterTick([&runtime, &stage] { runtime.afterFrame(1000.0 / stage.frameRate()); });
+    runner.setAfterTick([&runtime, &stage, also = std::move(alsoAfterFrame)] {
+        runtime.afterFrame(1000.0 / stage.frameRate());
+        if (also) {
+            also();
+        }
+    });
 }
 
 int runHeadless(AppContext& app) {

@@ -34,8 +34,11 @@ struct AppContext {
 };
 
 // Gives a runner what the game's run has: shots, pixels, the saves on disk, the sounds started,
-// and the sound system's time after every frame (tools that play scripts use it too).
-void connectRunner(HeadlessRunner& runner, Runtime& runtime, Stage& stage);
+// and the runtime's work after every frame (Runtime::afterFrame: sound time, finished saves).
+// Tools that play the game use it too; `alsoAfterFrame`, if given, runs after that work each
+// frame (a tool's own look at the frame), so the runner keeps one per-frame path.
+void connectRunner(HeadlessRunner& runner, Runtime& runtime, Stage& stage,
+                   std::function<void()> alsoAfterFrame = {});
 
 // --headless: --frames N ticks, or the --script (then up to --frames in all, if given).
 int runHeadless(AppContext& app);

@@ -11,6 +11,7 @@
 extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
+#include "host/Application.h"
 #include "host/ArtLibrary.h"
 #include "host/DisplayObject.h"
 #include "host/DisplayObjectContainer.h"
@@ -200,17 +201,9 @@ CareerPlayer::CareerPlayer(Options options)
     game_ = std::make_shared<tacoGame::GameModule>(*runtime_);
     stage_->addChild(game_);
     runner_ = std::make_unique<host::HeadlessRunner>(*stage_, runnerOut_);
-    runtime_->sound().setRecordStarts(true);
-    runner_->setSoundLog([this] { return runtime_->sound().takeStarted(); });
-    runner_->setSavedReader([this](const std::string& name, std::string& why) {
-        return runtime_->storage().readStored(name, &why);
-    });
-    runner_->setAfterTick([this] {
-        runtime_->sound().advance(1000.0 / stage_->frameRate());
-        if (options_.afterFrame) {
-            options_.afterFrame();
-        }
-    });
+    // The game's own per-frame work (sound time, finished saves and their notices), then the
+    // caller's.
+    host::connectRunner(*runner_, *runtime_, *stage_, options_.afterFrame);
 }
 
 CareerPlayer::~CareerPlayer() {
