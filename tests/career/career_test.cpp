@@ -10,6 +10,10 @@
 #include <vector>
 
 #include "CareerPlayer.h"
+#include "host/DisplayObject.h"
+#include "host/Runtime.h"
+#include "host/Storage.h"
+#include "tacoGame/core/GameModule.h"
 #include "tacoGame/data/UserData.h"
 #include "tacoGame/managers/CustomerManager.h"
 
@@ -115,6 +119,29 @@ TEST(TopRank, TwoDays) {
         EXPECT_GE(days[i].rank, 44);
         EXPECT_EQ(days[i].rankTitle, top) << career::dayLine(days[i]);
     }
+    std::filesystem::remove_all(saves);
+}
+
+// The player runs the game's own per-frame work: a save that fails on disk comes back, as in
+// the game, as its notice on screen (the new slot's save, early on the first day).
+TEST(CareerRun, AFailedSaveShowsTheGamesNotice) {
+    const auto saves = freshFolder("failedsave");
+    struct NoticeShown {};
+    career::CareerPlayer* watched = nullptr;
+    career::CareerPlayer::Options options = optionsFor(career::Skill::careful, 5, saves);
+    options.afterFrame = [&watched] {
+        const host::DisplayObject* notice =
+            watched != nullptr ? watched->game().getChildByName("saveNotice") : nullptr;
+        if (notice != nullptr && notice->visible()) {
+            throw NoticeShown{};
+        }
+    };
+    career::CareerPlayer player(options);
+    watched = &player;
+    player.runtime().storage().setSaveFault(
+        [](host::SaveStep s) { return s == host::SaveStep::Write; });
+    EXPECT_THROW(player.play(1), NoticeShown)
+        << "the day ended without the notice: " << player.failure();
     std::filesystem::remove_all(saves);
 }
 
