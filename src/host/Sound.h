@@ -5,6 +5,7 @@
 // thread plays, stops and changes channels; one mutex guards the shared state. "soundComplete"
 // is never sent from the mixer: ended channels are queued and `pump()` sends their events on
 // the thread that calls it, the game thread (SoundSystem::advance after every frame).
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -194,15 +195,17 @@ class SoundSystem {
     std::shared_ptr<Sound> find(std::string_view name) { return library_.find(name); }
     std::shared_ptr<SoundChannel> play(const Sound& sound, double startMs = 0, int loops = 0,
                                        double volume = 1.0, double pan = 0.0) {
-        if (recordStarts_) {
+        if (recordStarts_ &&
+            std::find(started_.begin(), started_.end(), sound.name()) == started_.end()) {
             started_.push_back(sound.name());
         }
         return mixer_.play(sound, startMs, loops, volume, pan);
     }
     // Test scripts ask which sounds were started (asked for, whether a channel was free or
-    // not); off by default, so a long window run keeps no list.
+    // not); off by default, so a long window run keeps no list. Each name is kept once, so a
+    // long headless run that never asks holds no more than the library's names.
     void setRecordStarts(bool on) { recordStarts_ = on; }
-    // The names started since the last call, in order.
+    // The names started since the last call, each once, in the order first started.
     std::vector<std::string> takeStarted() { return std::exchange(started_, {}); }
     void setGlobalVolume(double volume) { mixer_.setGlobalVolume(volume); }
     double globalVolume() const { return mixer_.globalVolume(); }

@@ -524,6 +524,24 @@ TEST_F(SoundLibraryTest, SystemDeliversCompletionAsGameTimePasses) {
     EXPECT_EQ(sound.globalVolume(), 0.0);
 }
 
+// The record of started sounds that scripts check: each name once since the last look, so a
+// run of millions of frames that never looks keeps a list no longer than the library.
+TEST_F(SoundLibraryTest, RecordedStartsKeepEachNameOnce) {
+    host::SoundSystem sound({root}, debug);
+    sound.library().add(std::make_shared<host::Sound>("blip", std::vector<float>(4, 0.1f)));
+    sound.library().add(std::make_shared<host::Sound>("cash", std::vector<float>(4, 0.1f)));
+    sound.setRecordStarts(true);
+    for (int i = 0; i < 1000; ++i) {
+        sound.play(*sound.find("blip"));
+        sound.play(*sound.find(i % 2 == 0 ? "cash" : "blip"));
+        sound.advance(1000.0 / 30);
+    }
+    EXPECT_EQ(sound.takeStarted(), (std::vector<std::string>{"blip", "cash"}));
+    EXPECT_TRUE(sound.takeStarted().empty());
+    sound.play(*sound.find("cash"));
+    EXPECT_EQ(sound.takeStarted(), (std::vector<std::string>{"cash"}));
+}
+
 TEST(SoundKit, EveryGeneratedSoundLoads) {
     const fs::path folder = fs::path(TAQUERIA_GENERATED_DIR) / "sounds";
     if (!fs::is_directory(folder)) {
