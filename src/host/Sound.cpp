@@ -378,7 +378,9 @@ std::shared_ptr<SoundChannel> Mixer::play(const Sound& sound, double startMs, in
 }
 
 void Mixer::mix(float* out, std::size_t frames) {
-    std::fill(out, out + frames * 2, 0.0f);
+    if (out != nullptr) {
+        std::fill(out, out + frames * 2, 0.0f);
+    }
     std::lock_guard guard(*lock_);
     const double global = gain(globalVolume_);
     for (const auto& channel : channels_) {
@@ -398,7 +400,7 @@ void Mixer::mix(float* out, std::size_t frames) {
         while (i < frames) {
             // Mix straight up to the end of the sound or of the buffer.
             const std::size_t run = std::min(frames - i, length - c.frame_);
-            for (std::size_t k = 0; k < run; ++k) {
+            for (std::size_t k = 0; out != nullptr && k < run; ++k) {
                 const float* frame = s + (c.frame_ + k) * stride;
                 out[(i + k) * 2] += frame[0] * leftGain;
                 out[(i + k) * 2 + 1] += frame[right] * rightGain;
@@ -417,7 +419,7 @@ void Mixer::mix(float* out, std::size_t frames) {
         }
     }
     retireFinishedChannels();
-    for (std::size_t i = 0; i < frames * 2; ++i) {
+    for (std::size_t i = 0; out != nullptr && i < frames * 2; ++i) {
         out[i] = std::isnan(out[i]) ? 0.0f : std::clamp(out[i], -1.0f, 1.0f);
     }
 }
@@ -482,15 +484,19 @@ void SilentBackend::advance(double ms) {
     pending_ += ms * kSampleRate / 1000.0;
     auto frames = static_cast<std::size_t>(std::floor(pending_));
     pending_ -= static_cast<double>(frames);
+    if (!recording_) {
+        if (frames > 0) {
+            mixer_.mix(nullptr, frames);
+        }
+        return;
+    }
     constexpr std::size_t kChunk = 4096;
     buffer_.resize(kChunk * 2);
     while (frames > 0) {
         const std::size_t n = std::min(frames, kChunk);
         mixer_.mix(buffer_.data(), n);
-        if (recording_) {
-            recorded_.insert(recorded_.end(), buffer_.begin(),
-                             buffer_.begin() + static_cast<std::ptrdiff_t>(n * 2));
-        }
+        recorded_.insert(recorded_.end(), buffer_.begin(),
+                         buffer_.begin() + static_cast<std::ptrdiff_t>(n * 2));
         frames -= n;
     }
 }

@@ -142,7 +142,8 @@ class Mixer {
                                        double pan);
 
     // Overwrites `frames` stereo frames of `interleavedStereo` with the mix and moves every
-    // channel on. Safe from any thread.
+    // channel on. Null: only moves the channels on (loops, ends and completions exactly as a
+    // mix), for time that nobody hears. Safe from any thread.
     void mix(float* interleavedStereo, std::size_t frames);
 
     // Sends "soundComplete" for every channel that played to its end since the last pump, in
@@ -172,7 +173,8 @@ class SilentBackend {
   public:
     explicit SilentBackend(Mixer& mixer) : mixer_(mixer) {}
 
-    // Mixes the frames that `ms` of game time covers (fractions carry over to the next call).
+    // Moves the mixer on by the frames that `ms` of game time covers (fractions carry over to
+    // the next call); it sums the samples only while recording, as nobody hears them else.
     void advance(double ms);
 
     void setRecording(bool on) { recording_ = on; }

@@ -291,6 +291,49 @@ TEST(SilentBackend, PullsTheMixerInStepWithGameTime) {
     EXPECT_EQ(backend.recorded().size(), 44100u * 2);
 }
 
+// Unheard time (no recording) sums nothing but must move every channel exactly as a mix:
+// the same positions through loops from a start offset, the same ends and completions.
+TEST(SilentBackend, UnheardTimeMovesChannelsAsAMixDoes) {
+    std::vector<float> ramp(1000);
+    for (std::size_t i = 0; i < ramp.size(); ++i) {
+        ramp[i] = static_cast<float>(i) / 1000.0f;
+    }
+    const auto looped = stereo(ramp, ramp);
+    const auto blip = stereo(std::vector<float>(3000, 0.25f), std::vector<float>(3000, 0.25f));
+    struct Side {
+        host::Mixer mixer;
+        host::SilentBackend backend{mixer};
+        std::vector<std::shared_ptr<host::SoundChannel>> channels;
+        int completions = 0;
+    };
+    Side heard;
+    Side unheard;
+    heard.backend.setRecording(true);
+    for (Side* side : {&heard, &unheard}) {
+        side->channels = {side->mixer.play(looped, 5.0, 7, 1.0, 0.0),
+                          side->mixer.play(blip, 0, 0, 0.5, 0.3)};
+        for (const auto& c : side->channels) {
+            c->addEventListener(host::ev::soundComplete,
+                                [side](host::Event&) { ++side->completions; });
+        }
+    }
+    for (int frame = 0; frame < 12; ++frame) {
+        SCOPED_TRACE(frame);
+        for (Side* side : {&heard, &unheard}) {
+            side->backend.advance(frame == 5 ? 0.01 : 1000.0 / 30);
+            side->mixer.pump();
+        }
+        for (std::size_t i = 0; i < heard.channels.size(); ++i) {
+            EXPECT_EQ(unheard.channels[i]->playing(), heard.channels[i]->playing());
+            EXPECT_EQ(unheard.channels[i]->position(), heard.channels[i]->position());
+        }
+        EXPECT_EQ(unheard.completions, heard.completions);
+        EXPECT_EQ(unheard.mixer.activeChannels(), heard.mixer.activeChannels());
+    }
+    EXPECT_EQ(heard.completions, 2) << "both sounds ended within the frames";
+    EXPECT_TRUE(unheard.backend.recorded().empty());
+}
+
 // --- WAV files -----------------------------------------------------------------------------
 
 std::vector<std::uint8_t> wav(std::uint16_t format, std::uint16_t channels, std::uint32_t rate,
