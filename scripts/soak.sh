@@ -3,17 +3,20 @@
 # player in the AddressSanitizer and UBSan build, with the counts of display objects, listeners
 # and sound channels and the heap in use printed at each day's results. It fails when the counts
 # differ between results screens of the same kind (with or without a rank-up, a badge banner
-# down or not), or when the heap on the last day is more than 5% above day 10's.
-#   scripts/soak.sh [--days N] [--seed S]
+# down or not), or when the heap on the last day is more than 5% above day 10's. --save-dir
+# keeps the career's slot there (two runs of one seed must leave the same file).
+#   scripts/soak.sh [--days N] [--seed S] [--save-dir DIR]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 DAYS=100
 SEED=5
+SAVES=()
 while (($#)); do
   case "$1" in
     --days) DAYS="$2"; shift 2 ;;
     --seed) SEED="$2"; shift 2 ;;
-    *) echo "usage: scripts/soak.sh [--days N] [--seed S]" >&2; exit 2 ;;
+    --save-dir) SAVES=(--save-dir "$2"); shift 2 ;;
+    *) echo "usage: scripts/soak.sh [--days N] [--seed S] [--save-dir DIR]" >&2; exit 2 ;;
   esac
 done
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
@@ -22,7 +25,8 @@ cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTAQUERIA_SANITIZE=O
 cmake --build build/asan --target career >/dev/null
 out=$(mktemp)
 trap 'rm -f "$out"' EXIT
-build/asan/tests/career --days "$DAYS" --seed "$SEED" --skill careful --census | tee "$out"
+build/asan/tests/career --days "$DAYS" --seed "$SEED" --skill careful --census "${SAVES[@]}" |
+    tee "$out"
 awk -v last="$DAYS" '
   /^census day / {
     day = $3 + 0; sub(":", "", day)
