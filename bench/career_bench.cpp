@@ -265,6 +265,8 @@ void BM_CareerDays(benchmark::State& state) {
         const career::Summary summary = player.summary();
         stuck += summary.stuck;
         rank = summary.rank;
+        // The day's last save may still be on its way to the disk.
+        player.runtime().storage().finishWrites();
         std::ifstream in(saves / "zanbostaqueria_1.json", std::ios::binary);
         std::ostringstream slot;
         slot << in.rdbuf();
