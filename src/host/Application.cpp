@@ -252,6 +252,7 @@ int runApplication(int argc, char** argv, const AppIdentity& identity,
         return 1;
     }
 
+    runtime.art().warmBitmaps();
     Stage stage;
     // The art's fonts and glyphs load now, at the size frames will be drawn, not in the first
     // frame that shows a text.

@@ -615,4 +615,20 @@ void ArtLibrary::setBitmapFactory(BitmapFactory factory) {
     state_->bitmapFactory = std::move(factory);
 }
 
+void ArtLibrary::warmBitmaps() const {
+    if (!state_->bitmapFactory) {
+        return;
+    }
+    for (const auto& [name, e] : state_->entries) {
+        if (e->kind != ArtKind::Bitmap) {
+            continue;
+        }
+        try {
+            state_->bitmapFactory(name, std::get<art::BitmapSymbol>(e->source.body).file);
+        } catch (const std::exception&) {
+            // Said with its reason where the art is used.
+        }
+    }
+}
+
 }  // namespace host

@@ -91,6 +91,11 @@ class ArtLibrary {
     bool isBound(std::string_view symbol) const;
 
     void setBitmapFactory(BitmapFactory factory);
+    // Makes each bitmap of the art once, as the application does after loading it: every image
+    // file is read now, not by the first screen to show it (a gallery of fifty thumbnails in
+    // one frame), and the images kept do not grow as a run shows more of them. A file that
+    // cannot be made is reported when it is used, as before.
+    void warmBitmaps() const;
 
   private:
     struct Entry;

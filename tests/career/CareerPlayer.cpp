@@ -196,6 +196,7 @@ CareerPlayer::CareerPlayer(Options options)
     config.dataFolder = TAQUERIA_GENERATED_DIR;
     runtime_ = std::make_unique<host::Runtime>(std::move(config));
     runtime_->art().loadBuiltInArt(runtime_->dataFolder());
+    runtime_->art().warmBitmaps();
     // As the application makes them: the stage's own frame rate, the game as its document.
     stage_ = std::make_unique<host::Stage>();
     game_ = std::make_shared<tacoGame::GameModule>(*runtime_);

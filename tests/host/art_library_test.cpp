@@ -499,5 +499,31 @@ TEST(ArtLibraryBitmaps, DisposingOneInstancesImageLeavesTheOthersWhole) {
     std::filesystem::remove_all(dir);
 }
 
+// Warmed, every image is read at once: a screen that shows it later reads no file (the file
+// may even be gone by then). An image that cannot be read still says why where it is used.
+TEST(ArtLibraryBitmaps, WarmedImagesAreReadBeforeTheyAreShown) {
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("art_warm_test_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    writeBitmapPng(BitmapData(2, 2, true, 0xFF112233), dir / "met.png");
+    writeBitmapPng(BitmapData(3, 1, true, 0xFF445566), dir / "unmet.png");
+    std::ofstream(dir / "fake.png") << "GIF89a, not a PNG";
+    ArtLibrary lib;
+    lib.loadText(R"({"symbols": {"met": {"kind": "bitmap", "file": "met.png"},
+                                 "unmet": {"kind": "bitmap", "file": "unmet.png"},
+                                 "fake": {"kind": "bitmap", "file": "fake.png"}}})",
+                 "thumbs.json", dir);
+    EXPECT_NO_THROW(lib.warmBitmaps());
+    std::filesystem::remove(dir / "met.png");
+    std::filesystem::remove(dir / "unmet.png");
+    for (const auto& [name, pixel] : {std::pair{"met", 0xFF112233u}, {"unmet", 0xFF445566u}}) {
+        auto shown = std::dynamic_pointer_cast<Bitmap>(lib.create(name));
+        ASSERT_TRUE(shown && shown->bitmapData()) << name;
+        EXPECT_EQ(shown->bitmapData()->getPixel32(0, 0), pixel) << name;
+    }
+    EXPECT_THROW(lib.create("fake"), MissingArt);
+    std::filesystem::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace host
