@@ -478,7 +478,9 @@ struct Renderer::Impl {
     // the front, so trimming only ever looks at the back and never walks the whole cache.
     class ImageCache {
       public:
-        explicit ImageCache(std::size_t budget) : budget_(budget) {}
+        // budget: bytes at least; viewsKept: at least that many images the size of the view.
+        ImageCache(std::size_t budget, std::size_t viewsKept)
+            : budget_(budget), viewsKept_(viewsKept) {}
         CachedImage* find(const ShapeKey& key, std::uint64_t frame) {
             const auto it = index_.find(key);
             if (it == index_.end()) {
@@ -495,15 +497,14 @@ struct Renderer::Impl {
             index_[key] = order_.begin();
             return order_.front().second;
         }
-        // Drops what was not used for a while, and while over budget whatever this frame did
-        // not use.
-        void trim(std::uint64_t frame) {
-            constexpr std::uint64_t kKeepFrames = 120;
+        // While over budget, drops the least recently used images this frame did not use.
+        // Images are kept however long unused until then: a screen shown again after a
+        // while (a station, the pause menu) finds its drawings made.
+        void trim(std::uint64_t frame, std::size_t viewBytes) {
+            const std::size_t budget = std::max(budget_, viewsKept_ * viewBytes);
             while (!order_.empty()) {
                 const auto& [key, e] = order_.back();
-                const bool stale =
-                    e.lastUsed + kKeepFrames < frame || (bytes_ > budget_ && e.lastUsed != frame);
-                if (!stale) {
+                if (bytes_ <= budget || e.lastUsed == frame) {
                     break;
                 }
                 bytes_ -= e.bytes();
@@ -517,9 +518,10 @@ struct Renderer::Impl {
         Order order_;
         std::unordered_map<ShapeKey, Order::iterator, ShapeKeyHash> index_;
         std::size_t bytes_ = 0;
-        std::size_t budget_;
+        std::size_t budget_, viewsKept_;
     };
-    ImageCache shapeCache{24u << 20};
+    // Enough for the drawings of the few screens a session moves between, at any size.
+    ImageCache shapeCache{24u << 20, 16};
     std::uint64_t frame = 0;
 
     // What each object last missed the cache with, this frame and the one before; and when
@@ -815,11 +817,13 @@ struct Renderer::Impl {
         cairo_paint_with_alpha(cr, alpha);
     }
 
-    // After a frame: drop images not used for a while, or what this frame did not use when a
-    // cache has grown large.
-    void trimCache() {
-        layerCache.trim(frame);
-        shapeCache.trim(frame);
+    // After a frame drawn at width x height: drop what this frame did not use, least recently
+    // used first, while a cache is over its budget.
+    void trimCache(int width, int height) {
+        const std::size_t viewBytes = static_cast<std::size_t>(std::max(width, 0)) *
+                                      static_cast<std::size_t>(std::max(height, 0)) * 4;
+        layerCache.trim(frame, viewBytes);
+        shapeCache.trim(frame, viewBytes);
     }
     Impl() = default;
     Impl(const Impl&) = delete;
@@ -1103,7 +1107,7 @@ struct Renderer::Impl {
     // Filtered layers that lie wholly inside the clip are kept between frames, keyed like
     // the drawing cache (content signature, device transform less whole pixels, view scale):
     // the shadow of a figure that only moves is made once.
-    ImageCache layerCache{24u << 20};
+    ImageCache layerCache{24u << 20, 8};
 
     // Renders o (through m) into a new image covering `area` (device pixels, whole), then
     // applies its filters.
@@ -1589,7 +1593,7 @@ void Renderer::renderStage(const Stage& stage, cairo_surface_t* target, int widt
     Impl::Ctx ctx = Impl::stageContext(stage, context.get(), width, height);
     impl_->nextFrame();
     impl_->drawFrame(stage, background, ctx);
-    impl_->trimCache();
+    impl_->trimCache(width, height);
     cairo_surface_flush(target);
 }
 
@@ -1625,7 +1629,7 @@ std::vector<Renderer::DrawResult> Renderer::renderStageChanges(const Stage& stag
         drawn.push_back({static_cast<int>(a.x0), static_cast<int>(a.y0), static_cast<int>(a.x1),
                          static_cast<int>(a.y1)});
     }
-    impl_->trimCache();
+    impl_->trimCache(width, height);
     cairo_surface_flush(target);
     return drawn;
 }
