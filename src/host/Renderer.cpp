@@ -529,8 +529,19 @@ struct Renderer::Impl {
     std::unordered_map<const void*, ShapeKey> missesNow, missesBefore;
     static constexpr std::uint64_t kRecurFrames = 120;
     std::unordered_map<ShapeKey, std::uint64_t, ShapeKeyHash> recentMisses;
+    // What changes every frame, when a frame is drawn in several areas: made once, in an image
+    // of its own, for every area it shows in (instead of once per area in the scratch image).
+    bool severalAreas = false;
+    std::unordered_map<ShapeKey, CachedImage, ShapeKeyHash> madeThisFrame, layersThisFrame;
+    static const CachedImage* findIn(
+        const std::unordered_map<ShapeKey, CachedImage, ShapeKeyHash>& m, const ShapeKey& key) {
+        const auto it = m.find(key);
+        return it == m.end() ? nullptr : &it->second;
+    }
     void nextFrame() {
         ++frame;
+        madeThisFrame.clear();
+        layersThisFrame.clear();
         missesBefore.swap(missesNow);
         missesNow.clear();
         if (frame % kRecurFrames == 0) {
@@ -765,11 +776,17 @@ struct Renderer::Impl {
         }
         const Matrix toImage = local * Matrix(1, 0, 0, 1, -x0, -y0);
         const ShapeKey key{content, m.a, m.b, m.c, m.d, 0, 0};
-        if (const CachedImage* e = shapeCache.find(key, frame)) {
-            composite(ctx.cr, e->image.get(), ix + e->x0, iy + e->y0, e->w, e->h, alpha);
+        const CachedImage* made = shapeCache.find(key, frame);
+        if (made == nullptr) {
+            made = findIn(madeThisFrame, key);
+        }
+        if (made != nullptr) {
+            composite(ctx.cr, made->image.get(), ix + made->x0, iy + made->y0, made->w, made->h,
+                      alpha);
             return true;
         }
-        if (changesEveryFrame(owner, key)) {
+        const bool changing = changesEveryFrame(owner, key);
+        if (changing && !severalAreas) {
             paint(scratchFor(w, h), toImage);
             cairo_surface_flush(scratch.surface.get());
             composite(ctx.cr, scratch.surface.get(), ix + x0, iy + y0, w, h, alpha);
@@ -783,7 +800,9 @@ struct Renderer::Impl {
         entry.h = h;
         paint(cairo::contextFor(entry.image.get()).get(), toImage);
         cairo_surface_flush(entry.image.get());
-        const CachedImage& e = shapeCache.insert(key, std::move(entry), frame);
+        const CachedImage& e =
+            changing ? madeThisFrame.insert_or_assign(key, std::move(entry)).first->second
+                     : shapeCache.insert(key, std::move(entry), frame);
         composite(ctx.cr, e.image.get(), ix + e.x0, iy + e.y0, e.w, e.h, alpha);
         return true;
     }
@@ -1238,13 +1257,16 @@ struct Renderer::Impl {
             const ShapeKey key{sig, m.a, m.b, m.c, m.d, m.tx - ix, m.ty - iy};
             const bool keep = !ctx.intoBitmap;
             const CachedImage* found = keep ? layerCache.find(key, frame) : nullptr;
+            if (found == nullptr && keep) {
+                found = findIn(layersThisFrame, key);
+            }
             if (found == nullptr) {
                 const DeviceRect localArea{area.x0 - ix, area.y0 - iy, area.x1 - ix, area.y1 - iy};
                 CachedImage entry;
                 const Matrix doc = ctx.docToDevice;
                 ctx.docToDevice = doc * Matrix(1, 0, 0, 1, -ix, -iy);
-                const bool inScratch = keep && !layerScratchBusy && changesEveryFrame(&o, key);
-                if (inScratch) {
+                const bool changing = keep && changesEveryFrame(&o, key);
+                if (changing && !layerScratchBusy && !severalAreas) {
                     const ScratchInUse inUse(layerScratchBusy);
                     const cairo::Surface image = renderLayerImage(o, local, localArea, ctx, true);
                     ctx.docToDevice = doc;
@@ -1261,7 +1283,9 @@ struct Renderer::Impl {
                     paintLayer(cr, entry.image.get(), ix + entry.x0, iy + entry.y0, blend, alpha);
                     return;
                 }
-                found = &layerCache.insert(key, std::move(entry), frame);
+                found = changing
+                            ? &layersThisFrame.insert_or_assign(key, std::move(entry)).first->second
+                            : &layerCache.insert(key, std::move(entry), frame);
             }
             paintLayer(cr, found->image.get(), ix + found->x0, iy + found->y0, blend, alpha);
             return;
@@ -1618,6 +1642,7 @@ std::vector<Renderer::DrawResult> Renderer::renderStageChanges(const Stage& stag
         return {};
     }
     impl_->nextFrame();
+    impl_->severalAreas = areas.size() > 1;
     std::vector<DrawResult> drawn;
     for (const DeviceRect& a : areas) {
         const cairo::SavedState saved(cr);
@@ -1629,6 +1654,7 @@ std::vector<Renderer::DrawResult> Renderer::renderStageChanges(const Stage& stag
         drawn.push_back({static_cast<int>(a.x0), static_cast<int>(a.y0), static_cast<int>(a.x1),
                          static_cast<int>(a.y1)});
     }
+    impl_->severalAreas = false;
     impl_->trimCache(width, height);
     cairo_surface_flush(target);
     return drawn;

@@ -619,6 +619,59 @@ TEST(Rendering, RedrawingOnlyWhatChangedGivesTheWholeFrame) {
     }
 }
 
+// What changes every frame and lies where two redrawn areas overlap (a pour of sauce growing
+// under its glow while a bottle moves across it) is made once per frame for both areas: the
+// frames still equal whole frames of a fresh renderer, also when it stops changing or hides.
+TEST(Rendering, WhatChangesInSeveralAreasOfAFrameShowsAsInAWholeFrame) {
+    Stage stage;
+    auto doc = std::make_shared<Sprite>();
+    stage.addChild(doc);
+    auto pour = std::make_shared<Sprite>();  // wide and short, redrawn longer every frame
+    auto stream = std::make_shared<Shape>();
+    pour->addChild(stream);
+    pour->setFilters({GlowFilter{0x2040FF, 1, 6, 6, 2, 1, false, false}});
+    doc->addChild(pour);
+    auto ribbon = std::make_shared<Shape>();  // wide and short, no filter, redrawn every frame
+    doc->addChild(ribbon);
+    auto bottle = std::make_shared<Shape>();  // tall and thin, moving across both
+    bottle->graphics().beginFill(0x30A040);
+    bottle->graphics().drawRect(0, 0, 16, 300);
+    bottle->graphics().endFill();
+    bottle->setY(60);
+    doc->addChild(bottle);
+
+    constexpr int w = 640, h = 480;
+    cairo_surface_t* window = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+    Renderer changes;
+    for (int t = 0; t < 12; ++t) {
+        if (t < 9) {  // then it stays as it is, and at last hides
+            Graphics& g = stream->graphics();
+            g.clear();
+            for (int i = 0; i <= t; ++i) {
+                g.lineStyle(6 + i % 3, 0xC03020 + 0x1000 * static_cast<std::uint32_t>(i), 1);
+                g.moveTo(100 + 22.3 * i, 110 + 3 * (i % 2));
+                g.lineTo(122.3 + 22.3 * i, 113 - 3 * (i % 2));
+            }
+            ribbon->graphics().clear();
+            ribbon->graphics().beginFill(0x8050C0, 0.7);
+            ribbon->graphics().drawRoundRect(90, 180, 120 + 9.7 * t, 30, 12, 12);
+            ribbon->graphics().endFill();
+        }
+        pour->setVisible(t != 11);
+        bottle->setX(140 + 13.1 * t);
+        const auto areas = changes.renderStageChanges(stage, window, w, h, t == 0);
+        if (t > 0 && t < 9) {
+            ASSERT_GT(areas.size(), 1u) << "frame " << t;  // the case this is about
+        }
+        cairo_surface_t* whole = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+        Renderer fresh;
+        fresh.renderStage(stage, whole, w, h);
+        ASSERT_EQ(differences(imageOf(window), imageOf(whole)), "") << "frame " << t;
+        cairo_surface_destroy(whole);
+    }
+    cairo_surface_destroy(window);
+}
+
 // The areas redrawn: the whole view first, then around what moved (where it was and where it
 // is), none when nothing changed, all again when asked.
 TEST(Rendering, RedrawsOnlyAroundWhatChanged) {
