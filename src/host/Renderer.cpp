@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <deque>
 #include <functional>
 #include <list>
 #include <numbers>
@@ -729,20 +730,28 @@ struct Renderer::Impl {
         }
     }
 
-    // Draws what `paint` paints through the cache (or the scratch image): local `bounds`
-    // through m, pixel-snapped. False, with nothing drawn, when the image would be larger
-    // than the view.
+    // Where a drawing's image sits: the key it is cached under, its device pixels at the
+    // key's whole-pixel origin (ix, iy), and the transform that draws it into the image.
+    struct CachePlace {
+        ShapeKey key;
+        int x0 = 0, y0 = 0, w = 0, h = 0;
+        double ix = 0, iy = 0;
+        Matrix toImage;
+    };
+    enum class Fit { Cached, Nothing, TooLarge };
+
     // How much larger than the view a drawing may be and still be cached for its visible part.
     static constexpr double kCroppedAtMost = 1.25;
 
-    template <class Paint>
-    bool drawThroughCache(std::uint64_t content, const void* owner, const Matrix& m,
-                          const Rect& bounds, double alpha, Ctx& ctx, const Paint& paint) {
+    // The place in the cache of local `bounds` through m, pixel-snapped: Nothing when nothing
+    // of it can show, TooLarge when the image would be much larger than the view.
+    static Fit placeInCache(std::uint64_t content, const Matrix& m, const Rect& bounds,
+                            const Ctx& ctx, CachePlace& place) {
         const double ix = std::floor(m.tx + 0.5), iy = std::floor(m.ty + 0.5);
         const Matrix local(m.a, m.b, m.c, m.d, 0, 0);
         const DeviceRect ld = DeviceRect::of(local, bounds);
         if (!ld.sensible()) {
-            return true;
+            return Fit::Nothing;
         }
         int x0 = static_cast<int>(std::floor(ld.x0)) - 2;
         int y0 = static_cast<int>(std::floor(ld.y0)) - 2;
@@ -755,7 +764,7 @@ struct Renderer::Impl {
         if (w > viewW + kMargin || h > viewH + kMargin) {
             // Much larger (an iris closing over the screen): drawn straight, never cached.
             if (w > viewW * kCroppedAtMost + kMargin || h > viewH * kCroppedAtMost + kMargin) {
-                return false;
+                return Fit::TooLarge;
             }
             // A little larger, at any scale (a backdrop a stage pixel wider than the stage):
             // only the part the view shows is made, an image of its own per part.
@@ -764,7 +773,7 @@ struct Renderer::Impl {
             const int cx1 = std::min(x0 + w, static_cast<int>(std::ceil(ctx.fullView.x1 - ix)) + 2);
             const int cy1 = std::min(y0 + h, static_cast<int>(std::ceil(ctx.fullView.y1 - iy)) + 2);
             if (cx1 <= cx0 || cy1 <= cy0) {
-                return true;
+                return Fit::Nothing;
             }
             for (const int v : {cx0, cy0, cx1, cy1}) {
                 content = mix(content, static_cast<std::uint64_t>(static_cast<std::int64_t>(v)));
@@ -774,36 +783,152 @@ struct Renderer::Impl {
             w = cx1 - cx0;
             h = cy1 - cy0;
         }
-        const Matrix toImage = local * Matrix(1, 0, 0, 1, -x0, -y0);
-        const ShapeKey key{content, m.a, m.b, m.c, m.d, 0, 0};
-        const CachedImage* made = shapeCache.find(key, frame);
+        place = {ShapeKey{content, m.a, m.b, m.c, m.d, 0, 0}, x0, y0, w, h, ix, iy,
+                 local * Matrix(1, 0, 0, 1, -x0, -y0)};
+        return Fit::Cached;
+    }
+
+    // Draws what `paint` paints through the cache (or the scratch image): local `bounds`
+    // through m, pixel-snapped. False, with nothing drawn, when the image would be larger
+    // than the view.
+    template <class Paint>
+    bool drawThroughCache(std::uint64_t content, const void* owner, const Matrix& m,
+                          const Rect& bounds, double alpha, Ctx& ctx, const Paint& paint) {
+        CachePlace p;
+        const Fit fit = placeInCache(content, m, bounds, ctx, p);
+        if (fit != Fit::Cached) {
+            return fit == Fit::Nothing;
+        }
+        const CachedImage* made = shapeCache.find(p.key, frame);
         if (made == nullptr) {
-            made = findIn(madeThisFrame, key);
+            made = findIn(madeThisFrame, p.key);
         }
         if (made != nullptr) {
-            composite(ctx.cr, made->image.get(), ix + made->x0, iy + made->y0, made->w, made->h,
+            composite(ctx.cr, made->image.get(), p.ix + made->x0, p.iy + made->y0, made->w, made->h,
                       alpha);
             return true;
         }
-        const bool changing = changesEveryFrame(owner, key);
+        const bool changing = changesEveryFrame(owner, p.key);
         if (changing && !severalAreas) {
-            paint(scratchFor(w, h), toImage);
+            paint(scratchFor(p.w, p.h), p.toImage);
             cairo_surface_flush(scratch.surface.get());
-            composite(ctx.cr, scratch.surface.get(), ix + x0, iy + y0, w, h, alpha);
+            composite(ctx.cr, scratch.surface.get(), p.ix + p.x0, p.iy + p.y0, p.w, p.h, alpha);
             return true;
         }
-        CachedImage entry;
-        entry.image = newImage(w, h);
-        entry.x0 = x0;
-        entry.y0 = y0;
-        entry.w = w;
-        entry.h = h;
-        paint(cairo::contextFor(entry.image.get()).get(), toImage);
+        CachedImage entry = newEntry(p);
+        paint(cairo::contextFor(entry.image.get()).get(), p.toImage);
         cairo_surface_flush(entry.image.get());
         const CachedImage& e =
-            changing ? madeThisFrame.insert_or_assign(key, std::move(entry)).first->second
-                     : shapeCache.insert(key, std::move(entry), frame);
-        composite(ctx.cr, e.image.get(), ix + e.x0, iy + e.y0, e.w, e.h, alpha);
+            changing ? madeThisFrame.insert_or_assign(p.key, std::move(entry)).first->second
+                     : shapeCache.insert(p.key, std::move(entry), frame);
+        composite(ctx.cr, e.image.get(), p.ix + e.x0, p.iy + e.y0, e.w, e.h, alpha);
+        return true;
+    }
+
+    static CachedImage newEntry(const CachePlace& p) {
+        CachedImage entry;
+        entry.image = newImage(p.w, p.h);
+        entry.x0 = p.x0;
+        entry.y0 = p.y0;
+        entry.w = p.w;
+        entry.h = p.h;
+        return entry;
+    }
+
+    // ---- Drawing ahead ----------------------------------------------------------------------
+    // The images of drawings and texts asked for ahead are made as a frame would make them
+    // (the same place, key and pixels), a band of rows at a time, so that no frame spends
+    // long on one: a backdrop the size of the view is made over several frames.
+    static constexpr int kAheadRows = 64;
+    struct Ahead {
+        CachePlace place;
+        CachedImage entry;
+        int rowsDone = 0;
+    };
+    std::optional<Ahead> ahead;  // the image being made, for the front of the queue
+
+    // Where the image of d (shown through docToDevice) goes, when it needs one: none for
+    // nothing that shows, a drawing not cached, or one the cache holds already.
+    std::optional<CachePlace> placeAhead(const DrawingAhead& d, const Ctx& ctx) {
+        const Matrix m = d.toDocument * ctx.docToDevice;
+        const DisplayObject& o = *d.object;
+        std::uint64_t content = 0;
+        Rect bounds;
+        if (const auto* tf = dynamic_cast<const TextField*>(&o)) {
+            if (tf->text().empty() && !tf->background() && !tf->border()) {
+                return std::nullopt;
+            }
+            bounds = {0, 0, tf->boxWidth(), tf->boxHeight()};
+            content = 0x7E47;
+            signature(*tf, true, content, ctx);
+        } else if (const Graphics* g = o.graphicsIfAny()) {
+            const auto b = g->bounds();
+            if (g->empty() || !b || (m.b == 0 && m.c == 0 && onlyRects(g->commands()))) {
+                return std::nullopt;
+            }
+            bounds = *b;
+            content = g->contentHash(hashDrawing);
+        } else {
+            return std::nullopt;
+        }
+        const DeviceRect shown = DeviceRect::of(m, bounds);
+        CachePlace p;
+        if (!shown.sensible() || !inView(ctx, shown) ||
+            placeInCache(content, m, bounds, ctx, p) != Fit::Cached ||
+            shapeCache.find(p.key, frame) != nullptr) {
+            return std::nullopt;
+        }
+        return p;
+    }
+
+    // Paints the next band of the image being made; true when it is whole (and cached).
+    bool paintAheadBand(const DisplayObject& o) {
+        Ahead& a = *ahead;
+        const int rows = std::min(kAheadRows, a.place.h - a.rowsDone);
+        {
+            const cairo::Context cr = cairo::contextFor(a.entry.image.get());
+            cairo_rectangle(cr.get(), 0, a.rowsDone, a.place.w, rows);
+            cairo_clip(cr.get());
+            if (const auto* tf = dynamic_cast<const TextField*>(&o)) {
+                paintText(cr.get(), *tf, a.place.toImage, 1.0, false, false);
+            } else {
+                paintFigures(cr.get(), FigureBuilder().build(o.graphicsIfAny()->commands()),
+                             a.place.toImage, 1.0, false);
+            }
+        }
+        a.rowsDone += rows;
+        if (a.rowsDone < a.place.h) {
+            return false;
+        }
+        cairo_surface_flush(a.entry.image.get());
+        shapeCache.insert(a.place.key, std::move(a.entry), frame);
+        ahead.reset();
+        return true;
+    }
+
+    bool drawAhead(std::deque<DrawingAhead>& queue, const Ctx& ctx,
+                   const std::function<bool()>& more) {
+        while (!queue.empty()) {
+            // Looked at again before every band: what changed since the last band (or was
+            // drawn by a frame meanwhile) starts over, or needs nothing more.
+            const std::optional<CachePlace> place = placeAhead(queue.front(), ctx);
+            if (ahead && (!place || !(ahead->place.key == place->key))) {
+                ahead.reset();
+            }
+            if (!place) {
+                queue.pop_front();
+                continue;
+            }
+            if (!more()) {
+                return false;
+            }
+            if (!ahead) {
+                ahead = Ahead{*place, newEntry(*place), 0};
+            }
+            if (paintAheadBand(*queue.front().object)) {
+                queue.pop_front();
+            }
+        }
         return true;
     }
 
@@ -1685,6 +1810,12 @@ void Renderer::renderObject(const DisplayObject& object, cairo_t* cr, const Matr
     Impl::collectMasks(*top, ctx);
     const cairo::SavedState saved(cr);
     impl_->drawObject(object, object.matrix() * parentToDevice, 1.0, ctx, false);
+}
+
+bool Renderer::drawAhead(std::deque<DrawingAhead>& queue, const Stage& stage, int width, int height,
+                         const std::function<bool()>& more) {
+    Impl::Ctx ctx = Impl::stageContext(stage, nullptr, width, height);
+    return impl_->drawAhead(queue, ctx, more);
 }
 
 std::uint64_t Renderer::fingerprint(const Stage& stage) const {

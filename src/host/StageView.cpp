@@ -5,8 +5,9 @@ namespace host {
 StageView::StageView() : renderer_(std::make_unique<Renderer>()) {}
 StageView::~StageView() = default;
 
-std::vector<StageView::Area> StageView::draw(const Stage& stage, cairo_surface_t* target,
-                                             bool repaint) {
+std::vector<StageView::Area> StageView::draw(Stage& stage, cairo_surface_t* target, bool repaint) {
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
     const int w = cairo_image_surface_get_width(target);
     const int h = cairo_image_surface_get_height(target);
     if (w <= 0 || h <= 0) {
@@ -15,6 +16,13 @@ std::vector<StageView::Area> StageView::draw(const Stage& stage, cairo_surface_t
     std::vector<Area> drawn = renderer_->renderStageChanges(stage, target, w, h, repaint);
     if (!drawn.empty()) {
         ++framesDrawn_;
+    }
+    for (DrawingAhead& d : stage.takeDrawingsAhead()) {
+        ahead_.push_back(std::move(d));
+    }
+    if (!ahead_.empty()) {
+        renderer_->drawAhead(ahead_, stage, w, h,
+                             [start] { return Clock::now() - start < kAheadUntil; });
     }
     return drawn;
 }

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <limits>
@@ -670,6 +671,111 @@ TEST(Rendering, WhatChangesInSeveralAreasOfAFrameShowsAsInAWholeFrame) {
         cairo_surface_destroy(whole);
     }
     cairo_surface_destroy(window);
+}
+
+// A screen of every kind of drawing the cache holds: a backdrop wider than the view, outlined
+// boxes (some with shadows, one turned), a container's own drawing, a text, a masked wedge and
+// a hidden box.
+struct AheadScreen {
+    std::shared_ptr<Sprite> root = std::make_shared<Sprite>();
+    std::shared_ptr<Shape> backdrop = std::make_shared<Shape>();
+    std::vector<std::shared_ptr<Shape>> boxes;
+    std::shared_ptr<Sprite> dial = std::make_shared<Sprite>();
+    std::shared_ptr<TextField> label;
+    AheadScreen() {
+        backdrop->graphics().beginFill(0xE8D8B0);
+        backdrop->graphics().drawRoundRect(-0.5, -0.5, 641.3, 481, 40, 40);
+        backdrop->graphics().endFill();
+        root->addChild(backdrop);
+        boxes = roundedShapes(*root, 8, 1.5, JointStyle::Round, 70.3, 100);
+        boxes[2]->setRotation(17);
+        boxes[5]->setVisible(false);
+        dial->graphics().beginFill(0x4060C0);
+        dial->graphics().drawWedge(0, 0, 40, -90, 250);
+        dial->graphics().endFill();
+        dial->setPosition(500.5, 380.25);
+        auto masked = disc(0, 0, 30, 0xC04020);
+        auto masker = disc(10, 0, 25, 0x00FF00);
+        masked->setMask(masker);
+        dial->addChild(masked);
+        dial->addChild(masker);
+        root->addChild(dial);
+        label = labelAt(*root, 20.4, 420.6);
+        label->setText("Order 12");
+    }
+};
+
+// Drawings asked for ahead (made from the next screen's art during a loading screen, the art
+// dropped at once) are made a band at a time between frames; once the screen shows, and as
+// its parts move, change and hide, every frame is what a cold renderer draws. Also when the
+// art changes between bands, and when the screen shows before all is made.
+TEST(Rendering, DrawingsMadeAheadGiveTheFramesAColdRendererGives) {
+    for (const int scale : {1, 2}) {
+        SCOPED_TRACE("scale " + std::to_string(scale));
+        Stage stage;
+        auto loading = disc(320, 240, 20, 0x808080);
+        stage.addChild(loading);
+        auto art = std::make_unique<AheadScreen>();
+        stage.drawAhead(*art->root);
+        std::deque<DrawingAhead> queue;
+        for (DrawingAhead& d : stage.takeDrawingsAhead()) {
+            queue.push_back(std::move(d));
+        }
+        const int w = 640 * scale, h = 480 * scale;
+        cairo_surface_t* window = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+        Renderer view;
+        int bands = 0;
+        auto frame = [&](int t, int bandsAhead) {
+            view.renderStageChanges(stage, window, w, h, t == 0);
+            int left = bandsAhead;
+            view.drawAhead(queue, stage, w, h, [&] { return left-- > 0 && ++bands > 0; });
+        };
+        for (int t = 0; t < 3; ++t) {
+            loading->setX(320 + 7.3 * t);
+            frame(t, 5);
+            if (t == 0) {  // the art changes under the band being made, then goes
+                art->backdrop->graphics().beginFill(0x102030);
+                art->backdrop->graphics().drawCircle(300, 200, 80);
+                art->backdrop->graphics().endFill();
+                art.reset();
+            }
+        }
+        EXPECT_EQ(bands, 15);         // made ahead indeed, five bands a frame
+        EXPECT_FALSE(queue.empty());  // and the screen comes before all is made
+        stage.removeChild(*loading);
+        AheadScreen screen;
+        stage.addChild(screen.root);
+        for (int t = 3; t < 12; ++t) {
+            screen.boxes[0]->setX(screen.boxes[0]->x() + 0.37);  // moves, with its shadow
+            screen.boxes[1]->setVisible(t % 3 != 1);             // hides and comes back
+            screen.boxes[3]->setRotation(7.0 * t);               // turns
+            screen.dial->setAlpha(t % 2 == 0 ? 1 : 0.6);
+            screen.label->setText("Order " + std::to_string(t));
+            frame(t, 40);
+            cairo_surface_t* whole = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+            Renderer cold;
+            cold.renderStage(stage, whole, w, h);
+            ASSERT_EQ(differences(imageOf(window), imageOf(whole)), "") << "frame " << t;
+            cairo_surface_destroy(whole);
+        }
+        EXPECT_TRUE(queue.empty());
+        cairo_surface_destroy(window);
+    }
+}
+
+// What is asked for ahead: the shown drawings and texts, not hidden ones nor masks; kept for
+// the view until the next frame is over.
+TEST(Rendering, DrawingsAheadAreTheShownOnesAndWaitOneFrame) {
+    Stage stage;
+    AheadScreen art;
+    stage.drawAhead(*art.root);
+    // The backdrop, 7 shown boxes, the dial's own drawing, the masked disc, the label.
+    EXPECT_EQ(stage.takeDrawingsAhead().size(), 11u);
+    EXPECT_TRUE(stage.takeDrawingsAhead().empty());
+    stage.drawAhead(*art.root);
+    stage.tick();
+    stage.tick();
+    EXPECT_TRUE(stage.takeDrawingsAhead().empty());  // nobody drew: dropped
 }
 
 // The areas redrawn: the whole view first, then around what moved (where it was and where it

@@ -1,5 +1,6 @@
 #include "tacoGame/core/GameModule.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -257,6 +258,7 @@ void GameModule::initializeModule() {
     soundManager = std::make_unique<SoundManager>(*this);
     apiHelper->initMuteListeners(*soundManager);
     showLicenseLogoScreen();
+    drawScreensAhead();
 }
 
 void GameModule::createDataObjects() {
@@ -275,6 +277,32 @@ void GameModule::showLoadingScreen() {
 
 void GameModule::removeLoadingScreen() {
     removeLater(loadingScreen);
+}
+
+namespace {
+
+// The art of the screens a session opens with, in the order they come: drawn into the view's
+// cache during the logos, so that their first frames only compose what is drawn.
+constexpr std::array screensDrawnAhead{"splashScreenMC", "mainmenuMC",   "startDayPanelMC",
+                                       "startDayMC",     "hudMC",        "orderScreenMC",
+                                       "grillScreenMC",  "buildScreenMC"};
+
+}  // namespace
+
+// One screen's art a frame, made only to hand its drawings to the stage and dropped at once:
+// no screen is built, nothing of the art runs.
+void GameModule::drawScreensAhead() {
+    screensAhead_ = 0;
+    aheadListener_ = host::ScopedListener(*this, host::ev::enterFrame, [this](host::Event&) {
+        host::Stage* s = stage();
+        if (s == nullptr || screensAhead_ >= screensDrawnAhead.size()) {
+            aheadListener_.reset();
+            return;
+        }
+        if (const auto art = runtime().art().tryCreate(screensDrawnAhead[screensAhead_++])) {
+            s->drawAhead(*art);
+        }
+    });
 }
 
 void GameModule::showLicenseLogoScreen() {
