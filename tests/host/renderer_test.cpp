@@ -464,6 +464,17 @@ TEST(Rendering, AFrameDoesNotDependOnWhatTheRendererDrewBefore) {
     EXPECT_EQ(cached.px, cold.px);
 }
 
+// How `window` differs from the stage drawn whole, at its size, by a fresh renderer.
+std::string differencesFromAWholeFrame(const Stage& stage, cairo_surface_t* window) {
+    const int w = cairo_image_surface_get_width(window), h = cairo_image_surface_get_height(window);
+    cairo_surface_t* whole = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+    Renderer fresh;
+    fresh.renderStage(stage, whole, w, h);
+    std::string d = differences(imageOf(window), imageOf(whole));
+    cairo_surface_destroy(whole);
+    return d;
+}
+
 // Outlined, half-transparent rounded boxes in three rows, every fourth with a shadow.
 std::vector<std::shared_ptr<Shape>> roundedShapes(Sprite& doc, int count, double lineWidth,
                                                   JointStyle joints, double dx, double dy) {
@@ -610,11 +621,7 @@ TEST(Rendering, RedrawingOnlyWhatChangedGivesTheWholeFrame) {
             clouds->setX(clouds->x() - 0.7);
             pixels->fillRect({static_cast<double>(t % 8), 0, 1, 8}, 0xFF000000u | (0x1F3Fu * t));
             changes.renderStageChanges(stage, window, w, h, t == 0);
-            cairo_surface_t* whole = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
-            Renderer fresh;
-            fresh.renderStage(stage, whole, w, h);
-            ASSERT_EQ(differences(imageOf(window), imageOf(whole)), "") << "frame " << t;
-            cairo_surface_destroy(whole);
+            ASSERT_EQ(differencesFromAWholeFrame(stage, window), "") << "frame " << t;
         }
         cairo_surface_destroy(window);
     }
@@ -664,11 +671,7 @@ TEST(Rendering, WhatChangesInSeveralAreasOfAFrameShowsAsInAWholeFrame) {
         if (t > 0 && t < 9) {
             ASSERT_GT(areas.size(), 1u) << "frame " << t;  // the case this is about
         }
-        cairo_surface_t* whole = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
-        Renderer fresh;
-        fresh.renderStage(stage, whole, w, h);
-        ASSERT_EQ(differences(imageOf(window), imageOf(whole)), "") << "frame " << t;
-        cairo_surface_destroy(whole);
+        ASSERT_EQ(differencesFromAWholeFrame(stage, window), "") << "frame " << t;
     }
     cairo_surface_destroy(window);
 }
@@ -752,11 +755,7 @@ TEST(Rendering, DrawingsMadeAheadGiveTheFramesAColdRendererGives) {
             screen.dial->setAlpha(t % 2 == 0 ? 1 : 0.6);
             screen.label->setText("Order " + std::to_string(t));
             frame(t, 40);
-            cairo_surface_t* whole = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
-            Renderer cold;
-            cold.renderStage(stage, whole, w, h);
-            ASSERT_EQ(differences(imageOf(window), imageOf(whole)), "") << "frame " << t;
-            cairo_surface_destroy(whole);
+            ASSERT_EQ(differencesFromAWholeFrame(stage, window), "") << "frame " << t;
         }
         EXPECT_TRUE(queue.empty());
         cairo_surface_destroy(window);
