@@ -5,6 +5,12 @@ namespace host {
 StageView::StageView() : renderer_(std::make_unique<Renderer>()) {}
 StageView::~StageView() = default;
 
+void StageView::takeDrawingsAhead(Stage& stage) {
+    for (DrawingAhead& d : stage.takeDrawingsAhead()) {
+        ahead_.push_back(std::move(d));
+    }
+}
+
 std::vector<StageView::Area> StageView::draw(Stage& stage, cairo_surface_t* target, bool repaint) {
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
@@ -17,14 +23,19 @@ std::vector<StageView::Area> StageView::draw(Stage& stage, cairo_surface_t* targ
     if (!drawn.empty()) {
         ++framesDrawn_;
     }
-    for (DrawingAhead& d : stage.takeDrawingsAhead()) {
-        ahead_.push_back(std::move(d));
-    }
+    takeDrawingsAhead(stage);
     if (!ahead_.empty()) {
         renderer_->drawAhead(ahead_, stage, w, h,
                              [start] { return Clock::now() - start < kAheadUntil; });
     }
     return drawn;
+}
+
+void StageView::drawAheadNow(Stage& stage, int width, int height) {
+    takeDrawingsAhead(stage);
+    if (width > 0 && height > 0) {
+        renderer_->drawAhead(ahead_, stage, width, height, [] { return true; });
+    }
 }
 
 }  // namespace host

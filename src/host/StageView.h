@@ -28,6 +28,9 @@ class StageView {
     // areas redrawn: none when the frame would be the same. Then draws ahead until the frame
     // has taken `kAheadUntil`.
     std::vector<Area> draw(Stage& stage, cairo_surface_t* target, bool repaint);
+    // Draws all that the stage was asked to draw ahead now, for a target of width x height:
+    // before the first frame (what the first screen shows, while the program starts).
+    void drawAheadNow(Stage& stage, int width, int height);
     // Frames actually drawn so far.
     long framesDrawn() const { return framesDrawn_; }
 
@@ -36,6 +39,8 @@ class StageView {
     static constexpr std::chrono::microseconds kAheadUntil{1500};
 
   private:
+    void takeDrawingsAhead(Stage& stage);
+
     std::unique_ptr<Renderer> renderer_;
     std::deque<DrawingAhead> ahead_;
     long framesDrawn_ = 0;

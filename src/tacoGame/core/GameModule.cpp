@@ -181,6 +181,12 @@ void GameModule::placedOnStage() {
         s->setScaleMode(host::StageScaleMode::ExactFit);
     }
     addFrameScript(1, [this] { stop(); });
+    // The loading screen's drawings are made while the program starts, before its frame.
+    if (host::Stage* s = stage()) {
+        if (const auto art = runtime().art().tryCreate("loadingMC")) {
+            s->drawAhead(*art);
+        }
+    }
     // The game starts on the next frame, not while it is being placed.
     waitListener_ = host::ScopedListener(*this, host::ev::enterFrame, [this](host::Event&) {
         waitListener_.reset();
