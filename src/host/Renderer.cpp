@@ -530,10 +530,20 @@ struct Renderer::Impl {
     std::unordered_map<const void*, ShapeKey> missesNow, missesBefore;
     static constexpr std::uint64_t kRecurFrames = 120;
     std::unordered_map<ShapeKey, std::uint64_t, ShapeKeyHash> recentMisses;
-    // What changes every frame, when a frame is drawn in several areas: made once, in an image
-    // of its own, for every area it shows in (instead of once per area in the scratch image).
-    bool severalAreas = false;
+    // What changes every frame and reaches more than one of the frame's areas: made once, in
+    // an image of its own, for every area it shows in (instead of once per area in the
+    // scratch image). What reaches one area keeps to the scratch image.
+    std::vector<DeviceRect> frameAreas;  // when there are several
     std::unordered_map<ShapeKey, CachedImage, ShapeKeyHash> madeThisFrame, layersThisFrame;
+    bool reachesSeveralAreas(const DeviceRect& d) const {
+        int n = 0;
+        for (const DeviceRect& a : frameAreas) {
+            if (!d.intersect(a).empty() && ++n > 1) {
+                return true;
+            }
+        }
+        return false;
+    }
     static const CachedImage* findIn(
         const std::unordered_map<ShapeKey, CachedImage, ShapeKeyHash>& m, const ShapeKey& key) {
         const auto it = m.find(key);
@@ -809,7 +819,8 @@ struct Renderer::Impl {
             return true;
         }
         const bool changing = changesEveryFrame(owner, p.key);
-        if (changing && !severalAreas) {
+        const DeviceRect at{p.ix + p.x0, p.iy + p.y0, p.ix + p.x0 + p.w, p.iy + p.y0 + p.h};
+        if (changing && !reachesSeveralAreas(at)) {
             paint(scratchFor(p.w, p.h), p.toImage);
             cairo_surface_flush(scratch.surface.get());
             composite(ctx.cr, scratch.surface.get(), p.ix + p.x0, p.iy + p.y0, p.w, p.h, alpha);
@@ -1391,7 +1402,7 @@ struct Renderer::Impl {
                 const Matrix doc = ctx.docToDevice;
                 ctx.docToDevice = doc * Matrix(1, 0, 0, 1, -ix, -iy);
                 const bool changing = keep && changesEveryFrame(&o, key);
-                if (changing && !layerScratchBusy && !severalAreas) {
+                if (changing && !layerScratchBusy && !reachesSeveralAreas(area)) {
                     const ScratchInUse inUse(layerScratchBusy);
                     const cairo::Surface image = renderLayerImage(o, local, localArea, ctx, true);
                     ctx.docToDevice = doc;
@@ -1767,7 +1778,9 @@ std::vector<Renderer::DrawResult> Renderer::renderStageChanges(const Stage& stag
         return {};
     }
     impl_->nextFrame();
-    impl_->severalAreas = areas.size() > 1;
+    if (areas.size() > 1) {
+        impl_->frameAreas = areas;
+    }
     std::vector<DrawResult> drawn;
     for (const DeviceRect& a : areas) {
         const cairo::SavedState saved(cr);
@@ -1779,7 +1792,7 @@ std::vector<Renderer::DrawResult> Renderer::renderStageChanges(const Stage& stag
         drawn.push_back({static_cast<int>(a.x0), static_cast<int>(a.y0), static_cast<int>(a.x1),
                          static_cast<int>(a.y1)});
     }
-    impl_->severalAreas = false;
+    impl_->frameAreas.clear();
     impl_->trimCache(width, height);
     cairo_surface_flush(target);
     return drawn;
