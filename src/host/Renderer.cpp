@@ -535,6 +535,27 @@ struct Renderer::Impl {
     // scratch image). What reaches one area keeps to the scratch image.
     std::vector<DeviceRect> frameAreas;  // when there are several
     std::unordered_map<ShapeKey, CachedImage, ShapeKeyHash> madeThisFrame, layersThisFrame;
+    // Their pixels, kept from frame to frame (no allocation, no page faults each frame).
+    std::vector<std::vector<std::uint32_t>> framePixels;
+    std::size_t framePixelsUsed = 0;
+    cairo::Surface frameImage(int w, int h) {
+        if (framePixelsUsed == framePixels.size()) {
+            framePixels.emplace_back();
+        }
+        return imageOver(framePixels[framePixelsUsed++], w, h);
+    }
+    // A clear w x h image over `pixels` (grown to fit): drawn into exactly as a new image.
+    static cairo::Surface imageOver(std::vector<std::uint32_t>& pixels, int w, int h) {
+        const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, w);
+        const std::size_t words =
+            static_cast<std::size_t>(stride / 4) * static_cast<std::size_t>(h);
+        if (pixels.size() < words) {
+            pixels.resize(words);
+        }
+        std::fill_n(pixels.begin(), words, 0u);
+        return cairo::Surface(cairo_image_surface_create_for_data(
+            reinterpret_cast<unsigned char*>(pixels.data()), CAIRO_FORMAT_ARGB32, w, h, stride));
+    }
     bool reachesSeveralAreas(const DeviceRect& d) const {
         int n = 0;
         for (const DeviceRect& a : frameAreas) {
@@ -553,6 +574,7 @@ struct Renderer::Impl {
         ++frame;
         madeThisFrame.clear();
         layersThisFrame.clear();
+        framePixelsUsed = 0;
         missesBefore.swap(missesNow);
         missesNow.clear();
         if (frame % kRecurFrames == 0) {
@@ -827,6 +849,9 @@ struct Renderer::Impl {
             return true;
         }
         CachedImage entry = newEntry(p);
+        if (changing) {
+            entry.image = frameImage(p.w, p.h);
+        }
         paint(cairo::contextFor(entry.image.get()).get(), p.toImage);
         cairo_surface_flush(entry.image.get());
         const CachedImage& e =
@@ -1278,24 +1303,16 @@ struct Renderer::Impl {
         ScratchInUse(const ScratchInUse&) = delete;
         ScratchInUse& operator=(const ScratchInUse&) = delete;
     };
-    cairo::Surface layerScratchImage(int w, int h) {
-        const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, w);
-        const std::size_t words =
-            static_cast<std::size_t>(stride / 4) * static_cast<std::size_t>(h);
-        if (layerScratchPixels.size() < words) {
-            layerScratchPixels.resize(words);
-        }
-        std::fill_n(layerScratchPixels.begin(), words, 0u);
-        return cairo::Surface(cairo_image_surface_create_for_data(
-            reinterpret_cast<unsigned char*>(layerScratchPixels.data()), CAIRO_FORMAT_ARGB32, w, h,
-            stride));
-    }
+    cairo::Surface layerScratchImage(int w, int h) { return imageOver(layerScratchPixels, w, h); }
 
+    enum class LayerImage { New, Scratch, ForTheFrame };
     cairo::Surface renderLayerImage(const DisplayObject& o, const Matrix& m, const DeviceRect& area,
-                                    Ctx& ctx, bool inScratch = false) {
+                                    Ctx& ctx, LayerImage kind = LayerImage::New) {
         const int w = static_cast<int>(area.x1 - area.x0);
         const int h = static_cast<int>(area.y1 - area.y0);
-        cairo::Surface image = inScratch ? layerScratchImage(w, h) : newImage(w, h);
+        cairo::Surface image = kind == LayerImage::Scratch       ? layerScratchImage(w, h)
+                               : kind == LayerImage::ForTheFrame ? frameImage(w, h)
+                                                                 : newImage(w, h);
         {
             const cairo::Context icr = cairo::contextFor(image.get());
             if (ctx.intoBitmap) {
@@ -1404,12 +1421,14 @@ struct Renderer::Impl {
                 const bool changing = keep && changesEveryFrame(&o, key);
                 if (changing && !layerScratchBusy && !reachesSeveralAreas(area)) {
                     const ScratchInUse inUse(layerScratchBusy);
-                    const cairo::Surface image = renderLayerImage(o, local, localArea, ctx, true);
+                    const cairo::Surface image =
+                        renderLayerImage(o, local, localArea, ctx, LayerImage::Scratch);
                     ctx.docToDevice = doc;
                     paintLayer(cr, image.get(), ix + localArea.x0, iy + localArea.y0, blend, alpha);
                     return;
                 }
-                entry.image = renderLayerImage(o, local, localArea, ctx);
+                entry.image = renderLayerImage(
+                    o, local, localArea, ctx, changing ? LayerImage::ForTheFrame : LayerImage::New);
                 ctx.docToDevice = doc;
                 entry.x0 = static_cast<int>(localArea.x0);
                 entry.y0 = static_cast<int>(localArea.y0);
