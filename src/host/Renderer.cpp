@@ -1675,6 +1675,18 @@ std::uint64_t Renderer::fingerprint(const Stage& stage) const {
     return h;
 }
 
+std::uint64_t Renderer::fingerprint(const DisplayObject& object) const {
+    Impl::Ctx ctx;
+    ctx.stage = object.stage();
+    std::uint64_t h = 0xF1A7;
+    const Matrix m = object.concatenatedMatrix();
+    for (double v : {m.a, m.b, m.c, m.d, m.tx, m.ty, object.alpha()}) {
+        h = Impl::mix(h, Impl::bitsOf(v));
+    }
+    impl_->signature(object, true, h, ctx, true);
+    return h;
+}
+
 Renderer::DrawResult Renderer::drawIntoBitmap(const DisplayObject& object, const Matrix& matrix,
                                               cairo_surface_t* target) {
     thread_local Renderer renderer;

@@ -56,6 +56,8 @@ class Renderer {
     // A hash of everything renderStage draws from the stage (the tree, its drawings, texts,
     // bitmaps, filters, masks, focus and caret): equal values, equal frames.
     std::uint64_t fingerprint(const Stage& stage) const;
+    // The same for one object and what lies under it, placed where it stands on the stage.
+    std::uint64_t fingerprint(const DisplayObject& object) const;
 
     // Draws an object into a bitmap's surface through `matrix`, which replaces the object's own
     // transform; its own alpha, visibility and blend mode are ignored. No antialiasing: a pixel

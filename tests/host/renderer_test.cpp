@@ -678,6 +678,45 @@ TEST(Rendering, RedrawsOnlyAroundWhatChanged) {
     cairo_surface_destroy(window);
 }
 
+// A fingerprint changes exactly when what it covers would draw differently: an object's own
+// follows its subtree and its place on the stage, not its siblings.
+TEST(Rendering, FingerprintsFollowWhatTheyCover) {
+    Stage stage;
+    auto doc = std::make_shared<Sprite>();
+    stage.addChild(doc);
+    auto panel = std::make_shared<Sprite>();
+    doc->addChild(panel);
+    auto inside = disc(10, 10, 5, 0x336699);
+    panel->addChild(inside);
+    auto sibling = disc(200, 200, 5, 0x996633);
+    doc->addChild(sibling);
+    const Renderer r;
+    const auto stageBefore = r.fingerprint(stage);
+    const auto panelBefore = r.fingerprint(*panel);
+    EXPECT_EQ(r.fingerprint(stage), stageBefore);
+
+    sibling->setX(3);
+    EXPECT_NE(r.fingerprint(stage), stageBefore);
+    EXPECT_EQ(r.fingerprint(*panel), panelBefore);
+
+    // Each on top of the ones before (the last hides the object).
+    const std::function<void()> changes[] = {
+        [&] { inside->setAlpha(0.5); },
+        [&] {
+            inside->graphics().beginFill(0x00FF00);
+            inside->graphics().drawRect(0, 0, 2, 2);
+            inside->graphics().endFill();
+        },
+        [&] { doc->setY(1); },  // the panel moves with its parent
+        [&] { inside->setVisible(false); },
+    };
+    for (const auto& change : changes) {
+        const auto before = r.fingerprint(*panel);
+        change();
+        EXPECT_NE(r.fingerprint(*panel), before) << "change " << &change - changes;
+    }
+}
+
 // No size in an art file is undefined behaviour or leaves the renderer unable to draw: shapes
 // beyond any sensible size are skipped and what comes after them is drawn as ever.
 TEST(Rendering, DrawingsOfAbsurdSizesAreSkippedAndTheRestDrawn) {

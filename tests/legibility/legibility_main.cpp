@@ -1,7 +1,9 @@
 // Plays headless scripts as the game's player would and checks that every screen they reach can
-// be read: each "shot NAME.png" step checks the stage as the screen NAME (and, with --shots
-// DIR, writes DIR/NAME.png: the contact sheet), and every training step a script goes through is
-// checked on its own, with its target clear of the training card.
+// be read: each screen once it has settled, and again once it stands still (what the player
+// stops to read), the close-ups at every time of day; each "shot NAME.png" step checks the stage
+// as the screen NAME. With --shots DIR each screen's look is written to DIR/NAME.png: the
+// contact sheet. Every training step a script goes through is checked on its own, at rest, with
+// its target clear of the training card.
 //
 //   legibility [--shots DIR] [--faults FILE] [SCRIPT...]
 //
@@ -35,6 +37,7 @@
 #include "host/InputFile.h"
 #include "host/MovieClip.h"
 #include "host/Png.h"
+#include "host/Renderer.h"
 #include "host/Runtime.h"
 #include "host/Script.h"
 #include "host/Sound.h"
@@ -42,10 +45,12 @@
 #include "host/TextField.h"
 #include "tacoGame/core/GameModule.h"
 #include "tacoGame/managers/TicketManager.h"
+#include "tacoGame/models/Pan.h"
 #include "tacoGame/models/Taco.h"
 #include "tacoGame/models/Ticket.h"
 #include "tacoGame/screens/BuildScreen.h"
 #include "tacoGame/screens/GameHUD.h"
+#include "tacoGame/screens/GrillScreen.h"
 
 namespace {
 
@@ -56,9 +61,10 @@ using tacoGame::GameModule;
 using tacoGame::Ticket;
 
 constexpr int kTrainingSteps = 25;
-// A screen is looked at once it has been shown this long (its panels slid in) and stands
-// still, or twice as long when it loops.
+// A screen is looked at once it has been shown this long (its panels slid in) and its drawing
+// has stood still for a few frames, or once it has been shown twice as long when it loops.
 constexpr int kSettleFrames = 15;
+constexpr int kStillFrames = 10;
 constexpr int kLoopingFrames = 30;
 
 // The objects the screens are made of: what a station or an overlay shows is one screen each,
@@ -69,6 +75,36 @@ bool isScreenRoot(const DisplayObject& obj) {
         return true;
     }
     return obj.name() == "border_overlay" || obj.symbolName() == "trainingMC";
+}
+
+// What moves over a station on its own or in the player's hand (a pan pouring, the spoon held)
+// is drawn over it as a menu is: a text it passes over is not covered by the station's layout.
+bool inMotion(const GameModule& game, const DisplayObject& obj) {
+    if (game.grillScreen) {
+        if (&obj == game.grillScreen->movingMC.get()) {
+            return true;
+        }
+        const auto& pans = game.grillScreen->pans;
+        if (std::any_of(pans.begin(), pans.end(), [&](const auto& pan) {
+                return pan && pan->clip.get() == &obj && pan->motion() != tacoGame::PanMotion::none;
+            })) {
+            return true;
+        }
+    }
+    return game.buildScreen && game.buildScreen->clip && &obj == &game.buildScreen->topholder();
+}
+
+// What the game puts over its two layers (a badge banner) is a screen of its own; its frame is
+// not.
+bool overTheLayers(const GameModule& game, const DisplayObject& obj) {
+    return obj.parent() == &game && &obj != game.gameStage.get() &&
+           &obj != game.gameOverlay.get() && obj.name() != "border_overlay";
+}
+
+legibility::Checker::IsScreenRoot screenRoots(const GameModule& game) {
+    return [&game](const DisplayObject& obj) {
+        return isScreenRoot(obj) || overTheLayers(game, obj) || inMotion(game, obj);
+    };
 }
 
 std::vector<const DisplayObject*> shownScreens(const GameModule& game) {
@@ -83,7 +119,85 @@ std::vector<const DisplayObject*> shownScreens(const GameModule& game) {
             }
         }
     }
+    for (const auto& child : game.children()) {
+        if (child->visible() && overTheLayers(game, *child)) {
+            out.push_back(child.get());
+        }
+    }
     return out;
+}
+
+// What the screens on top show, from the top down to the first that fills the view (the HUD
+// and a banner lie over a station or a card): a menu's look, not the counter moving under it.
+std::uint64_t topLook(const host::Renderer& renderer, const GameModule& game) {
+    const auto screens = shownScreens(game);
+    std::uint64_t h = 0;
+    for (auto it = screens.rbegin(); it != screens.rend(); ++it) {
+        h = h * 0x9E3779B97F4A7C15ull + renderer.fingerprint(**it);
+        if ((*it)->symbolName() != "hudMC" && !overTheLayers(game, **it)) {
+            break;
+        }
+    }
+    return h;
+}
+
+// What the shown texts say, when no station is shown (between days, the title and its menus):
+// none while a station is (its tickets and scores change all day long).
+std::optional<std::uint64_t> textsSaid(const GameModule& game) {
+    if (game.gameStage &&
+        std::any_of(game.gameStage->children().begin(), game.gameStage->children().end(),
+                    [](const auto& child) { return child->visible(); })) {
+        return std::nullopt;
+    }
+    std::uint64_t h = 0;
+    // A text counts once it shows: not faded out, not shrunk to nothing.
+    const std::function<void(const DisplayObject&, double)> walk = [&](const DisplayObject& obj,
+                                                                       double alpha) {
+        alpha *= obj.alpha();
+        if (!obj.visible() || alpha <= 0.01) {
+            return;
+        }
+        if (const auto* text = dynamic_cast<const host::TextField*>(&obj)) {
+            const Rect shown = obj.getBounds(obj.stage());
+            if (shown.width >= 1 && shown.height >= 1) {
+                h = h * 0x9E3779B97F4A7C15ull + std::hash<std::string>()(text->text());
+            }
+        }
+        if (const auto* container = obj.asContainer()) {
+            for (const auto& child : container->children()) {
+                walk(*child, alpha);
+            }
+        }
+    };
+    for (const DisplayObject* screen : shownScreens(game)) {
+        walk(*screen, 1);
+    }
+    return h;
+}
+
+// The close-ups follow the time of day by their background's frame alone, so a close-up shown
+// at one time is looked at at every time: once with each frame of its background.
+void atEveryTimeOfDay(GameModule& game, const std::function<void()>& look) {
+    host::MovieClip* bg = nullptr;
+    if (game.gameStage) {
+        for (const auto& child : game.gameStage->children()) {
+            auto* clip = dynamic_cast<host::MovieClip*>(child.get());
+            if (auto* b = clip && clip->visible() ? clip->child<host::MovieClip>("bg") : nullptr;
+                b && b->totalFrames() > 1) {
+                bg = b;
+            }
+        }
+    }
+    if (!bg) {
+        look();
+        return;
+    }
+    const int shown = bg->currentFrame();
+    for (int frame = 1; frame <= bg->totalFrames(); ++frame) {
+        bg->gotoAndStop(frame);
+        look();
+    }
+    bg->gotoAndStop(shown);
 }
 
 // A screen stands still when its clip is not playing through frames (a one-frame clip counts).
@@ -104,6 +218,47 @@ bool settled(const GameModule& game) {
     }
     return std::all_of(screens.begin(), screens.end(),
                        [&](const DisplayObject* s) { return standsStill(*s); });
+}
+
+// True while a clip plays toward a stop frame ahead: an animation that ends (a sign lifting, a
+// bubble popping up) is still under way. Clips that loop do not count.
+bool endingAnimationPlays(const DisplayObject& obj) {
+    if (!obj.visible()) {
+        return false;
+    }
+    if (const auto* clip = dynamic_cast<const host::MovieClip*>(&obj);
+        clip && clip->isPlaying() && clip->timeline()) {
+        const auto& stops = clip->timeline()->stopFrames;
+        if (std::any_of(stops.begin(), stops.end(),
+                        [&](int f) { return f > clip->currentFrame(); })) {
+            return true;
+        }
+    }
+    if (const auto* container = obj.asContainer()) {
+        for (const auto& child : container->children()) {
+            if (endingAnimationPlays(*child)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// True while the player holds a tool or a pan, or a pan moves on its own (pouring, sliding).
+bool handsBusy(const GameModule& game) {
+    if (game.grillScreen) {
+        const auto& pans = game.grillScreen->pans;
+        if (std::any_of(pans.begin(), pans.end(), [](const auto& pan) {
+                return pan && pan->motion() != tacoGame::PanMotion::none;
+            })) {
+            return true;
+        }
+        if (game.grillScreen->movingMC && game.grillScreen->movingMC->numChildren() > 0) {
+            return true;
+        }
+    }
+    return game.buildScreen && game.buildScreen->clip &&
+           game.buildScreen->topholder().numChildren() > 0;
 }
 
 // The screens shown, bottom first, as one name: each by its symbol (or name) and label; a
@@ -252,11 +407,69 @@ std::map<int, std::vector<Aim>> trainingAims() {
     };
 }
 
+// What each screen was found to show, over all the scripts: a screen is first looked at once it
+// is settled, and looked at again, in place of that, each time it comes to rest showing
+// something new (a page of panels that faded in), or, between days, once new texts have stood
+// for a while (the pay cheque after the title, while its starburst spins on): the last look is
+// what the player stops to read.
+class Sampler {
+  public:
+    explicit Sampler(std::optional<fs::path> shots) : shots_(std::move(shots)) {}
+
+    // `look`: what the screen shows (equal values, the same look); `texts`: what its texts say,
+    // when they have stood long enough to be read again.
+    void look(host::Stage& stage, const legibility::Checker::IsScreenRoot& roots,
+              const std::string& screen, bool still, std::uint64_t look,
+              std::optional<std::uint64_t> texts = std::nullopt) {
+        if (const auto it = looks_.find(screen); it != looks_.end()) {
+            const bool rests = still && !(it->second.still && it->second.look == look);
+            const bool reworded = texts && *texts != it->second.said;
+            if (!rests && !reworded) {
+                return;
+            }
+        }
+        legibility::Checker checker(stage, roots);
+        checker.checkScreen(screen);
+        looks_[screen] = {still, look, texts.value_or(0), checker.faults(), checker.texts()};
+        if (shots_) {
+            host::writeStagePng(stage, *shots_ / (screen + ".png"));
+        }
+    }
+
+    int screens() const { return static_cast<int>(looks_.size()); }
+    int texts() const {
+        int n = 0;
+        for (const auto& [name, look] : looks_) {
+            n += look.texts;
+        }
+        return n;
+    }
+    std::vector<legibility::Fault> faults() const {
+        std::vector<legibility::Fault> out;
+        for (const auto& [name, look] : looks_) {
+            out.insert(out.end(), look.faults.begin(), look.faults.end());
+        }
+        return out;
+    }
+
+  private:
+    struct Look {
+        bool still = false;
+        std::uint64_t look = 0;
+        std::uint64_t said = 0;
+        std::vector<legibility::Fault> faults;
+        int texts = 0;
+    };
+    std::optional<fs::path> shots_;
+    std::map<std::string, Look> looks_;
+};
+
 // Follows the training card frame by frame.
 class TrainingWatch {
   public:
-    TrainingWatch(legibility::Checker& checker, GameModule& game)
-        : checker_(checker), game_(game), aims_(trainingAims()) {}
+    TrainingWatch(legibility::Checker& checker, Sampler& sampler, host::Stage& stage,
+                  GameModule& game)
+        : checker_(checker), sampler_(sampler), stage_(stage), game_(game), aims_(trainingAims()) {}
 
     void afterTick() {
         const auto* card = trainingCard();
@@ -273,12 +486,8 @@ class TrainingWatch {
         }
         const std::string screen = "training step " + std::to_string(step);
         seen_.insert(step);
-        if (!sampled_.contains(step) && settled(game_)) {
-            sampled_.insert(step);
-            checker_.checkScreen(screen);
-            if (onSample) {
-                onSample(screen);
-            }
+        if (settled(game_)) {
+            sampler_.look(stage_, screenRoots(game_), screen, still, look);
         }
         const auto it = aims_.find(step);
         if (it == aims_.end()) {
@@ -289,8 +498,10 @@ class TrainingWatch {
         }
     }
 
-    // Called with each screen sampled (for its picture).
-    std::function<void(const std::string&)> onSample;
+    // Whether the screens on top drew the same for the last few frames, and what they drew; set
+    // before each afterTick.
+    bool still = false;
+    std::uint64_t look = 0;
 
     // Training steps gone through, and the faults of aims never seen during their step.
     const std::set<int>& finish() {
@@ -346,9 +557,11 @@ class TrainingWatch {
     }
 
     legibility::Checker& checker_;
+    Sampler& sampler_;
+    host::Stage& stage_;
     GameModule& game_;
     std::map<int, std::vector<Aim>> aims_;
-    std::set<int> seen_, sampled_;
+    std::set<int> seen_;
     std::set<std::pair<int, std::string>> aimed_, faulted_;
     int step_ = 0;
 };
@@ -423,9 +636,8 @@ void fillSaves(const fs::path& folder, const std::optional<fs::path>& fixture) {
 }
 
 // Plays one script; false when a step failed.
-bool play(const ScriptRun& run, const fs::path& saves, const std::optional<fs::path>& shots,
-          std::set<std::string>& sampled, std::vector<legibility::Fault>& faults, int& screens,
-          int& texts, std::set<int>& steps) {
+bool play(const ScriptRun& run, const fs::path& saves, Sampler& sampler,
+          std::vector<legibility::Fault>& faults, std::set<int>& steps) {
     fillSaves(saves, run.saves);
     host::RuntimeConfig config;
     config.saveDirectory = saves;
@@ -439,49 +651,63 @@ bool play(const ScriptRun& run, const fs::path& saves, const std::optional<fs::p
     auto game = std::make_shared<GameModule>(runtime);
     stage.addChild(game);
 
-    legibility::Checker checker(stage, isScreenRoot);
-    TrainingWatch training(checker, *game);
+    // The training card's aims; the screens' own looks go to the sampler.
+    legibility::Checker checker(stage, screenRoots(*game));
+    TrainingWatch training(checker, sampler, stage, *game);
     host::HeadlessRunner runner(stage, std::cout);
     host::connectRunner(runner, runtime, stage);
-    // Each screen once over all the scripts: its check, and its picture for the contact sheet.
-    const auto sample = [&](const std::string& name) {
-        if (!sampled.insert(name).second) {
-            return;
-        }
-        checker.checkScreen(name);
-        if (shots) {
-            host::writeStagePng(stage, *shots / (name + ".png"));
-        }
-    };
-    training.onSample = [&](const std::string& name) {
-        if (shots) {
-            host::writeStagePng(stage, *shots / (name + ".png"));
-        }
-    };
+    const host::Renderer renderer;
+    // A script's shots are where its author stopped to look.
     runner.setShotHook([&](const fs::path& file) -> std::optional<std::string> {
-        sample(file.stem().string());
+        sampler.look(stage, screenRoots(*game), file.stem().string(), true,
+                     renderer.fingerprint(stage));
         return std::nullopt;
     });
     std::string shownKey;
     int framesShown = 0;
+    // Frames in a row in which the screens on top drew exactly what they drew the frame before:
+    // their nested clips (a page of panels fading in, the pay cheque) have come to rest. What
+    // lies under a menu may go on moving. The same for the training card over a station whose
+    // figures idle on.
+    std::uint64_t lastLook = 0, lastCard = 0;
+    int framesStill = 0, framesCardStill = 0;
+    std::optional<std::uint64_t> lastTexts;
+    int framesTextsSaid = 0;
     // Every frame where the screens stand still (each stop frame) is looked at, once a screen.
     runner.setAfterTick([&] {
         runtime.sound().advance(1000.0 / stage.frameRate());
+        const std::uint64_t look = topLook(renderer, *game);
+        framesStill = look == lastLook ? framesStill + 1 : 0;
+        lastLook = look;
+        const auto& card = game->hud ? game->hud->trainingClip : nullptr;
+        const std::uint64_t cardLook = card && card->stage() ? renderer.fingerprint(*card) : 0;
+        framesCardStill = cardLook == lastCard ? framesCardStill + 1 : 0;
+        lastCard = cardLook;
+        // A training step is at rest once its card is, nothing that ends is still playing and
+        // the player's hands are free: what the step shows while the player reads it.
+        training.still =
+            framesCardStill >= kStillFrames && !endingAnimationPlays(stage) && !handsBusy(*game);
+        training.look = cardLook;
         training.afterTick();
+        const auto said = textsSaid(*game);
+        framesTextsSaid = said == lastTexts ? framesTextsSaid + 1 : 0;
+        lastTexts = said;
         std::string key = screenKey(*game);
         framesShown = key == shownKey ? framesShown + 1 : 0;
         shownKey = key;
         if ((framesShown >= kSettleFrames && settled(*game)) ||
             (framesShown >= kLoopingFrames && !(game->hud && game->hud->duringTransition))) {
-            sample(key);
+            atEveryTimeOfDay(*game, [&] {
+                sampler.look(stage, screenRoots(*game), screenKey(*game),
+                             framesStill >= kStillFrames, look,
+                             framesTextsSaid >= kSettleFrames ? said : std::nullopt);
+            });
         }
     });
     const bool ok = runner.run(run.steps, run.script.parent_path());
     const auto& seen = training.finish();
     steps.insert(seen.begin(), seen.end());
     faults.insert(faults.end(), checker.faults().begin(), checker.faults().end());
-    screens += checker.screens();
-    texts += checker.texts();
     stage.removeChildren();
     return ok;
 }
@@ -510,9 +736,8 @@ int main(int argc, char** argv) {
         fs::create_directories(*shots);
     }
     const fs::path work = fs::temp_directory_path() / ("legibility-" + std::to_string(::getpid()));
+    Sampler sampler(shots);
     std::vector<legibility::Fault> faults;
-    std::set<std::string> sampled;
-    int screens = 0, texts = 0;
     std::set<int> steps;
     bool ok = true;
     for (const auto& file : scripts) {
@@ -521,14 +746,17 @@ int main(int argc, char** argv) {
             ok = false;
             continue;
         }
-        if (!play(*run, work / file.stem(), shots, sampled, faults, screens, texts, steps)) {
+        if (!play(*run, work / file.stem(), sampler, faults, steps)) {
             std::cout << "FAILED " << file.string() << "\n";
             ok = false;
         }
     }
     fs::remove_all(work);
-    std::cout << "legibility: " << screens << " screens, " << texts << " texts, " << steps.size()
-              << " training steps checked, " << faults.size() << " faults\n";
+    const auto looked = sampler.faults();
+    faults.insert(faults.begin(), looked.begin(), looked.end());
+    std::cout << "legibility: " << sampler.screens() << " screens, " << sampler.texts()
+              << " texts, " << steps.size() << " training steps checked, " << faults.size()
+              << " faults\n";
     std::ostringstream list;
     for (const auto& f : faults) {
         list << legibility::describe(f) << "\n";
