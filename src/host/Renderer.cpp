@@ -1817,6 +1817,30 @@ std::vector<Renderer::DrawResult> Renderer::renderStageChanges(const Stage& stag
     return drawn;
 }
 
+void Renderer::renderStageArea(const Stage& stage, cairo_surface_t* target, int width, int height,
+                               const DrawResult& area, std::uint32_t background) {
+    const cairo::Context context = cairo::contextFor(target);
+    cairo_t* cr = context.get();
+    Impl::Ctx ctx = Impl::stageContext(stage, cr, width, height);
+    const DeviceRect a = DeviceRect{static_cast<double>(area.x0), static_cast<double>(area.y0),
+                                    static_cast<double>(area.x1), static_cast<double>(area.y1)}
+                             .intersect(ctx.view);
+    if (a.empty()) {
+        return;
+    }
+    impl_->nextFrame();
+    {
+        const cairo::SavedState saved(cr);
+        cairo_new_path(cr);
+        cairo_rectangle(cr, a.x0, a.y0, a.x1 - a.x0, a.y1 - a.y0);
+        cairo_clip(cr);
+        ctx.view = a;
+        impl_->drawFrame(stage, background, ctx);
+    }
+    impl_->trimCache(width, height);
+    cairo_surface_flush(target);
+}
+
 void Renderer::renderObject(const DisplayObject& object, cairo_t* cr, const Matrix& parentToDevice,
                             double viewScaleX, double viewScaleY) {
     Impl::Ctx ctx;

@@ -50,6 +50,11 @@ class Renderer {
                                                int width, int height, bool whole,
                                                std::uint32_t background = 0xFFFFFF);
 
+    // Draws only `area` (device pixels) of the stage into a width x height target, exactly as
+    // renderStage draws those pixels of a whole frame; the rest of the target is left as it was.
+    void renderStageArea(const Stage& stage, cairo_surface_t* target, int width, int height,
+                         const DrawResult& area, std::uint32_t background = 0xFFFFFF);
+
     // Draws one object (as the stage would: its own transform, alpha and visibility apply)
     // whose parent space maps to device pixels through parentToDevice. viewScale: device
     // pixels per stage pixel, for filter sizes.

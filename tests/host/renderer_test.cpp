@@ -4,6 +4,7 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <deque>
@@ -775,6 +776,57 @@ TEST(Rendering, DrawingsAheadAreTheShownOnesAndWaitOneFrame) {
     stage.tick();
     stage.tick();
     EXPECT_TRUE(stage.takeDrawingsAhead().empty());  // nobody drew: dropped
+}
+
+// An area drawn alone holds the pixels a whole frame holds there, and nothing around it moves.
+TEST(Rendering, AnAreaDrawnAloneIsThatPartOfTheWholeFrame) {
+    Stage stage;
+    auto doc = std::make_shared<Sprite>();
+    stage.addChild(doc);
+    doc->addChild(box(0, 0, 640, 480, 0xE8D8B0));
+    roundedShapes(*doc, 10, 1, JointStyle::Round, 58.3, 110);
+    labelAt(*doc, 20.4, 420.6)->setText("Order 12");
+    const int w = 640, h = 480;
+    cairo_surface_t* whole = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+    Renderer().renderStage(stage, whole, w, h);
+    cairo_surface_t* parts = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+    const std::uint32_t untouched = 0xFF00FF;
+    {
+        cairo_t* cr = cairo_create(parts);
+        cairo_set_source_rgb(cr, 1, 0, 1);
+        cairo_paint(cr);
+        cairo_destroy(cr);
+    }
+    const Renderer::DrawResult areas[] = {
+        {10, 400, 130, 450}, {50, 90, 260, 200}, {600, 0, 700, 40}};
+    Renderer r;
+    for (const auto& a : areas) {
+        r.renderStageArea(stage, parts, w, h, a);
+    }
+    cairo_surface_flush(whole);
+    cairo_surface_flush(parts);
+    const auto pixel = [](cairo_surface_t* s, int x, int y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(
+            cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s));
+        return row[x] & 0xFFFFFFu;
+    };
+    int wrong = 0, moved = 0;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const bool inside = std::any_of(std::begin(areas), std::end(areas), [&](const auto& a) {
+                return x >= a.x0 && x < a.x1 && y >= a.y0 && y < a.y1;
+            });
+            if (inside) {
+                wrong += pixel(parts, x, y) != pixel(whole, x, y);
+            } else {
+                moved += pixel(parts, x, y) != untouched;
+            }
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(moved, 0);
+    cairo_surface_destroy(parts);
+    cairo_surface_destroy(whole);
 }
 
 // The areas redrawn: the whole view first, then around what moved (where it was and where it

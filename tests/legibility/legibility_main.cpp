@@ -77,6 +77,16 @@ bool isScreenRoot(const DisplayObject& obj) {
     return obj.name() == "border_overlay" || obj.symbolName() == "trainingMC";
 }
 
+// Shown, and all of its parents too.
+bool showsOnStage(const DisplayObject& obj) {
+    for (const DisplayObject* o = &obj; o; o = o->parent()) {
+        if (!o->visible()) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // What moves over a station on its own or in the player's hand (a pan pouring, the spoon held)
 // is drawn over it as a menu is: a text it passes over is not covered by the station's layout.
 bool inMotion(const GameModule& game, const DisplayObject& obj) {
@@ -175,29 +185,43 @@ std::optional<std::uint64_t> textsSaid(const GameModule& game) {
     return h;
 }
 
-// The close-ups follow the time of day by their background's frame alone, so a close-up shown
-// at one time is looked at at every time: once with each frame of its background.
-void atEveryTimeOfDay(GameModule& game, const std::function<void()>& look) {
-    host::MovieClip* bg = nullptr;
+// A clip whose frames are all looks of the screen shown: a close-up's background, which
+// follows the time of day by its frame alone, or the manual, whose frames are its pages.
+host::MovieClip* pagesShown(GameModule& game) {
     if (game.gameStage) {
         for (const auto& child : game.gameStage->children()) {
             auto* clip = dynamic_cast<host::MovieClip*>(child.get());
-            if (auto* b = clip && clip->visible() ? clip->child<host::MovieClip>("bg") : nullptr;
-                b && b->totalFrames() > 1) {
-                bg = b;
+            if (auto* bg = clip && clip->visible() ? clip->child<host::MovieClip>("bg") : nullptr;
+                bg && bg->totalFrames() > 1) {
+                return bg;
             }
         }
     }
-    if (!bg) {
+    if (game.gameOverlay) {
+        for (const auto& child : game.gameOverlay->children()) {
+            auto* manual = dynamic_cast<host::MovieClip*>(host::findPath(*child, "**/help/inside"));
+            if (manual && showsOnStage(*manual)) {
+                return manual;
+            }
+        }
+    }
+    return nullptr;
+}
+
+// Looks at the screen shown at every time of day, or at every page of the manual: once with
+// each frame of that clip, which is then put back.
+void atEveryFrame(GameModule& game, const std::function<void()>& look) {
+    host::MovieClip* pages = pagesShown(game);
+    if (!pages) {
         look();
         return;
     }
-    const int shown = bg->currentFrame();
-    for (int frame = 1; frame <= bg->totalFrames(); ++frame) {
-        bg->gotoAndStop(frame);
+    const int shown = pages->currentFrame();
+    for (int frame = 1; frame <= pages->totalFrames(); ++frame) {
+        pages->gotoAndStop(frame);
         look();
     }
-    bg->gotoAndStop(shown);
+    pages->gotoAndStop(shown);
 }
 
 // A screen stands still when its clip is not playing through frames (a one-frame clip counts).
@@ -261,6 +285,28 @@ bool handsBusy(const GameModule& game) {
            game.buildScreen->topholder().numChildren() > 0;
 }
 
+// The page a screen of pages shows: the badge pages by their number, the shop by its first
+// entry, the manual by its frame; "" for any other screen.
+std::string pageOf(const DisplayObject& screen) {
+    auto& root = const_cast<DisplayObject&>(screen);
+    if (const auto* page =
+            dynamic_cast<const host::TextField*>(host::findPath(root, "**/medals/page_txt"));
+        page && showsOnStage(*page)) {
+        return page->text();
+    }
+    if (const auto* first = dynamic_cast<const host::TextField*>(
+            host::findPath(root, "**/@upgradeShopMC/panels/panel1/title_txt"));
+        first && showsOnStage(*first)) {
+        return first->text();
+    }
+    if (const auto* manual =
+            dynamic_cast<const host::MovieClip*>(host::findPath(root, "**/help/inside"));
+        manual && showsOnStage(*manual)) {
+        return "page " + std::to_string(manual->currentFrame());
+    }
+    return "";
+}
+
 // The screens shown, bottom first, as one name: each by its symbol (or name) and label; a
 // background that follows the time of day adds its frame.
 std::string screenKey(const GameModule& game) {
@@ -284,6 +330,10 @@ std::string screenKey(const GameModule& game) {
                     break;
                 }
             }
+        }
+        // A screen of pages names the page shown.
+        if (const std::string page = pageOf(*s); !page.empty()) {
+            token += "-" + page;
         }
         // A menu screen says which one it is in its title.
         if (const auto* title = dynamic_cast<const host::TextField*>(
@@ -389,7 +439,7 @@ std::map<int, std::vector<Aim>> trainingAims() {
         {5, objects({"gameStage/@orderScreenMC/takeorder_bubble"})},
         {7, rail() + objects({kTicket})},
         {8, objects({"gameOverlay/@hudMC/grill_btn"})},
-        {9, hanger()},
+        {9, hanger() + objects({kTicket})},
         {10, objects({"gameStage/**/backpansMC/@pan_beef"}) + burners},
         {11, objects({"gameStage/**/frontburnersMC/@pan_beef/flipbubble"})},
         {12, objects({"gameStage/**/frontburnersMC/@pan_beef/flipbubble"})},
@@ -568,11 +618,12 @@ class TrainingWatch {
 
 // The runs that reach every screen, from the repository root: the new career and its training
 // day, a day of four and a day 6 with a rank-up through the shop, pay day and both cards into
-// day 7, and every section of the pause menu.
+// day 7, every section and page of the pause menu, and every page of the shop.
 const char* const kScripts[] = {
     "tests/scripts/menus_new_career_full.script", "tests/scripts/service_training_whole_day.script",
     "tests/scripts/career_day6_to_day7.script",   "tests/scripts/game_pause_menu_sections.script",
     "tests/scripts/service_day_of_four.script",   "tests/scripts/career_day7_chain.script",
+    "tests/scripts/career_shop_pages.script",
 };
 
 struct ScriptRun {
@@ -697,7 +748,7 @@ bool play(const ScriptRun& run, const fs::path& saves, Sampler& sampler,
         shownKey = key;
         if ((framesShown >= kSettleFrames && settled(*game)) ||
             (framesShown >= kLoopingFrames && !(game->hud && game->hud->duringTransition))) {
-            atEveryTimeOfDay(*game, [&] {
+            atEveryFrame(*game, [&] {
                 sampler.look(stage, screenRoots(*game), screenKey(*game),
                              framesStill >= kStillFrames, look,
                              framesTextsSaid >= kSettleFrames ? said : std::nullopt);
