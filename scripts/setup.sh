@@ -7,7 +7,7 @@ PACKAGES=(
   clang libclang-rt-14-dev clang-format-16
   nlohmann-json3-dev
   libsdl2-dev libcairo2-dev libpango1.0-dev libpng-dev fonts-liberation
-  xvfb xauth
+  xvfb xauth xdotool x11-apps
   desktop-file-utils
   python3
 )

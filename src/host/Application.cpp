@@ -109,6 +109,7 @@ int runHeadless(AppContext& app) {
     if (o.drawSize) {
         canvas = cairo::imageSurface(CAIRO_FORMAT_RGB24, o.drawSize->width, o.drawSize->height);
         runner.setDrawHook([&] { view.draw(app.stage, canvas.get(), false); });
+        view.drawAheadNow(app.stage, o.drawSize->width, o.drawSize->height);
     }
     if (o.frameTimes) {
         runner.recordFrameTimes();

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <deque>
 #include <functional>
 #include <list>
 #include <numbers>
@@ -478,7 +479,9 @@ struct Renderer::Impl {
     // the front, so trimming only ever looks at the back and never walks the whole cache.
     class ImageCache {
       public:
-        explicit ImageCache(std::size_t budget) : budget_(budget) {}
+        // budget: bytes at least; viewsKept: at least that many images the size of the view.
+        ImageCache(std::size_t budget, std::size_t viewsKept)
+            : budget_(budget), viewsKept_(viewsKept) {}
         CachedImage* find(const ShapeKey& key, std::uint64_t frame) {
             const auto it = index_.find(key);
             if (it == index_.end()) {
@@ -495,15 +498,14 @@ struct Renderer::Impl {
             index_[key] = order_.begin();
             return order_.front().second;
         }
-        // Drops what was not used for a while, and while over budget whatever this frame did
-        // not use.
-        void trim(std::uint64_t frame) {
-            constexpr std::uint64_t kKeepFrames = 120;
+        // While over budget, drops the least recently used images this frame did not use.
+        // Images are kept however long unused until then: a screen shown again after a
+        // while (a station, the pause menu) finds its drawings made.
+        void trim(std::uint64_t frame, std::size_t viewBytes) {
+            const std::size_t budget = std::max(budget_, viewsKept_ * viewBytes);
             while (!order_.empty()) {
                 const auto& [key, e] = order_.back();
-                const bool stale =
-                    e.lastUsed + kKeepFrames < frame || (bytes_ > budget_ && e.lastUsed != frame);
-                if (!stale) {
+                if (bytes_ <= budget || e.lastUsed == frame) {
                     break;
                 }
                 bytes_ -= e.bytes();
@@ -517,9 +519,10 @@ struct Renderer::Impl {
         Order order_;
         std::unordered_map<ShapeKey, Order::iterator, ShapeKeyHash> index_;
         std::size_t bytes_ = 0;
-        std::size_t budget_;
+        std::size_t budget_, viewsKept_;
     };
-    ImageCache shapeCache{24u << 20};
+    // Enough for the drawings of the few screens a session moves between, at any size.
+    ImageCache shapeCache{24u << 20, 16};
     std::uint64_t frame = 0;
 
     // What each object last missed the cache with, this frame and the one before; and when
@@ -527,8 +530,51 @@ struct Renderer::Impl {
     std::unordered_map<const void*, ShapeKey> missesNow, missesBefore;
     static constexpr std::uint64_t kRecurFrames = 120;
     std::unordered_map<ShapeKey, std::uint64_t, ShapeKeyHash> recentMisses;
+    // What changes every frame and reaches more than one of the frame's areas: made once, in
+    // an image of its own, for every area it shows in (instead of once per area in the
+    // scratch image). What reaches one area keeps to the scratch image.
+    std::vector<DeviceRect> frameAreas;  // when there are several
+    std::unordered_map<ShapeKey, CachedImage, ShapeKeyHash> madeThisFrame, layersThisFrame;
+    // Their pixels, kept from frame to frame (no allocation, no page faults each frame).
+    std::vector<std::vector<std::uint32_t>> framePixels;
+    std::size_t framePixelsUsed = 0;
+    cairo::Surface frameImage(int w, int h) {
+        if (framePixelsUsed == framePixels.size()) {
+            framePixels.emplace_back();
+        }
+        return imageOver(framePixels[framePixelsUsed++], w, h);
+    }
+    // A clear w x h image over `pixels` (grown to fit): drawn into exactly as a new image.
+    static cairo::Surface imageOver(std::vector<std::uint32_t>& pixels, int w, int h) {
+        const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, w);
+        const std::size_t words =
+            static_cast<std::size_t>(stride / 4) * static_cast<std::size_t>(h);
+        if (pixels.size() < words) {
+            pixels.resize(words);
+        }
+        std::fill_n(pixels.begin(), words, 0u);
+        return cairo::Surface(cairo_image_surface_create_for_data(
+            reinterpret_cast<unsigned char*>(pixels.data()), CAIRO_FORMAT_ARGB32, w, h, stride));
+    }
+    bool reachesSeveralAreas(const DeviceRect& d) const {
+        int n = 0;
+        for (const DeviceRect& a : frameAreas) {
+            if (!d.intersect(a).empty() && ++n > 1) {
+                return true;
+            }
+        }
+        return false;
+    }
+    static const CachedImage* findIn(
+        const std::unordered_map<ShapeKey, CachedImage, ShapeKeyHash>& m, const ShapeKey& key) {
+        const auto it = m.find(key);
+        return it == m.end() ? nullptr : &it->second;
+    }
     void nextFrame() {
         ++frame;
+        madeThisFrame.clear();
+        layersThisFrame.clear();
+        framePixelsUsed = 0;
         missesBefore.swap(missesNow);
         missesNow.clear();
         if (frame % kRecurFrames == 0) {
@@ -716,20 +762,28 @@ struct Renderer::Impl {
         }
     }
 
-    // Draws what `paint` paints through the cache (or the scratch image): local `bounds`
-    // through m, pixel-snapped. False, with nothing drawn, when the image would be larger
-    // than the view.
+    // Where a drawing's image sits: the key it is cached under, its device pixels at the
+    // key's whole-pixel origin (ix, iy), and the transform that draws it into the image.
+    struct CachePlace {
+        ShapeKey key;
+        int x0 = 0, y0 = 0, w = 0, h = 0;
+        double ix = 0, iy = 0;
+        Matrix toImage;
+    };
+    enum class Fit { Cached, Nothing, TooLarge };
+
     // How much larger than the view a drawing may be and still be cached for its visible part.
     static constexpr double kCroppedAtMost = 1.25;
 
-    template <class Paint>
-    bool drawThroughCache(std::uint64_t content, const void* owner, const Matrix& m,
-                          const Rect& bounds, double alpha, Ctx& ctx, const Paint& paint) {
+    // The place in the cache of local `bounds` through m, pixel-snapped: Nothing when nothing
+    // of it can show, TooLarge when the image would be much larger than the view.
+    static Fit placeInCache(std::uint64_t content, const Matrix& m, const Rect& bounds,
+                            const Ctx& ctx, CachePlace& place) {
         const double ix = std::floor(m.tx + 0.5), iy = std::floor(m.ty + 0.5);
         const Matrix local(m.a, m.b, m.c, m.d, 0, 0);
         const DeviceRect ld = DeviceRect::of(local, bounds);
         if (!ld.sensible()) {
-            return true;
+            return Fit::Nothing;
         }
         int x0 = static_cast<int>(std::floor(ld.x0)) - 2;
         int y0 = static_cast<int>(std::floor(ld.y0)) - 2;
@@ -742,7 +796,7 @@ struct Renderer::Impl {
         if (w > viewW + kMargin || h > viewH + kMargin) {
             // Much larger (an iris closing over the screen): drawn straight, never cached.
             if (w > viewW * kCroppedAtMost + kMargin || h > viewH * kCroppedAtMost + kMargin) {
-                return false;
+                return Fit::TooLarge;
             }
             // A little larger, at any scale (a backdrop a stage pixel wider than the stage):
             // only the part the view shows is made, an image of its own per part.
@@ -751,7 +805,7 @@ struct Renderer::Impl {
             const int cx1 = std::min(x0 + w, static_cast<int>(std::ceil(ctx.fullView.x1 - ix)) + 2);
             const int cy1 = std::min(y0 + h, static_cast<int>(std::ceil(ctx.fullView.y1 - iy)) + 2);
             if (cx1 <= cx0 || cy1 <= cy0) {
-                return true;
+                return Fit::Nothing;
             }
             for (const int v : {cx0, cy0, cx1, cy1}) {
                 content = mix(content, static_cast<std::uint64_t>(static_cast<std::int64_t>(v)));
@@ -761,28 +815,156 @@ struct Renderer::Impl {
             w = cx1 - cx0;
             h = cy1 - cy0;
         }
-        const Matrix toImage = local * Matrix(1, 0, 0, 1, -x0, -y0);
-        const ShapeKey key{content, m.a, m.b, m.c, m.d, 0, 0};
-        if (const CachedImage* e = shapeCache.find(key, frame)) {
-            composite(ctx.cr, e->image.get(), ix + e->x0, iy + e->y0, e->w, e->h, alpha);
+        place = {ShapeKey{content, m.a, m.b, m.c, m.d, 0, 0}, x0, y0, w, h, ix, iy,
+                 local * Matrix(1, 0, 0, 1, -x0, -y0)};
+        return Fit::Cached;
+    }
+
+    // Draws what `paint` paints through the cache (or the scratch image): local `bounds`
+    // through m, pixel-snapped. False, with nothing drawn, when the image would be larger
+    // than the view.
+    template <class Paint>
+    bool drawThroughCache(std::uint64_t content, const void* owner, const Matrix& m,
+                          const Rect& bounds, double alpha, Ctx& ctx, const Paint& paint) {
+        CachePlace p;
+        const Fit fit = placeInCache(content, m, bounds, ctx, p);
+        if (fit != Fit::Cached) {
+            return fit == Fit::Nothing;
+        }
+        const CachedImage* made = shapeCache.find(p.key, frame);
+        if (made == nullptr) {
+            made = findIn(madeThisFrame, p.key);
+        }
+        if (made != nullptr) {
+            composite(ctx.cr, made->image.get(), p.ix + made->x0, p.iy + made->y0, made->w, made->h,
+                      alpha);
             return true;
         }
-        if (changesEveryFrame(owner, key)) {
-            paint(scratchFor(w, h), toImage);
+        const bool changing = changesEveryFrame(owner, p.key);
+        const DeviceRect at{p.ix + p.x0, p.iy + p.y0, p.ix + p.x0 + p.w, p.iy + p.y0 + p.h};
+        if (changing && !reachesSeveralAreas(at)) {
+            paint(scratchFor(p.w, p.h), p.toImage);
             cairo_surface_flush(scratch.surface.get());
-            composite(ctx.cr, scratch.surface.get(), ix + x0, iy + y0, w, h, alpha);
+            composite(ctx.cr, scratch.surface.get(), p.ix + p.x0, p.iy + p.y0, p.w, p.h, alpha);
             return true;
         }
-        CachedImage entry;
-        entry.image = newImage(w, h);
-        entry.x0 = x0;
-        entry.y0 = y0;
-        entry.w = w;
-        entry.h = h;
-        paint(cairo::contextFor(entry.image.get()).get(), toImage);
+        CachedImage entry = newEntry(p);
+        if (changing) {
+            entry.image = frameImage(p.w, p.h);
+        }
+        paint(cairo::contextFor(entry.image.get()).get(), p.toImage);
         cairo_surface_flush(entry.image.get());
-        const CachedImage& e = shapeCache.insert(key, std::move(entry), frame);
-        composite(ctx.cr, e.image.get(), ix + e.x0, iy + e.y0, e.w, e.h, alpha);
+        const CachedImage& e =
+            changing ? madeThisFrame.insert_or_assign(p.key, std::move(entry)).first->second
+                     : shapeCache.insert(p.key, std::move(entry), frame);
+        composite(ctx.cr, e.image.get(), p.ix + e.x0, p.iy + e.y0, e.w, e.h, alpha);
+        return true;
+    }
+
+    static CachedImage newEntry(const CachePlace& p) {
+        CachedImage entry;
+        entry.image = newImage(p.w, p.h);
+        entry.x0 = p.x0;
+        entry.y0 = p.y0;
+        entry.w = p.w;
+        entry.h = p.h;
+        return entry;
+    }
+
+    // ---- Drawing ahead ----------------------------------------------------------------------
+    // The images of drawings and texts asked for ahead are made as a frame would make them
+    // (the same place, key and pixels), a band of rows at a time, so that no frame spends
+    // long on one: a backdrop the size of the view is made over several frames.
+    static constexpr int kAheadRows = 64;
+    struct Ahead {
+        CachePlace place;
+        CachedImage entry;
+        int rowsDone = 0;
+    };
+    std::optional<Ahead> ahead;  // the image being made, for the front of the queue
+
+    // Where the image of d (shown through docToDevice) goes, when it needs one: none for
+    // nothing that shows, a drawing not cached, or one the cache holds already.
+    std::optional<CachePlace> placeAhead(const DrawingAhead& d, const Ctx& ctx) {
+        const Matrix m = d.toDocument * ctx.docToDevice;
+        const DisplayObject& o = *d.object;
+        std::uint64_t content = 0;
+        Rect bounds;
+        if (const auto* tf = dynamic_cast<const TextField*>(&o)) {
+            if (tf->text().empty() && !tf->background() && !tf->border()) {
+                return std::nullopt;
+            }
+            bounds = {0, 0, tf->boxWidth(), tf->boxHeight()};
+            content = 0x7E47;
+            signature(*tf, true, content, ctx);
+        } else if (const Graphics* g = o.graphicsIfAny()) {
+            const auto b = g->bounds();
+            if (g->empty() || !b || (m.b == 0 && m.c == 0 && onlyRects(g->commands()))) {
+                return std::nullopt;
+            }
+            bounds = *b;
+            content = g->contentHash(hashDrawing);
+        } else {
+            return std::nullopt;
+        }
+        const DeviceRect shown = DeviceRect::of(m, bounds);
+        CachePlace p;
+        if (!shown.sensible() || !inView(ctx, shown) ||
+            placeInCache(content, m, bounds, ctx, p) != Fit::Cached ||
+            shapeCache.find(p.key, frame) != nullptr) {
+            return std::nullopt;
+        }
+        return p;
+    }
+
+    // Paints the next band of the image being made; true when it is whole (and cached).
+    bool paintAheadBand(const DisplayObject& o) {
+        Ahead& a = *ahead;
+        const int rows = std::min(kAheadRows, a.place.h - a.rowsDone);
+        {
+            const cairo::Context cr = cairo::contextFor(a.entry.image.get());
+            cairo_rectangle(cr.get(), 0, a.rowsDone, a.place.w, rows);
+            cairo_clip(cr.get());
+            if (const auto* tf = dynamic_cast<const TextField*>(&o)) {
+                paintText(cr.get(), *tf, a.place.toImage, 1.0, false, false);
+            } else {
+                paintFigures(cr.get(), FigureBuilder().build(o.graphicsIfAny()->commands()),
+                             a.place.toImage, 1.0, false);
+            }
+        }
+        a.rowsDone += rows;
+        if (a.rowsDone < a.place.h) {
+            return false;
+        }
+        cairo_surface_flush(a.entry.image.get());
+        shapeCache.insert(a.place.key, std::move(a.entry), frame);
+        ahead.reset();
+        return true;
+    }
+
+    bool drawAhead(std::deque<DrawingAhead>& queue, const Ctx& ctx,
+                   const std::function<bool()>& more) {
+        while (!queue.empty()) {
+            // Looked at again before every band: what changed since the last band (or was
+            // drawn by a frame meanwhile) starts over, or needs nothing more.
+            const std::optional<CachePlace> place = placeAhead(queue.front(), ctx);
+            if (ahead && (!place || !(ahead->place.key == place->key))) {
+                ahead.reset();
+            }
+            if (!place) {
+                queue.pop_front();
+                continue;
+            }
+            if (!more()) {
+                return false;
+            }
+            if (!ahead) {
+                ahead = Ahead{*place, newEntry(*place), 0};
+            }
+            if (paintAheadBand(*queue.front().object)) {
+                queue.pop_front();
+            }
+        }
         return true;
     }
 
@@ -815,11 +997,13 @@ struct Renderer::Impl {
         cairo_paint_with_alpha(cr, alpha);
     }
 
-    // After a frame: drop images not used for a while, or what this frame did not use when a
-    // cache has grown large.
-    void trimCache() {
-        layerCache.trim(frame);
-        shapeCache.trim(frame);
+    // After a frame drawn at width x height: drop what this frame did not use, least recently
+    // used first, while a cache is over its budget.
+    void trimCache(int width, int height) {
+        const std::size_t viewBytes = static_cast<std::size_t>(std::max(width, 0)) *
+                                      static_cast<std::size_t>(std::max(height, 0)) * 4;
+        layerCache.trim(frame, viewBytes);
+        shapeCache.trim(frame, viewBytes);
     }
     Impl() = default;
     Impl(const Impl&) = delete;
@@ -1103,7 +1287,7 @@ struct Renderer::Impl {
     // Filtered layers that lie wholly inside the clip are kept between frames, keyed like
     // the drawing cache (content signature, device transform less whole pixels, view scale):
     // the shadow of a figure that only moves is made once.
-    ImageCache layerCache{24u << 20};
+    ImageCache layerCache{24u << 20, 8};
 
     // Renders o (through m) into a new image covering `area` (device pixels, whole), then
     // applies its filters.
@@ -1119,24 +1303,16 @@ struct Renderer::Impl {
         ScratchInUse(const ScratchInUse&) = delete;
         ScratchInUse& operator=(const ScratchInUse&) = delete;
     };
-    cairo::Surface layerScratchImage(int w, int h) {
-        const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, w);
-        const std::size_t words =
-            static_cast<std::size_t>(stride / 4) * static_cast<std::size_t>(h);
-        if (layerScratchPixels.size() < words) {
-            layerScratchPixels.resize(words);
-        }
-        std::fill_n(layerScratchPixels.begin(), words, 0u);
-        return cairo::Surface(cairo_image_surface_create_for_data(
-            reinterpret_cast<unsigned char*>(layerScratchPixels.data()), CAIRO_FORMAT_ARGB32, w, h,
-            stride));
-    }
+    cairo::Surface layerScratchImage(int w, int h) { return imageOver(layerScratchPixels, w, h); }
 
+    enum class LayerImage { New, Scratch, ForTheFrame };
     cairo::Surface renderLayerImage(const DisplayObject& o, const Matrix& m, const DeviceRect& area,
-                                    Ctx& ctx, bool inScratch = false) {
+                                    Ctx& ctx, LayerImage kind = LayerImage::New) {
         const int w = static_cast<int>(area.x1 - area.x0);
         const int h = static_cast<int>(area.y1 - area.y0);
-        cairo::Surface image = inScratch ? layerScratchImage(w, h) : newImage(w, h);
+        cairo::Surface image = kind == LayerImage::Scratch       ? layerScratchImage(w, h)
+                               : kind == LayerImage::ForTheFrame ? frameImage(w, h)
+                                                                 : newImage(w, h);
         {
             const cairo::Context icr = cairo::contextFor(image.get());
             if (ctx.intoBitmap) {
@@ -1234,20 +1410,25 @@ struct Renderer::Impl {
             const ShapeKey key{sig, m.a, m.b, m.c, m.d, m.tx - ix, m.ty - iy};
             const bool keep = !ctx.intoBitmap;
             const CachedImage* found = keep ? layerCache.find(key, frame) : nullptr;
+            if (found == nullptr && keep) {
+                found = findIn(layersThisFrame, key);
+            }
             if (found == nullptr) {
                 const DeviceRect localArea{area.x0 - ix, area.y0 - iy, area.x1 - ix, area.y1 - iy};
                 CachedImage entry;
                 const Matrix doc = ctx.docToDevice;
                 ctx.docToDevice = doc * Matrix(1, 0, 0, 1, -ix, -iy);
-                const bool inScratch = keep && !layerScratchBusy && changesEveryFrame(&o, key);
-                if (inScratch) {
+                const bool changing = keep && changesEveryFrame(&o, key);
+                if (changing && !layerScratchBusy && !reachesSeveralAreas(area)) {
                     const ScratchInUse inUse(layerScratchBusy);
-                    const cairo::Surface image = renderLayerImage(o, local, localArea, ctx, true);
+                    const cairo::Surface image =
+                        renderLayerImage(o, local, localArea, ctx, LayerImage::Scratch);
                     ctx.docToDevice = doc;
                     paintLayer(cr, image.get(), ix + localArea.x0, iy + localArea.y0, blend, alpha);
                     return;
                 }
-                entry.image = renderLayerImage(o, local, localArea, ctx);
+                entry.image = renderLayerImage(
+                    o, local, localArea, ctx, changing ? LayerImage::ForTheFrame : LayerImage::New);
                 ctx.docToDevice = doc;
                 entry.x0 = static_cast<int>(localArea.x0);
                 entry.y0 = static_cast<int>(localArea.y0);
@@ -1257,7 +1438,9 @@ struct Renderer::Impl {
                     paintLayer(cr, entry.image.get(), ix + entry.x0, iy + entry.y0, blend, alpha);
                     return;
                 }
-                found = &layerCache.insert(key, std::move(entry), frame);
+                found = changing
+                            ? &layersThisFrame.insert_or_assign(key, std::move(entry)).first->second
+                            : &layerCache.insert(key, std::move(entry), frame);
             }
             paintLayer(cr, found->image.get(), ix + found->x0, iy + found->y0, blend, alpha);
             return;
@@ -1589,7 +1772,7 @@ void Renderer::renderStage(const Stage& stage, cairo_surface_t* target, int widt
     Impl::Ctx ctx = Impl::stageContext(stage, context.get(), width, height);
     impl_->nextFrame();
     impl_->drawFrame(stage, background, ctx);
-    impl_->trimCache();
+    impl_->trimCache(width, height);
     cairo_surface_flush(target);
 }
 
@@ -1614,6 +1797,9 @@ std::vector<Renderer::DrawResult> Renderer::renderStageChanges(const Stage& stag
         return {};
     }
     impl_->nextFrame();
+    if (areas.size() > 1) {
+        impl_->frameAreas = areas;
+    }
     std::vector<DrawResult> drawn;
     for (const DeviceRect& a : areas) {
         const cairo::SavedState saved(cr);
@@ -1625,9 +1811,34 @@ std::vector<Renderer::DrawResult> Renderer::renderStageChanges(const Stage& stag
         drawn.push_back({static_cast<int>(a.x0), static_cast<int>(a.y0), static_cast<int>(a.x1),
                          static_cast<int>(a.y1)});
     }
-    impl_->trimCache();
+    impl_->frameAreas.clear();
+    impl_->trimCache(width, height);
     cairo_surface_flush(target);
     return drawn;
+}
+
+void Renderer::renderStageArea(const Stage& stage, cairo_surface_t* target, int width, int height,
+                               const DrawResult& area, std::uint32_t background) {
+    const cairo::Context context = cairo::contextFor(target);
+    cairo_t* cr = context.get();
+    Impl::Ctx ctx = Impl::stageContext(stage, cr, width, height);
+    const DeviceRect a = DeviceRect{static_cast<double>(area.x0), static_cast<double>(area.y0),
+                                    static_cast<double>(area.x1), static_cast<double>(area.y1)}
+                             .intersect(ctx.view);
+    if (a.empty()) {
+        return;
+    }
+    impl_->nextFrame();
+    {
+        const cairo::SavedState saved(cr);
+        cairo_new_path(cr);
+        cairo_rectangle(cr, a.x0, a.y0, a.x1 - a.x0, a.y1 - a.y0);
+        cairo_clip(cr);
+        ctx.view = a;
+        impl_->drawFrame(stage, background, ctx);
+    }
+    impl_->trimCache(width, height);
+    cairo_surface_flush(target);
 }
 
 void Renderer::renderObject(const DisplayObject& object, cairo_t* cr, const Matrix& parentToDevice,
@@ -1655,6 +1866,12 @@ void Renderer::renderObject(const DisplayObject& object, cairo_t* cr, const Matr
     Impl::collectMasks(*top, ctx);
     const cairo::SavedState saved(cr);
     impl_->drawObject(object, object.matrix() * parentToDevice, 1.0, ctx, false);
+}
+
+bool Renderer::drawAhead(std::deque<DrawingAhead>& queue, const Stage& stage, int width, int height,
+                         const std::function<bool()>& more) {
+    Impl::Ctx ctx = Impl::stageContext(stage, nullptr, width, height);
+    return impl_->drawAhead(queue, ctx, more);
 }
 
 std::uint64_t Renderer::fingerprint(const Stage& stage) const {

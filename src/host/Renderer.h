@@ -10,6 +10,8 @@
 #include <cairo.h>
 
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -19,6 +21,7 @@ namespace host {
 
 class DisplayObject;
 class Stage;
+struct DrawingAhead;
 
 class Renderer {
   public:
@@ -47,11 +50,23 @@ class Renderer {
                                                int width, int height, bool whole,
                                                std::uint32_t background = 0xFFFFFF);
 
+    // Draws only `area` (device pixels) of the stage into a width x height target, exactly as
+    // renderStage draws those pixels of a whole frame; the rest of the target is left as it was.
+    void renderStageArea(const Stage& stage, cairo_surface_t* target, int width, int height,
+                         const DrawResult& area, std::uint32_t background = 0xFFFFFF);
+
     // Draws one object (as the stage would: its own transform, alpha and visibility apply)
     // whose parent space maps to device pixels through parentToDevice. viewScale: device
     // pixels per stage pixel, for filter sizes.
     void renderObject(const DisplayObject& object, cairo_t* cr, const Matrix& parentToDevice,
                       double viewScaleX = 1, double viewScaleY = 1);
+
+    // Makes the cached images of the drawings and texts in `queue` ahead, as frames of `stage`
+    // drawn at width x height would make them, a band of rows at a time while more() answers
+    // true (asked before each band); those made, or needing none, leave the queue. The frames
+    // drawn afterwards are the same pixels, only sooner. True when the queue is empty.
+    bool drawAhead(std::deque<DrawingAhead>& queue, const Stage& stage, int width, int height,
+                   const std::function<bool()>& more);
 
     // A hash of everything renderStage draws from the stage (the tree, its drawings, texts,
     // bitmaps, filters, masks, focus and caret): equal values, equal frames.

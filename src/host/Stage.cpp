@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "host/Graphics.h"
 #include "host/HostInternal.h"
 #include "host/MovieClip.h"
 #include "host/Release.h"
+#include "host/Shape.h"
 #include "host/SimpleButton.h"
 #include "host/Sprite.h"
 #include "host/TextField.h"
@@ -147,6 +149,48 @@ Stage::Stage(double width, double height, double frameRate)
 
 Stage::~Stage() = default;
 
+namespace {
+
+// The shown drawings and texts of a tree, each with its place in the root's parent space.
+// Drawings of containers are copied into shapes of their own: holding a container would keep
+// its clips alive, and running.
+void collectDrawings(const DisplayObject& o, const Matrix& toDocument,
+                     std::vector<DrawingAhead>& out) {
+    if (!o.visible() || o.isMask()) {
+        return;
+    }
+    const Matrix m = o.matrix() * toDocument;
+    if (dynamic_cast<const TextField*>(&o) != nullptr) {
+        out.push_back({o.shared_from_this(), m});
+        return;
+    }
+    if (const Graphics* g = o.graphicsIfAny(); g != nullptr && !g->empty()) {
+        if (o.asContainer() == nullptr) {
+            out.push_back({o.shared_from_this(), m});
+        } else {
+            auto copy = std::make_shared<Shape>();
+            copy->graphics() = *g;
+            out.push_back({copy, m});
+        }
+    }
+    if (const auto* c = o.asContainer()) {
+        for (const auto& child : c->children()) {
+            collectDrawings(*child, m, out);
+        }
+    }
+}
+
+}  // namespace
+
+void Stage::drawAhead(const DisplayObject& art) {
+    collectDrawings(art, Matrix(), drawingsAhead_);
+}
+
+std::vector<DrawingAhead> Stage::takeDrawingsAhead() {
+    aheadUntaken_ = 0;
+    return std::exchange(drawingsAhead_, {});
+}
+
 void Stage::setFrameRate(double fps) {
     if (std::isfinite(fps)) {
         frameRate_ = std::clamp(fps, 0.01, 1000.0);
@@ -167,6 +211,10 @@ double Stage::clockMs() const {
 void Stage::tick() {
     detail::DispatchScope scope;
     const Nesting depth(tickDepth_);
+    // Drawings asked for ahead that no view took in a whole frame: nobody draws this stage.
+    drawingsAhead_.erase(drawingsAhead_.begin(),
+                         drawingsAhead_.begin() + static_cast<std::ptrdiff_t>(aheadUntaken_));
+    aheadUntaken_ = drawingsAhead_.size();
     if (ticks_ > 0) {
         // The clock is the n-th frame time since the rate was last set (or since something else
         // moved it), so 100 ms is exactly every third frame at 30 fps.

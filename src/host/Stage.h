@@ -16,6 +16,13 @@ class MovieClip;
 class TextField;
 
 enum class StageAlign { TopLeft, Top, Center };
+
+// A drawing or text to draw ahead into the renderer's cache: `object` (a shape or a text field,
+// no container) as placed in document space by `toDocument`.
+struct DrawingAhead {
+    std::shared_ptr<const DisplayObject> object;
+    Matrix toDocument;
+};
 enum class StageScaleMode { NoScale, ShowAll, ExactFit, NoBorder };
 
 class Stage : public DisplayObjectContainer {
@@ -81,6 +88,15 @@ class Stage : public DisplayObjectContainer {
 
     void setStageSize(double w, double h);
 
+    // Asks the views of this stage to draw `art`'s drawings and texts into their caches ahead,
+    // in the frames' spare time, as they will show once `art` stands at the document's origin
+    // (the next screen's art, during a loading screen or a fade). What it shows now is taken
+    // at once, so `art` itself need not live on (nor run: make it, ask, drop it).
+    void drawAhead(const DisplayObject& art);
+    // The drawings asked for since the last call (for the view that draws them). Those not
+    // taken by the end of the next frame are dropped.
+    std::vector<DrawingAhead> takeDrawingsAhead();
+
     // Host-internal (Sprite::startDrag).
     void beginDrag(Sprite& s, bool lockCenter, std::optional<Rect> bounds);
     void endDrag(Sprite& s);
@@ -113,6 +129,8 @@ class Stage : public DisplayObjectContainer {
     bool pressedStage_ = false;
     bool pointerKnown_ = false;
     int tickDepth_ = 0;
+    std::vector<DrawingAhead> drawingsAhead_;
+    std::size_t aheadUntaken_ = 0;  // of those, how many were there when the last tick began
     std::weak_ptr<Sprite> dragged_;
     bool dragLock_ = false;
     std::optional<Rect> dragBounds_;

@@ -1,17 +1,19 @@
 #pragma once
 // Draws a stage frame after frame into one target, as a window shows it: only the areas where
 // something changed since the frame before are redrawn, and a frame where nothing did is
-// skipped.
+// skipped. In what is left of a short frame it draws the drawings the stage was asked to draw
+// ahead into its cache.
 #include <cairo.h>
 
+#include <chrono>
+#include <deque>
 #include <memory>
 #include <vector>
 
 #include "host/Renderer.h"
+#include "host/Stage.h"
 
 namespace host {
-
-class Stage;
 
 class StageView {
   public:
@@ -23,13 +25,24 @@ class StageView {
     using Area = Renderer::DrawResult;
     // Draws the stage stretched to the target image surface, which holds the frame drawn
     // before unless `repaint` (it is new or lost what was drawn into it). Returns the device
-    // areas redrawn: none when the frame would be the same.
-    std::vector<Area> draw(const Stage& stage, cairo_surface_t* target, bool repaint);
+    // areas redrawn: none when the frame would be the same. Then draws ahead until the frame
+    // has taken `kAheadUntil`.
+    std::vector<Area> draw(Stage& stage, cairo_surface_t* target, bool repaint);
+    // Draws all that the stage was asked to draw ahead now, for a target of width x height:
+    // before the first frame (what the first screen shows, while the program starts).
+    void drawAheadNow(Stage& stage, int width, int height);
     // Frames actually drawn so far.
     long framesDrawn() const { return framesDrawn_; }
 
+    // A frame's own drawing plus drawing ahead stays within this (give or take one band of
+    // one image), well inside the frame budget at any size.
+    static constexpr std::chrono::microseconds kAheadUntil{1500};
+
   private:
+    void takeDrawingsAhead(Stage& stage);
+
     std::unique_ptr<Renderer> renderer_;
+    std::deque<DrawingAhead> ahead_;
     long framesDrawn_ = 0;
 };
 

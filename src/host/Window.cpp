@@ -435,6 +435,9 @@ void Window::step(const std::function<void()>& frame) {
 
 void Window::run(const std::function<void()>& frame, const std::function<bool()>& keepRunning) {
     using Clock = FramePacer::Clock;
+    if (SDL_Surface* surface = SDL_GetWindowSurface(window_)) {
+        view_->drawAheadNow(stage_, surface->w, surface->h);
+    }
     FramePacer pacer(Clock::now());
     while (!closed_) {
         if (!pumpEvents()) {

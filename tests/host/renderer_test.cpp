@@ -4,8 +4,10 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <limits>
@@ -463,6 +465,17 @@ TEST(Rendering, AFrameDoesNotDependOnWhatTheRendererDrewBefore) {
     EXPECT_EQ(cached.px, cold.px);
 }
 
+// How `window` differs from the stage drawn whole, at its size, by a fresh renderer.
+std::string differencesFromAWholeFrame(const Stage& stage, cairo_surface_t* window) {
+    const int w = cairo_image_surface_get_width(window), h = cairo_image_surface_get_height(window);
+    cairo_surface_t* whole = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+    Renderer fresh;
+    fresh.renderStage(stage, whole, w, h);
+    std::string d = differences(imageOf(window), imageOf(whole));
+    cairo_surface_destroy(whole);
+    return d;
+}
+
 // Outlined, half-transparent rounded boxes in three rows, every fourth with a shadow.
 std::vector<std::shared_ptr<Shape>> roundedShapes(Sprite& doc, int count, double lineWidth,
                                                   JointStyle joints, double dx, double dy) {
@@ -609,14 +622,211 @@ TEST(Rendering, RedrawingOnlyWhatChangedGivesTheWholeFrame) {
             clouds->setX(clouds->x() - 0.7);
             pixels->fillRect({static_cast<double>(t % 8), 0, 1, 8}, 0xFF000000u | (0x1F3Fu * t));
             changes.renderStageChanges(stage, window, w, h, t == 0);
-            cairo_surface_t* whole = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
-            Renderer fresh;
-            fresh.renderStage(stage, whole, w, h);
-            ASSERT_EQ(differences(imageOf(window), imageOf(whole)), "") << "frame " << t;
-            cairo_surface_destroy(whole);
+            ASSERT_EQ(differencesFromAWholeFrame(stage, window), "") << "frame " << t;
         }
         cairo_surface_destroy(window);
     }
+}
+
+// What changes every frame and lies where two redrawn areas overlap (a pour of sauce growing
+// under its glow while a bottle moves across it) is made once per frame for both areas: the
+// frames still equal whole frames of a fresh renderer, also when it stops changing or hides.
+TEST(Rendering, WhatChangesInSeveralAreasOfAFrameShowsAsInAWholeFrame) {
+    Stage stage;
+    auto doc = std::make_shared<Sprite>();
+    stage.addChild(doc);
+    auto pour = std::make_shared<Sprite>();  // wide and short, redrawn longer every frame
+    auto stream = std::make_shared<Shape>();
+    pour->addChild(stream);
+    pour->setFilters({GlowFilter{0x2040FF, 1, 6, 6, 2, 1, false, false}});
+    doc->addChild(pour);
+    auto ribbon = std::make_shared<Shape>();  // wide and short, no filter, redrawn every frame
+    doc->addChild(ribbon);
+    auto bottle = std::make_shared<Shape>();  // tall and thin, moving across both
+    bottle->graphics().beginFill(0x30A040);
+    bottle->graphics().drawRect(0, 0, 16, 300);
+    bottle->graphics().endFill();
+    bottle->setY(60);
+    doc->addChild(bottle);
+
+    constexpr int w = 640, h = 480;
+    cairo_surface_t* window = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+    Renderer changes;
+    for (int t = 0; t < 12; ++t) {
+        if (t < 9) {  // then it stays as it is, and at last hides
+            Graphics& g = stream->graphics();
+            g.clear();
+            for (int i = 0; i <= t; ++i) {
+                g.lineStyle(6 + i % 3, 0xC03020 + 0x1000 * static_cast<std::uint32_t>(i), 1);
+                g.moveTo(100 + 22.3 * i, 110 + 3 * (i % 2));
+                g.lineTo(122.3 + 22.3 * i, 113 - 3 * (i % 2));
+            }
+            ribbon->graphics().clear();
+            ribbon->graphics().beginFill(0x8050C0, 0.7);
+            ribbon->graphics().drawRoundRect(90, 180, 120 + 9.7 * t, 30, 12, 12);
+            ribbon->graphics().endFill();
+        }
+        pour->setVisible(t != 11);
+        bottle->setX(140 + 13.1 * t);
+        const auto areas = changes.renderStageChanges(stage, window, w, h, t == 0);
+        if (t > 0 && t < 9) {
+            ASSERT_GT(areas.size(), 1u) << "frame " << t;  // the case this is about
+        }
+        ASSERT_EQ(differencesFromAWholeFrame(stage, window), "") << "frame " << t;
+    }
+    cairo_surface_destroy(window);
+}
+
+// A screen of every kind of drawing the cache holds: a backdrop wider than the view, outlined
+// boxes (some with shadows, one turned), a container's own drawing, a text, a masked wedge and
+// a hidden box.
+struct AheadScreen {
+    std::shared_ptr<Sprite> root = std::make_shared<Sprite>();
+    std::shared_ptr<Shape> backdrop = std::make_shared<Shape>();
+    std::vector<std::shared_ptr<Shape>> boxes;
+    std::shared_ptr<Sprite> dial = std::make_shared<Sprite>();
+    std::shared_ptr<TextField> label;
+    AheadScreen() {
+        backdrop->graphics().beginFill(0xE8D8B0);
+        backdrop->graphics().drawRoundRect(-0.5, -0.5, 641.3, 481, 40, 40);
+        backdrop->graphics().endFill();
+        root->addChild(backdrop);
+        boxes = roundedShapes(*root, 8, 1.5, JointStyle::Round, 70.3, 100);
+        boxes[2]->setRotation(17);
+        boxes[5]->setVisible(false);
+        dial->graphics().beginFill(0x4060C0);
+        dial->graphics().drawWedge(0, 0, 40, -90, 250);
+        dial->graphics().endFill();
+        dial->setPosition(500.5, 380.25);
+        auto masked = disc(0, 0, 30, 0xC04020);
+        auto masker = disc(10, 0, 25, 0x00FF00);
+        masked->setMask(masker);
+        dial->addChild(masked);
+        dial->addChild(masker);
+        root->addChild(dial);
+        label = labelAt(*root, 20.4, 420.6);
+        label->setText("Order 12");
+    }
+};
+
+// Drawings asked for ahead (made from the next screen's art during a loading screen, the art
+// dropped at once) are made a band at a time between frames; once the screen shows, and as
+// its parts move, change and hide, every frame is what a cold renderer draws. Also when the
+// art changes between bands, and when the screen shows before all is made.
+TEST(Rendering, DrawingsMadeAheadGiveTheFramesAColdRendererGives) {
+    for (const int scale : {1, 2}) {
+        SCOPED_TRACE("scale " + std::to_string(scale));
+        Stage stage;
+        auto loading = disc(320, 240, 20, 0x808080);
+        stage.addChild(loading);
+        auto art = std::make_unique<AheadScreen>();
+        stage.drawAhead(*art->root);
+        std::deque<DrawingAhead> queue;
+        for (DrawingAhead& d : stage.takeDrawingsAhead()) {
+            queue.push_back(std::move(d));
+        }
+        const int w = 640 * scale, h = 480 * scale;
+        cairo_surface_t* window = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+        Renderer view;
+        int bands = 0;
+        auto frame = [&](int t, int bandsAhead) {
+            view.renderStageChanges(stage, window, w, h, t == 0);
+            int left = bandsAhead;
+            view.drawAhead(queue, stage, w, h, [&] { return left-- > 0 && ++bands > 0; });
+        };
+        for (int t = 0; t < 3; ++t) {
+            loading->setX(320 + 7.3 * t);
+            frame(t, 5);
+            if (t == 0) {  // the art changes under the band being made, then goes
+                art->backdrop->graphics().beginFill(0x102030);
+                art->backdrop->graphics().drawCircle(300, 200, 80);
+                art->backdrop->graphics().endFill();
+                art.reset();
+            }
+        }
+        EXPECT_EQ(bands, 15);         // made ahead indeed, five bands a frame
+        EXPECT_FALSE(queue.empty());  // and the screen comes before all is made
+        stage.removeChild(*loading);
+        AheadScreen screen;
+        stage.addChild(screen.root);
+        for (int t = 3; t < 12; ++t) {
+            screen.boxes[0]->setX(screen.boxes[0]->x() + 0.37);  // moves, with its shadow
+            screen.boxes[1]->setVisible(t % 3 != 1);             // hides and comes back
+            screen.boxes[3]->setRotation(7.0 * t);               // turns
+            screen.dial->setAlpha(t % 2 == 0 ? 1 : 0.6);
+            screen.label->setText("Order " + std::to_string(t));
+            frame(t, 40);
+            ASSERT_EQ(differencesFromAWholeFrame(stage, window), "") << "frame " << t;
+        }
+        EXPECT_TRUE(queue.empty());
+        cairo_surface_destroy(window);
+    }
+}
+
+// What is asked for ahead: the shown drawings and texts, not hidden ones nor masks; kept for
+// the view until the next frame is over.
+TEST(Rendering, DrawingsAheadAreTheShownOnesAndWaitOneFrame) {
+    Stage stage;
+    AheadScreen art;
+    stage.drawAhead(*art.root);
+    // The backdrop, 7 shown boxes, the dial's own drawing, the masked disc, the label.
+    EXPECT_EQ(stage.takeDrawingsAhead().size(), 11u);
+    EXPECT_TRUE(stage.takeDrawingsAhead().empty());
+    stage.drawAhead(*art.root);
+    stage.tick();
+    stage.tick();
+    EXPECT_TRUE(stage.takeDrawingsAhead().empty());  // nobody drew: dropped
+}
+
+// An area drawn alone holds the pixels a whole frame holds there, and nothing around it moves.
+TEST(Rendering, AnAreaDrawnAloneIsThatPartOfTheWholeFrame) {
+    Stage stage;
+    auto doc = std::make_shared<Sprite>();
+    stage.addChild(doc);
+    doc->addChild(box(0, 0, 640, 480, 0xE8D8B0));
+    roundedShapes(*doc, 10, 1, JointStyle::Round, 58.3, 110);
+    labelAt(*doc, 20.4, 420.6)->setText("Order 12");
+    const int w = 640, h = 480;
+    cairo_surface_t* whole = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+    Renderer().renderStage(stage, whole, w, h);
+    cairo_surface_t* parts = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+    const std::uint32_t untouched = 0xFF00FF;
+    {
+        cairo_t* cr = cairo_create(parts);
+        cairo_set_source_rgb(cr, 1, 0, 1);
+        cairo_paint(cr);
+        cairo_destroy(cr);
+    }
+    const Renderer::DrawResult areas[] = {
+        {10, 400, 130, 450}, {50, 90, 260, 200}, {600, 0, 700, 40}};
+    Renderer r;
+    for (const auto& a : areas) {
+        r.renderStageArea(stage, parts, w, h, a);
+    }
+    cairo_surface_flush(whole);
+    cairo_surface_flush(parts);
+    const auto pixel = [](cairo_surface_t* s, int x, int y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(
+            cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s));
+        return row[x] & 0xFFFFFFu;
+    };
+    int wrong = 0, moved = 0;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const bool inside = std::any_of(std::begin(areas), std::end(areas), [&](const auto& a) {
+                return x >= a.x0 && x < a.x1 && y >= a.y0 && y < a.y1;
+            });
+            if (inside) {
+                wrong += pixel(parts, x, y) != pixel(whole, x, y);
+            } else {
+                moved += pixel(parts, x, y) != untouched;
+            }
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(moved, 0);
+    cairo_surface_destroy(parts);
+    cairo_surface_destroy(whole);
 }
 
 // The areas redrawn: the whole view first, then around what moved (where it was and where it

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -79,15 +80,15 @@ TEST(StageTick, VirtualClockAdvancesByFrameTimeAndTimersFireInDueOrderBetweenTic
     std::vector<std::string> log;
     host::Timer fast(15, 3), slow(50);
     fast.addEventListener(host::ev::timer, [&](Event&) {
-        log.push_back("fast@" + std::to_string(static_cast<int>(host::clockMs() - t0)));
+        log.push_back("fast@" + std::to_string(std::lround(host::clockMs() - t0)));
     });
     fast.addEventListener(host::ev::timerComplete, [&](Event&) { log.push_back("fast done"); });
     slow.addEventListener(host::ev::timer, [&](Event&) {
-        log.push_back("slow@" + std::to_string(static_cast<int>(host::clockMs() - t0)));
+        log.push_back("slow@" + std::to_string(std::lround(host::clockMs() - t0)));
     });
     host::EventDispatcher frame;
     frame.addEventListener(host::ev::enterFrame, [&](Event&) {
-        log.push_back("frame@" + std::to_string(static_cast<int>(host::clockMs() - t0)));
+        log.push_back("frame@" + std::to_string(std::lround(host::clockMs() - t0)));
     });
     fast.start();
     slow.start();

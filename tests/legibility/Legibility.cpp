@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <utility>
 
@@ -40,11 +41,14 @@ std::string percent(double share) {
     return buf;
 }
 
-// A frame as the stage draws it: opaque 0xRRGGBB pixels, row by row.
+// Part of a frame as the stage draws it: opaque 0xRRGGBB pixels, row by row, of the stage
+// pixels from (x0, y0); read by stage pixel.
 struct Frame {
-    int width = 0, height = 0;
+    int x0 = 0, y0 = 0, width = 0, height = 0;
     std::vector<unsigned> pixels;
-    unsigned at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+    unsigned at(int x, int y) const {
+        return pixels[static_cast<std::size_t>(y - y0) * width + (x - x0)];
+    }
 };
 
 struct SurfaceFree {
@@ -139,12 +143,15 @@ struct Checker::Impl {
     host::Renderer renderer;
     std::vector<Drawn> drawn;
     int width, height;
+    Surface canvas;                      // a whole frame's target, drawn into area by area
+    std::map<std::size_t, Frame> bases;  // each text's surroundings as the stage draws them
 
     Impl(Checker& c, const std::string& s)
         : self(c),
           screen(s),
           width(static_cast<int>(c.stage_.stageWidth())),
-          height(static_cast<int>(c.stage_.stageHeight())) {}
+          height(static_cast<int>(c.stage_.stageHeight())),
+          canvas(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height)) {}
 
     const DisplayObject* document() const { return self.stage_.getChildAt(0); }
 
@@ -176,36 +183,57 @@ struct Checker::Impl {
         }
     }
 
-    Frame render() {
-        Surface s(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height));
-        renderer.renderStage(self.stage_, s.get(), width, height);
-        return read(s.get(), false);
+    // The pixels of `area` as the stage draws them now: only that area is drawn.
+    Frame render(const PixelBox& area) {
+        renderer.renderStageArea(self.stage_, canvas.get(), width, height,
+                                 {area.x0, area.y0, area.x1, area.y1});
+        return read(canvas.get(), area, 0, 0, false);
     }
 
-    Frame read(cairo_surface_t* s, bool alphaOnly) const {
+    // `area` of a surface whose pixel (0, 0) is stage pixel (ox, oy).
+    static Frame read(cairo_surface_t* s, const PixelBox& area, int ox, int oy, bool alphaOnly) {
         cairo_surface_flush(s);
-        Frame f{width, height, std::vector<unsigned>(static_cast<std::size_t>(width) * height)};
+        Frame f{area.x0, area.y0, area.x1 - area.x0, area.y1 - area.y0, {}};
+        f.pixels.resize(static_cast<std::size_t>(std::max(0, f.width)) * std::max(0, f.height));
         const unsigned char* data = cairo_image_surface_get_data(s);
         const int stride = cairo_image_surface_get_stride(s);
-        for (int y = 0; y < height; ++y) {
-            const auto* row = reinterpret_cast<const std::uint32_t*>(data + y * stride);
-            for (int x = 0; x < width; ++x) {
-                f.pixels[static_cast<std::size_t>(y) * width + x] =
-                    alphaOnly ? row[x] >> 24 : row[x] & 0xFFFFFFu;
+        for (int y = area.y0; y < area.y1; ++y) {
+            const auto* row = reinterpret_cast<const std::uint32_t*>(data + (y - oy) * stride);
+            for (int x = area.x0; x < area.x1; ++x) {
+                const std::uint32_t p = row[x - ox];
+                f.pixels[static_cast<std::size_t>(y - area.y0) * f.width + (x - area.x0)] =
+                    alphaOnly ? p >> 24 : p & 0xFFFFFFu;
             }
         }
         return f;
     }
 
-    // The alpha (0..255) the text alone puts on each stage pixel.
-    Frame glyphs(const host::TextField& text) {
-        Surface s(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+    // The alpha (0..255) the text alone puts on each stage pixel of `area`.
+    Frame glyphs(const host::TextField& text, const PixelBox& area) {
+        Surface s(
+            cairo_image_surface_create(CAIRO_FORMAT_ARGB32, area.x1 - area.x0, area.y1 - area.y0));
         cairo_t* cr = cairo_create(s.get());
         const host::Matrix toStage =
             text.parent() ? text.parent()->concatenatedMatrix() : host::Matrix{};
-        renderer.renderObject(text, cr, toStage);
+        renderer.renderObject(text, cr, toStage * host::Matrix(1, 0, 0, 1, -area.x0, -area.y0));
         cairo_destroy(cr);
-        return read(s.get(), true);
+        return read(s.get(), area, area.x0, area.y0, true);
+    }
+
+    // What a text is checked over: its box and a margin, clipped to the stage.
+    PixelBox areaOf(std::size_t index) const {
+        return pixelBox(
+            grown(boxOnStage(static_cast<const host::TextField&>(*drawn[index].obj)), 4), width,
+            height);
+    }
+
+    // The text's surroundings as the stage draws them, everything shown.
+    const Frame& base(std::size_t index) {
+        auto it = bases.find(index);
+        if (it == bases.end()) {
+            it = bases.emplace(index, render(areaOf(index))).first;
+        }
+        return it->second;
     }
 
     // The text's lines inside its box, in its own space.
@@ -316,22 +344,22 @@ struct Checker::Impl {
         }
     };
 
-    Glyphs glyphsChangedWithout(std::size_t index, const std::vector<DisplayObject*>& above,
-                                const Frame& base) {
+    Glyphs glyphsChangedWithout(std::size_t index, const std::vector<DisplayObject*>& above) {
         Glyphs out;
-        if (above.empty()) {
+        const PixelBox pb = areaOf(index);
+        if (above.empty() || pb.empty()) {
             return out;
         }
         const auto& t = static_cast<const host::TextField&>(*drawn[index].obj);
-        const Frame glyph = glyphs(t);
-        const PixelBox pb = pixelBox(grown(boxOnStage(t), 4), width, height);
+        const Frame glyph = glyphs(t, pb);
+        const Frame& shown = base(index);
         Frame uncovered;
         {
             std::vector<host::DrawingHide> hides;
             for (auto* o : above) {
                 hides.emplace_back(*o);
             }
-            uncovered = render();
+            uncovered = render(pb);
         }
         for (int y = pb.y0; y < pb.y1; ++y) {
             for (int x = pb.x0; x < pb.x1; ++x) {
@@ -339,7 +367,7 @@ struct Checker::Impl {
                     continue;
                 }
                 ++out.count;
-                if (base.at(x, y) != uncovered.at(x, y)) {
+                if (shown.at(x, y) != uncovered.at(x, y)) {
                     out.changed.emplace_back(x, y);
                 }
             }
@@ -348,15 +376,15 @@ struct Checker::Impl {
     }
 
     // A text under another screen (the HUD under a menu) is that screen's background.
-    bool behindAnotherScreen(std::size_t index, const Frame& base) {
-        return glyphsChangedWithout(index, drawnAbove(index, false), base).changedShare() >
+    bool behindAnotherScreen(std::size_t index) {
+        return glyphsChangedWithout(index, drawnAbove(index, false)).changedShare() >
                self.limits_.maxCoveredShare;
     }
 
-    void checkCovered(std::size_t index, const Frame& base) {
+    void checkCovered(std::size_t index) {
         const auto& t = static_cast<const host::TextField&>(*drawn[index].obj);
         const auto above = drawnAbove(index, true);
-        const Glyphs g = glyphsChangedWithout(index, above, base);
+        const Glyphs g = glyphsChangedWithout(index, above);
         const auto& changed = g.changed;
         if (g.changedShare() <= self.limits_.maxCoveredShare) {
             return;
@@ -415,22 +443,13 @@ struct Checker::Impl {
                 texts.push_back(i);
             }
         }
-        const Frame base = render();
-        std::erase_if(texts, [&](std::size_t i) { return behindAnotherScreen(i, base); });
+        std::erase_if(texts, [&](std::size_t i) { return behindAnotherScreen(i); });
         self.texts_ += static_cast<int>(texts.size());
-        Frame noTexts;
-        {
-            std::vector<host::DrawingHide> hides;
-            for (auto i : all) {
-                hides.emplace_back(*drawn[i].obj);
-            }
-            noTexts = render();
-        }
         for (auto i : texts) {
             const auto& t = static_cast<const host::TextField&>(*drawn[i].obj);
             checkPlace(t);
-            // The text goes with its shadows; the frame without every text serves a text whose
-            // box meets no other.
+            // The text goes with its shadows; a text whose box meets no other is looked at
+            // with every text gone.
             std::vector<std::size_t> own{i};
             for (auto j : all) {
                 if (j < i && copies(j, i)) {
@@ -443,16 +462,14 @@ struct Checker::Impl {
                        boxOnStage(static_cast<const host::TextField&>(*drawn[j].obj))
                            .intersects(box);
             });
-            if (meetsAnother) {
+            {
                 std::vector<host::DrawingHide> hides;
-                for (auto j : own) {
+                for (auto j : meetsAnother ? own : all) {
                     hides.emplace_back(*drawn[j].obj);
                 }
-                checkContrast(drawn[i], render());
-            } else {
-                checkContrast(drawn[i], noTexts);
+                checkContrast(drawn[i], render(areaOf(i)));
             }
-            checkCovered(i, base);
+            checkCovered(i);
         }
     }
 };

@@ -439,7 +439,7 @@ std::map<int, std::vector<Aim>> trainingAims() {
         {5, objects({"gameStage/@orderScreenMC/takeorder_bubble"})},
         {7, rail() + objects({kTicket})},
         {8, objects({"gameOverlay/@hudMC/grill_btn"})},
-        {9, hanger()},
+        {9, hanger() + objects({kTicket})},
         {10, objects({"gameStage/**/backpansMC/@pan_beef"}) + burners},
         {11, objects({"gameStage/**/frontburnersMC/@pan_beef/flipbubble"})},
         {12, objects({"gameStage/**/frontburnersMC/@pan_beef/flipbubble"})},

@@ -1,5 +1,6 @@
 #include "tacoGame/core/GameModule.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -180,6 +181,12 @@ void GameModule::placedOnStage() {
         s->setScaleMode(host::StageScaleMode::ExactFit);
     }
     addFrameScript(1, [this] { stop(); });
+    // The loading screen's drawings are made while the program starts, before its frame.
+    if (host::Stage* s = stage()) {
+        if (const auto art = runtime().art().tryCreate("loadingMC")) {
+            s->drawAhead(*art);
+        }
+    }
     // The game starts on the next frame, not while it is being placed.
     waitListener_ = host::ScopedListener(*this, host::ev::enterFrame, [this](host::Event&) {
         waitListener_.reset();
@@ -257,6 +264,7 @@ void GameModule::initializeModule() {
     soundManager = std::make_unique<SoundManager>(*this);
     apiHelper->initMuteListeners(*soundManager);
     showLicenseLogoScreen();
+    drawScreensAhead();
 }
 
 void GameModule::createDataObjects() {
@@ -275,6 +283,32 @@ void GameModule::showLoadingScreen() {
 
 void GameModule::removeLoadingScreen() {
     removeLater(loadingScreen);
+}
+
+namespace {
+
+// The art of the screens a session opens with, in the order they come: drawn into the view's
+// cache during the logos, so that their first frames only compose what is drawn.
+constexpr std::array screensDrawnAhead{"splashScreenMC", "mainmenuMC",   "startDayPanelMC",
+                                       "startDayMC",     "hudMC",        "orderScreenMC",
+                                       "grillScreenMC",  "buildScreenMC"};
+
+}  // namespace
+
+// One screen's art a frame, made only to hand its drawings to the stage and dropped at once:
+// no screen is built, nothing of the art runs.
+void GameModule::drawScreensAhead() {
+    screensAhead_ = 0;
+    aheadListener_ = host::ScopedListener(*this, host::ev::enterFrame, [this](host::Event&) {
+        host::Stage* s = stage();
+        if (s == nullptr || screensAhead_ >= screensDrawnAhead.size()) {
+            aheadListener_.reset();
+            return;
+        }
+        if (const auto art = runtime().art().tryCreate(screensDrawnAhead[screensAhead_++])) {
+            s->drawAhead(*art);
+        }
+    });
 }
 
 void GameModule::showLicenseLogoScreen() {

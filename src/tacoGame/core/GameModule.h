@@ -141,10 +141,13 @@ class GameModule : public host::MovieClip {
 
   private:
     void placedOnStage();
+    void drawScreensAhead();
 
     host::Runtime& runtime_;
     bool wasPaused = false;
     host::ScopedListener waitListener_;
+    host::ScopedListener aheadListener_;
+    std::size_t screensAhead_ = 0;
 };
 
 }  // namespace tacoGame
