@@ -698,6 +698,7 @@ bool play(const ScriptRun& run, const fs::path& saves, Sampler& sampler,
     config.dataFolder = TAQUERIA_GENERATED_DIR;
     host::Runtime runtime(std::move(config));
     runtime.art().loadBuiltInArt(runtime.dataFolder());
+    runtime.art().warmBitmaps();
     host::Stage stage;
     auto game = std::make_shared<GameModule>(runtime);
     stage.addChild(game);
@@ -706,7 +707,6 @@ bool play(const ScriptRun& run, const fs::path& saves, Sampler& sampler,
     legibility::Checker checker(stage, screenRoots(*game));
     TrainingWatch training(checker, sampler, stage, *game);
     host::HeadlessRunner runner(stage, std::cout);
-    host::connectRunner(runner, runtime, stage);
     const host::Renderer renderer;
     // A script's shots are where its author stopped to look.
     runner.setShotHook([&](const fs::path& file) -> std::optional<std::string> {
@@ -724,9 +724,9 @@ bool play(const ScriptRun& run, const fs::path& saves, Sampler& sampler,
     int framesStill = 0, framesCardStill = 0;
     std::optional<std::uint64_t> lastTexts;
     int framesTextsSaid = 0;
-    // Every frame where the screens stand still (each stop frame) is looked at, once a screen.
-    runner.setAfterTick([&] {
-        runtime.sound().advance(1000.0 / stage.frameRate());
+    // Every frame where the screens stand still (each stop frame) is looked at, once a screen,
+    // after the game's own work of the frame.
+    const auto lookAtFrame = [&] {
         const std::uint64_t look = topLook(renderer, *game);
         framesStill = look == lastLook ? framesStill + 1 : 0;
         lastLook = look;
@@ -754,7 +754,8 @@ bool play(const ScriptRun& run, const fs::path& saves, Sampler& sampler,
                              framesTextsSaid >= kSettleFrames ? said : std::nullopt);
             });
         }
-    });
+    };
+    host::connectRunner(runner, runtime, stage, lookAtFrame);
     const bool ok = runner.run(run.steps, run.script.parent_path());
     const auto& seen = training.finish();
     steps.insert(seen.begin(), seen.end());
