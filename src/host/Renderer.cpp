@@ -1497,6 +1497,16 @@ struct Renderer::Impl {
     }
 
     // The background, the stage and the focus highlight, within the context's clip.
+    // One area of a frame, clipped to it, with the pixels the whole frame has there.
+    void drawArea(const Stage& stage, std::uint32_t background, Ctx& ctx, const DeviceRect& a) {
+        const cairo::SavedState saved(ctx.cr);
+        cairo_new_path(ctx.cr);
+        cairo_rectangle(ctx.cr, a.x0, a.y0, a.x1 - a.x0, a.y1 - a.y0);
+        cairo_clip(ctx.cr);
+        ctx.view = a;
+        drawFrame(stage, background, ctx);
+    }
+
     void drawFrame(const Stage& stage, std::uint32_t background, Ctx& ctx) {
         cairo_t* cr = ctx.cr;
         cairo_identity_matrix(cr);
@@ -1802,12 +1812,7 @@ std::vector<Renderer::DrawResult> Renderer::renderStageChanges(const Stage& stag
     }
     std::vector<DrawResult> drawn;
     for (const DeviceRect& a : areas) {
-        const cairo::SavedState saved(cr);
-        cairo_new_path(cr);
-        cairo_rectangle(cr, a.x0, a.y0, a.x1 - a.x0, a.y1 - a.y0);
-        cairo_clip(cr);
-        ctx.view = a;
-        impl_->drawFrame(stage, background, ctx);
+        impl_->drawArea(stage, background, ctx, a);
         drawn.push_back({static_cast<int>(a.x0), static_cast<int>(a.y0), static_cast<int>(a.x1),
                          static_cast<int>(a.y1)});
     }
@@ -1820,8 +1825,7 @@ std::vector<Renderer::DrawResult> Renderer::renderStageChanges(const Stage& stag
 void Renderer::renderStageArea(const Stage& stage, cairo_surface_t* target, int width, int height,
                                const DrawResult& area, std::uint32_t background) {
     const cairo::Context context = cairo::contextFor(target);
-    cairo_t* cr = context.get();
-    Impl::Ctx ctx = Impl::stageContext(stage, cr, width, height);
+    Impl::Ctx ctx = Impl::stageContext(stage, context.get(), width, height);
     const DeviceRect a = DeviceRect{static_cast<double>(area.x0), static_cast<double>(area.y0),
                                     static_cast<double>(area.x1), static_cast<double>(area.y1)}
                              .intersect(ctx.view);
@@ -1829,14 +1833,7 @@ void Renderer::renderStageArea(const Stage& stage, cairo_surface_t* target, int 
         return;
     }
     impl_->nextFrame();
-    {
-        const cairo::SavedState saved(cr);
-        cairo_new_path(cr);
-        cairo_rectangle(cr, a.x0, a.y0, a.x1 - a.x0, a.y1 - a.y0);
-        cairo_clip(cr);
-        ctx.view = a;
-        impl_->drawFrame(stage, background, ctx);
-    }
+    impl_->drawArea(stage, background, ctx, a);
     impl_->trimCache(width, height);
     cairo_surface_flush(target);
 }
