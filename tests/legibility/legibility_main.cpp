@@ -111,9 +111,14 @@ bool overTheLayers(const GameModule& game, const DisplayObject& obj) {
            &obj != game.gameOverlay.get() && obj.name() != "border_overlay";
 }
 
-legibility::Checker::IsScreenRoot screenRoots(const GameModule& game) {
-    return [&game](const DisplayObject& obj) {
-        return isScreenRoot(obj) || overTheLayers(game, obj) || inMotion(game, obj);
+// The parts of the shown screens that moved since the last frame (a customer walking past):
+// drawn over their screen as what is in motion is.
+using Moving = std::set<const DisplayObject*>;
+
+legibility::Checker::IsScreenRoot screenRoots(const GameModule& game, const Moving& moving) {
+    return [&game, &moving](const DisplayObject& obj) {
+        return isScreenRoot(obj) || overTheLayers(game, obj) || inMotion(game, obj) ||
+               moving.contains(&obj);
     };
 }
 
@@ -466,21 +471,26 @@ class Sampler {
   public:
     explicit Sampler(std::optional<fs::path> shots) : shots_(std::move(shots)) {}
 
-    // `look`: what the screen shows (equal values, the same look); `texts`: what its texts say,
-    // when they have stood long enough to be read again.
+    // `settled`: the screens' own clips have stopped (a looping screen is looked at without);
+    // `still`: and the screens on top drew the same for a while; `look`: what the screen shows
+    // (equal values, the same look); `texts`: what its texts say, when they have stood long
+    // enough to be read again.
     void look(host::Stage& stage, const legibility::Checker::IsScreenRoot& roots,
-              const std::string& screen, bool still, std::uint64_t look,
+              const std::string& screen, bool settled, bool still, std::uint64_t look,
               std::optional<std::uint64_t> texts = std::nullopt) {
         if (const auto it = looks_.find(screen); it != looks_.end()) {
-            const bool rests = still && !(it->second.still && it->second.look == look);
-            const bool reworded = texts && *texts != it->second.said;
-            if (!rests && !reworded) {
+            const Look& was = it->second;
+            const bool stopped = settled && !was.settled;
+            const bool rests = still && !(was.still && was.look == look);
+            const bool reworded = texts && *texts != was.said;
+            if (!stopped && !rests && !reworded) {
                 return;
             }
         }
         legibility::Checker checker(stage, roots);
         checker.checkScreen(screen);
-        looks_[screen] = {still, look, texts.value_or(0), checker.faults(), checker.texts()};
+        looks_[screen] = {settled,          still,          look, texts.value_or(0),
+                          checker.faults(), checker.texts()};
         if (shots_) {
             host::writeStagePng(stage, *shots_ / (screen + ".png"));
         }
@@ -504,6 +514,7 @@ class Sampler {
 
   private:
     struct Look {
+        bool settled = false;
         bool still = false;
         std::uint64_t look = 0;
         std::uint64_t said = 0;
@@ -518,8 +529,13 @@ class Sampler {
 class TrainingWatch {
   public:
     TrainingWatch(legibility::Checker& checker, Sampler& sampler, host::Stage& stage,
-                  GameModule& game)
-        : checker_(checker), sampler_(sampler), stage_(stage), game_(game), aims_(trainingAims()) {}
+                  GameModule& game, const Moving& moving)
+        : checker_(checker),
+          sampler_(sampler),
+          stage_(stage),
+          game_(game),
+          moving_(moving),
+          aims_(trainingAims()) {}
 
     void afterTick() {
         const auto* card = trainingCard();
@@ -537,7 +553,7 @@ class TrainingWatch {
         const std::string screen = "training step " + std::to_string(step);
         seen_.insert(step);
         if (settled(game_)) {
-            sampler_.look(stage_, screenRoots(game_), screen, still, look);
+            sampler_.look(stage_, screenRoots(game_, moving_), screen, true, still, look);
         }
         const auto it = aims_.find(step);
         if (it == aims_.end()) {
@@ -610,6 +626,7 @@ class TrainingWatch {
     Sampler& sampler_;
     host::Stage& stage_;
     GameModule& game_;
+    const Moving& moving_;
     std::map<int, std::vector<Aim>> aims_;
     std::set<int> seen_;
     std::set<std::pair<int, std::string>> aimed_, faulted_;
@@ -704,13 +721,15 @@ bool play(const ScriptRun& run, const fs::path& saves, Sampler& sampler,
     stage.addChild(game);
 
     // The training card's aims; the screens' own looks go to the sampler.
-    legibility::Checker checker(stage, screenRoots(*game));
-    TrainingWatch training(checker, sampler, stage, *game);
+    Moving moving;
+    std::map<const DisplayObject*, host::Matrix> placed;
+    legibility::Checker checker(stage, screenRoots(*game, moving));
+    TrainingWatch training(checker, sampler, stage, *game, moving);
     host::HeadlessRunner runner(stage, std::cout);
     const host::Renderer renderer;
     // A script's shots are where its author stopped to look.
     runner.setShotHook([&](const fs::path& file) -> std::optional<std::string> {
-        sampler.look(stage, screenRoots(*game), file.stem().string(), true,
+        sampler.look(stage, screenRoots(*game, moving), file.stem().string(), true, true,
                      renderer.fingerprint(stage));
         return std::nullopt;
     });
@@ -727,6 +746,20 @@ bool play(const ScriptRun& run, const fs::path& saves, Sampler& sampler,
     // Every frame where the screens stand still (each stop frame) is looked at, once a screen,
     // after the game's own work of the frame.
     const auto lookAtFrame = [&] {
+        std::map<const DisplayObject*, host::Matrix> now;
+        moving.clear();
+        for (const DisplayObject* screen : shownScreens(*game)) {
+            if (const auto* container = screen->asContainer()) {
+                for (const auto& part : container->children()) {
+                    now[part.get()] = part->matrix();
+                    if (const auto was = placed.find(part.get());
+                        was != placed.end() && !(was->second == part->matrix())) {
+                        moving.insert(part.get());
+                    }
+                }
+            }
+        }
+        placed = std::move(now);
         const std::uint64_t look = topLook(renderer, *game);
         framesStill = look == lastLook ? framesStill + 1 : 0;
         lastLook = look;
@@ -746,10 +779,11 @@ bool play(const ScriptRun& run, const fs::path& saves, Sampler& sampler,
         std::string key = screenKey(*game);
         framesShown = key == shownKey ? framesShown + 1 : 0;
         shownKey = key;
-        if ((framesShown >= kSettleFrames && settled(*game)) ||
+        const bool standing = framesShown >= kSettleFrames && settled(*game);
+        if (standing ||
             (framesShown >= kLoopingFrames && !(game->hud && game->hud->duringTransition))) {
             atEveryFrame(*game, [&] {
-                sampler.look(stage, screenRoots(*game), screenKey(*game),
+                sampler.look(stage, screenRoots(*game, moving), screenKey(*game), standing,
                              framesStill >= kStillFrames, look,
                              framesTextsSaid >= kSettleFrames ? said : std::nullopt);
             });
