@@ -87,21 +87,31 @@ bool showsOnStage(const DisplayObject& obj) {
     return true;
 }
 
-// What moves over a station on its own or in the player's hand (a pan pouring, the spoon held)
-// is drawn over it as a menu is: a text it passes over is not covered by the station's layout.
-bool inMotion(const GameModule& game, const DisplayObject& obj) {
+// What moves over a station on its own or in the player's hand: the pans in motion (pouring,
+// sliding, carried) and the holders of what the player carries.
+std::vector<const DisplayObject*> partsInMotion(const GameModule& game) {
+    std::vector<const DisplayObject*> parts;
     if (game.grillScreen) {
-        if (&obj == game.grillScreen->movingMC.get()) {
-            return true;
+        for (const auto& pan : game.grillScreen->pans) {
+            if (pan && pan->clip && pan->motion() != tacoGame::PanMotion::none) {
+                parts.push_back(pan->clip.get());
+            }
         }
-        const auto& pans = game.grillScreen->pans;
-        if (std::any_of(pans.begin(), pans.end(), [&](const auto& pan) {
-                return pan && pan->clip.get() == &obj && pan->motion() != tacoGame::PanMotion::none;
-            })) {
-            return true;
+        if (game.grillScreen->movingMC) {
+            parts.push_back(game.grillScreen->movingMC.get());
         }
     }
-    return game.buildScreen && game.buildScreen->clip && &obj == &game.buildScreen->topholder();
+    if (game.buildScreen && game.buildScreen->clip) {
+        parts.push_back(&game.buildScreen->topholder());
+    }
+    return parts;
+}
+
+// What is in motion is drawn over its station as a menu is: a text it passes over is not
+// covered by the station's layout.
+bool inMotion(const GameModule& game, const DisplayObject& obj) {
+    const auto parts = partsInMotion(game);
+    return std::find(parts.begin(), parts.end(), &obj) != parts.end();
 }
 
 // What the game puts over its two layers (a badge banner) is a screen of its own; its frame is
@@ -275,19 +285,11 @@ bool endingAnimationPlays(const DisplayObject& obj) {
 
 // True while the player holds a tool or a pan, or a pan moves on its own (pouring, sliding).
 bool handsBusy(const GameModule& game) {
-    if (game.grillScreen) {
-        const auto& pans = game.grillScreen->pans;
-        if (std::any_of(pans.begin(), pans.end(), [](const auto& pan) {
-                return pan && pan->motion() != tacoGame::PanMotion::none;
-            })) {
-            return true;
-        }
-        if (game.grillScreen->movingMC && game.grillScreen->movingMC->numChildren() > 0) {
-            return true;
-        }
-    }
-    return game.buildScreen && game.buildScreen->clip &&
-           game.buildScreen->topholder().numChildren() > 0;
+    const auto parts = partsInMotion(game);
+    return std::any_of(parts.begin(), parts.end(), [](const DisplayObject* part) {
+        const auto* container = part->asContainer();
+        return container && container->numChildren() > 0;
+    });
 }
 
 // The page a screen of pages shows: the badge pages by their number, the shop by its first
