@@ -99,6 +99,32 @@ void BitmapData::dispose() {
     width_ = height_ = stridePixels_ = 0;
     used_ = {};
     ++version_;
+    recentKnown_ = 0;
+}
+
+// A new version, whose change lies within the area.
+void BitmapData::changed(Area area) {
+    ++version_;
+    std::move_backward(recent_.begin(), recent_.end() - 1, recent_.end());
+    recent_[0] = clip(area);
+    recentKnown_ = std::min<std::uint64_t>(recentKnown_ + 1, kRecentChanges);
+}
+
+std::optional<BitmapData::Area> BitmapData::changedSince(std::uint64_t version) const {
+    if (version > version_ || version_ - version > recentKnown_) {
+        return std::nullopt;
+    }
+    Area all{};
+    for (std::uint64_t i = 0; i < version_ - version; ++i) {
+        const Area& a = recent_[static_cast<std::size_t>(i)];
+        if (a.empty()) {
+            continue;
+        }
+        all = all.empty() ? a
+                          : Area{std::min(all.x0, a.x0), std::min(all.y0, a.y0),
+                                 std::max(all.x1, a.x1), std::max(all.y1, a.y1)};
+    }
+    return all;
 }
 
 BitmapData::Area BitmapData::clip(Area a) const {
@@ -125,7 +151,7 @@ void BitmapData::markChanged(Area area) {
     }
     cairo_surface_mark_dirty(surface_.get());
     unite(area);
-    ++version_;
+    changed(area);
 }
 
 std::uint32_t BitmapData::getPixel32(int x, int y) const {
@@ -180,7 +206,7 @@ void BitmapData::fillRect(const Rect& area, std::uint32_t argb) {
             used_ = {};
         }
         cairo_surface_mark_dirty(surface_.get());
-        ++version_;
+        changed(c);
         return;
     }
     for (int y = a.y0; y < a.y1; ++y) {

@@ -19,8 +19,10 @@
 //   exact rounding: out = src + round(dst * (255 - srcAlpha) / 255) for each channel.
 #include <cairo.h>
 
+#include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "host/CairoHandles.h"
 #include "host/Geometry.h"
@@ -106,10 +108,14 @@ class BitmapData {
     void markAllChanged() { markChanged({0, 0, width_, height_}); }
     // Bumped on every change; lets displays cache what they made of the pixels.
     std::uint64_t version() const { return version_; }
+    // The pixels changed since `version` lie within the area returned (empty: none); none
+    // when that is no longer known (a change too long ago, the bitmap disposed).
+    std::optional<Area> changedSince(std::uint64_t version) const;
 
   private:
     void unite(Area area);
     Area clip(Area area) const;
+    void changed(Area area);
 
     int width_ = 0;
     int height_ = 0;
@@ -119,6 +125,10 @@ class BitmapData {
     int stridePixels_ = 0;
     Area used_;
     std::uint64_t version_ = 0;
+    // The last few changes: version_ - i was made by changing recent_[i]'s area.
+    static constexpr std::size_t kRecentChanges = 32;
+    std::array<Area, kRecentChanges> recent_{};
+    std::uint64_t recentKnown_ = 0;  // how many of them are recorded
 };
 
 // Premultiplied <-> unpremultiplied ARGB, exact to the rounding of the stored bytes.

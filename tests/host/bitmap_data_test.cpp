@@ -1,6 +1,8 @@
 // Bitmap pixel operations: these decide where topping pieces land, so values are checked exactly.
 #include <gtest/gtest.h>
+
 #include <unistd.h>
+#include <optional>
 
 #include <cmath>
 #include <filesystem>
@@ -8,6 +10,7 @@
 #include <limits>
 #include <memory>
 #include <numbers>
+#include <optional>
 
 #include "host/Bitmap.h"
 #include "host/BitmapData.h"
@@ -193,6 +196,38 @@ TEST(BitmapData, DisposedBitmapsDoNothing) {
     BitmapData other(2, 2, true, 0xFFFFFFFF);
     other.copyPixels(b, {0, 0, 2, 2}, {0, 0});
     EXPECT_EQ(other.getPixel32(0, 0), 0xFFFFFFFFu);
+}
+
+// Every change since a version lies within changedSince(version): writes, fills, copies,
+// clears; a change too long ago or a disposed bitmap answer unknown.
+TEST(BitmapData, KnowsWhereItChangedSinceAVersion) {
+    using Area = BitmapData::Area;
+    auto same = [](const std::optional<Area>& a, Area b) {
+        return a && a->x0 == b.x0 && a->y0 == b.y0 && a->x1 == b.x1 && a->y1 == b.y1;
+    };
+    BitmapData b(40, 30, true, 0);
+    const std::uint64_t v0 = b.version();
+    EXPECT_TRUE(same(b.changedSince(v0), {}));
+    b.setPixel32(3, 4, 0xFF112233);
+    EXPECT_TRUE(same(b.changedSince(v0), {3, 4, 4, 5}));
+    const std::uint64_t v1 = b.version();
+    b.fillRect({10.5, 2, 5, 6}, 0xFF00FF00);
+    BitmapData src(8, 8, true, 0xFF0000FF);
+    b.copyPixels(src, src.rect(), {30, 25}, true);  // clipped to the bitmap
+    EXPECT_TRUE(same(b.changedSince(v1), {10, 2, 38, 30}));
+    EXPECT_TRUE(same(b.changedSince(v0), {3, 2, 38, 30}));
+    const std::uint64_t v2 = b.version();
+    b.fillRect({0, 0, 12, 12}, 0);  // clears only what held anything
+    EXPECT_TRUE(same(b.changedSince(v2), {3, 2, 12, 12}));
+    EXPECT_EQ(b.changedSince(b.version() + 1), std::nullopt);
+    const std::uint64_t v3 = b.version();
+    for (int i = 0; i < 40; ++i) {
+        b.setPixel32(i, 0, 0xFFFFFFFF);
+    }
+    EXPECT_EQ(b.changedSince(v3), std::nullopt);  // too many changes ago
+    const std::uint64_t v4 = b.version();
+    b.dispose();
+    EXPECT_EQ(b.changedSince(v4), std::nullopt);
 }
 
 // --- drawing into bitmaps ---------------------------------------------------------------------
