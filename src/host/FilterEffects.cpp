@@ -33,6 +33,15 @@ struct Image {
           height(cairo_image_surface_get_height(s)),
           stride(cairo_image_surface_get_stride(s) / 4),
           pixels(reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(s))) {}
+    // The part of the image, clipped to it, seen as an image of its own.
+    Image(cairo_surface_t* s, const Part& part) : Image(s) {
+        const int x0 = std::clamp(part.x, 0, width), y0 = std::clamp(part.y, 0, height);
+        const int x1 = std::clamp(part.x + std::max(part.w, 0), x0, width);
+        const int y1 = std::clamp(part.y + std::max(part.h, 0), y0, height);
+        pixels += static_cast<std::ptrdiff_t>(y0) * stride + x0;
+        width = x1 - x0;
+        height = y1 - y0;
+    }
     std::uint32_t& at(int x, int y) { return pixels[y * stride + x]; }
 };
 
@@ -599,9 +608,34 @@ Spread spread(const Filter& filter, double sx, double sy) {
         filter);
 }
 
-void apply(cairo_surface_t* surface, const Filter& filter, double sx, double sy) {
-    cairo_surface_flush(surface);
-    Image img(surface);
+Spread reach(const Filter& filter, double sx, double sy) {
+    return std::visit(
+        [&](const auto& f) -> Spread {
+            using T = std::decay_t<decltype(f)>;
+            if constexpr (std::is_same_v<T, ColorMatrixFilter>) {
+                return {};
+            } else {
+                Sizes z(f, sx, sy);
+                if constexpr (std::is_same_v<T, DropShadowFilter>) {
+                    z = shadowSizes(f, sx, sy);
+                }
+                // The move's fraction reads one pixel further.
+                const double rx = blurReach(z.bx, z.quality) + std::ceil(std::abs(z.dx)) + 1;
+                const double ry = blurReach(z.by, z.quality) + std::ceil(std::abs(z.dy)) + 1;
+                return {rx, ry, rx, ry};
+            }
+        },
+        filter);
+}
+
+bool keepsClearClear(const Filter& filter) {
+    const auto* m = std::get_if<ColorMatrixFilter>(&filter);
+    return m == nullptr || m->matrix[19] == 0;
+}
+
+namespace {
+
+void applyTo(Image& img, const Filter& filter, double sx, double sy) {
     if (img.width <= 0 || img.height <= 0) {
         return;
     }
@@ -624,6 +658,21 @@ void apply(cairo_surface_t* surface, const Filter& filter, double sx, double sy)
             }
         },
         filter);
+}
+
+}  // namespace
+
+void apply(cairo_surface_t* surface, const Filter& filter, double sx, double sy) {
+    cairo_surface_flush(surface);
+    Image img(surface);
+    applyTo(img, filter, sx, sy);
+    cairo_surface_mark_dirty(surface);
+}
+
+void apply(cairo_surface_t* surface, const Filter& filter, double sx, double sy, const Part& part) {
+    cairo_surface_flush(surface);
+    Image img(surface, part);
+    applyTo(img, filter, sx, sy);
     cairo_surface_mark_dirty(surface);
 }
 
