@@ -289,6 +289,37 @@ struct DeviceRect {
     }
 };
 
+// r grown by x and y on each side.
+DeviceRect grown(const DeviceRect& r, double x, double y) {
+    return {r.x0 - x, r.y0 - y, r.x1 + x, r.y1 + y};
+}
+// r out to whole pixels.
+DeviceRect wholePixels(const DeviceRect& r) {
+    return {std::floor(r.x0), std::floor(r.y0), std::ceil(r.x1), std::ceil(r.y1)};
+}
+bool contains(const DeviceRect& outer, const DeviceRect& inner) {
+    return inner.x0 >= outer.x0 && inner.y0 >= outer.y0 && inner.x1 <= outer.x1 &&
+           inner.y1 <= outer.y1;
+}
+double areaOf(const DeviceRect& r) {
+    return r.empty() ? 0 : (r.x1 - r.x0) * (r.y1 - r.y0);
+}
+// What of a lies outside b, as up to four bands.
+void addOutside(const DeviceRect& a, const DeviceRect& b, std::vector<DeviceRect>& out) {
+    const DeviceRect in = a.intersect(b);
+    if (in.empty()) {
+        out.push_back(a);
+        return;
+    }
+    for (const DeviceRect& band :
+         {DeviceRect{a.x0, a.y0, a.x1, in.y0}, DeviceRect{a.x0, in.y1, a.x1, a.y1},
+          DeviceRect{a.x0, in.y0, in.x0, in.y1}, DeviceRect{in.x1, in.y0, a.x1, in.y1}}) {
+        if (!band.empty()) {
+            out.push_back(band);
+        }
+    }
+}
+
 }  // namespace
 
 struct Renderer::Impl {
@@ -378,12 +409,43 @@ struct Renderer::Impl {
                d.y0 - 2 < ctx.view.y1;
     }
 
-    // Draws the figures of a drawing straight onto cr through m.
+    // Where a path through m can paint, `out` (its own units) and antialiasing around it.
+    static DeviceRect pathReach(const Path& path, const Matrix& m, double out) {
+        double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+        auto at = [&](double x, double y) {
+            x0 = std::min(x0, x);
+            y0 = std::min(y0, y);
+            x1 = std::max(x1, x);
+            y1 = std::max(y1, y);
+        };
+        for (const PathOp& op : path) {
+            if (op.kind != PathOp::Close) {
+                at(op.x1, op.y1);
+            }
+            if (op.kind == PathOp::Cubic) {  // inside its control points
+                at(op.x2, op.y2);
+                at(op.x3, op.y3);
+            }
+        }
+        if (x0 > x1) {
+            return {};
+        }
+        return grown(DeviceRect::of(m, {x0 - out, y0 - out, x1 - x0 + 2 * out, y1 - y0 + 2 * out}),
+                     2, 2);
+    }
+
+    // Draws the figures of a drawing straight onto cr through m. With `only`, fills and
+    // outlines that cannot reach it are left out (the rest is drawn whole, so the pixels
+    // there stay the same).
     static void paintFigures(cairo_t* cr, const std::vector<Figure>& figures, const Matrix& m,
-                             double alpha, bool maskMode) {
+                             double alpha, bool maskMode, const DeviceRect* only = nullptr) {
         setMatrix(cr, m);
+        // Square caps reach w / sqrt 2 out, miters (limit 3) 1.5 w.
+        auto misses = [&](const Path& path, double out) {
+            return only != nullptr && pathReach(path, m, out).intersect(*only).empty();
+        };
         for (const auto& f : figures) {
-            if (f.fill && f.fillPath.size() > 1) {
+            if (f.fill && f.fillPath.size() > 1 && !misses(f.fillPath, 0)) {
                 cairo_new_path(cr);
                 appendPath(cr, f.fillPath);
                 cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
@@ -395,7 +457,9 @@ struct Renderer::Impl {
                 cairo_fill(cr);
             }
             for (const auto& s : f.strokes) {
-                if (s.path.size() < 2 || !s.style.width) {
+                if (s.path.size() < 2 || !s.style.width ||
+                    misses(s.path, std::max(*s.style.width, 1.0) *
+                                       (s.style.joints == JointStyle::Miter ? 1.5 : 0.75))) {
                     continue;
                 }
                 cairo_new_path(cr);
@@ -572,6 +636,9 @@ struct Renderer::Impl {
     }
     void nextFrame() {
         ++frame;
+        // A layer kept for remaking in part that was not remade last frame is cached whole.
+        std::erase_if(retainedLayers,
+                      [this](const auto& e) { return e.second.lastUsed + 1 < frame; });
         madeThisFrame.clear();
         layersThisFrame.clear();
         framePixelsUsed = 0;
@@ -752,11 +819,11 @@ struct Renderer::Impl {
             paintFigures(ctx.cr, FigureBuilder().build(commands), m, alpha, ctx.maskMode);
             return;
         }
-        const bool cached = drawThroughCache(g.contentHash(hashDrawing), &g, m, *b, alpha, ctx,
-                                             [&commands](cairo_t* cr, const Matrix& toImage) {
-                                                 paintFigures(cr, FigureBuilder().build(commands),
-                                                              toImage, 1.0, false);
-                                             });
+        const bool cached = drawThroughCache(
+            g.contentHash(hashDrawing), &g, m, *b, alpha, ctx,
+            [&commands](cairo_t* cr, const Matrix& toImage, const DeviceRect* only) {
+                paintFigures(cr, FigureBuilder().build(commands), toImage, 1.0, false, only);
+            });
         if (!cached) {
             drawLarge(commands, m, alpha, d, ctx);
         }
@@ -843,7 +910,14 @@ struct Renderer::Impl {
         const bool changing = changesEveryFrame(owner, p.key);
         const DeviceRect at{p.ix + p.x0, p.iy + p.y0, p.ix + p.x0 + p.w, p.iy + p.y0 + p.h};
         if (changing && !reachesSeveralAreas(at)) {
-            paint(scratchFor(p.w, p.h), p.toImage);
+            // Only what the view shows is read from the scratch image.
+            const DeviceRect shown = ctx.view.intersect(at);
+            if (shown.empty()) {
+                return true;
+            }
+            const DeviceRect only{shown.x0 - at.x0, shown.y0 - at.y0, shown.x1 - at.x0,
+                                  shown.y1 - at.y0};
+            paint(scratchFor(p.w, p.h), p.toImage, contains(ctx.view, at) ? nullptr : &only);
             cairo_surface_flush(scratch.surface.get());
             composite(ctx.cr, scratch.surface.get(), p.ix + p.x0, p.iy + p.y0, p.w, p.h, alpha);
             return true;
@@ -852,7 +926,7 @@ struct Renderer::Impl {
         if (changing) {
             entry.image = frameImage(p.w, p.h);
         }
-        paint(cairo::contextFor(entry.image.get()).get(), p.toImage);
+        paint(cairo::contextFor(entry.image.get()).get(), p.toImage, nullptr);
         cairo_surface_flush(entry.image.get());
         const CachedImage& e =
             changing ? madeThisFrame.insert_or_assign(p.key, std::move(entry)).first->second
@@ -1064,10 +1138,11 @@ struct Renderer::Impl {
         }
         std::uint64_t content = 0x7E47;
         signature(tf, true, content, ctx);
-        const bool cached = drawThroughCache(content, &tf, m, box, alpha, ctx,
-                                             [&](cairo_t* cr, const Matrix& toImage) {
-                                                 paintText(cr, tf, toImage, 1.0, false, caret);
-                                             });
+        const bool cached =
+            drawThroughCache(content, &tf, m, box, alpha, ctx,
+                             [&](cairo_t* cr, const Matrix& toImage, const DeviceRect*) {
+                                 paintText(cr, tf, toImage, 1.0, false, caret);
+                             });
         if (!cached) {
             paintText(ctx.cr, tf, m, alpha, false, caret);
         }
@@ -1313,31 +1388,45 @@ struct Renderer::Impl {
         cairo::Surface image = kind == LayerImage::Scratch       ? layerScratchImage(w, h)
                                : kind == LayerImage::ForTheFrame ? frameImage(w, h)
                                                                  : newImage(w, h);
+        const DeviceRect all{0, 0, static_cast<double>(w), static_cast<double>(h)};
+        drawLayerContent(o, m, image.get(), area.x0, area.y0, all, all, ctx);
+        for (const auto& f : o.filters()) {
+            effects::apply(image.get(), f, ctx.sx, ctx.sy);
+        }
+        return image;
+    }
+
+    // Draws o's own content (through m, device pixels) into `image`, whose pixel (0, 0) is
+    // device pixel (x0, y0), within `clip` (image pixels), as into an image of just `whole`.
+    void drawLayerContent(const DisplayObject& o, const Matrix& m, cairo_surface_t* image,
+                          double x0, double y0, const DeviceRect& whole, const DeviceRect& clip,
+                          Ctx& ctx) {
         {
-            const cairo::Context icr = cairo::contextFor(image.get());
+            const cairo::Context icr = cairo::contextFor(image);
             if (ctx.intoBitmap) {
                 cairo_set_antialias(icr.get(), CAIRO_ANTIALIAS_NONE);
             }
-            const Matrix shift(1, 0, 0, 1, -area.x0, -area.y0);
+            if (clip.x0 > 0 || clip.y0 > 0 || clip.x1 < cairo_image_surface_get_width(image) ||
+                clip.y1 < cairo_image_surface_get_height(image)) {
+                cairo_rectangle(icr.get(), clip.x0, clip.y0, clip.x1 - clip.x0, clip.y1 - clip.y0);
+                cairo_clip(icr.get());
+            }
+            const Matrix shift(1, 0, 0, 1, -x0, -y0);
             cairo_t* outer = ctx.cr;
             const Matrix outerDoc = ctx.docToDevice;
             const DeviceRect outerView = ctx.view;
             const DeviceRect outerFullView = ctx.fullView;
             ctx.cr = icr.get();
             ctx.docToDevice = outerDoc * shift;
-            ctx.view = {0, 0, static_cast<double>(w), static_cast<double>(h)};
-            ctx.fullView = ctx.view;
+            ctx.view = clip;
+            ctx.fullView = whole;
             drawContent(o, m * shift, 1.0, ctx);
             ctx.cr = outer;
             ctx.docToDevice = outerDoc;
             ctx.view = outerView;
             ctx.fullView = outerFullView;
         }
-        cairo_surface_flush(image.get());
-        for (const auto& f : o.filters()) {
-            effects::apply(image.get(), f, ctx.sx, ctx.sy);
-        }
-        return image;
+        cairo_surface_flush(image);
     }
 
     void paintLayer(cairo_t* cr, cairo_surface_t* image, double x, double y, BlendMode blend,
@@ -1348,6 +1437,402 @@ struct Renderer::Impl {
         cairo_set_source_surface(cr, image, x, y);
         cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
         cairo_paint_with_alpha(cr, std::min(1.0, alpha));
+    }
+
+    // ---- Layers remade every frame, in part ---------------------------------------------------
+    // A filtered layer that changes every frame (a pour of sauce growing under its glow and
+    // inner shadow, a figure swinging its limbs) is kept from frame to frame with what it
+    // showed, item by item. The next frame remakes it only around what changed: its content
+    // there, and its filters over that part grown by their reach, which gives there the very
+    // pixels of the layer made whole.
+    enum class LeafKind : std::uint8_t { Drawing, Text, Bitmap, Layer };
+    // One fill or outline of a drawing, as painted: what it paints and where (its own space).
+    struct PaintStep {
+        std::uint64_t hash = 0;
+        Rect bounds;
+    };
+    using PaintSteps = std::vector<PaintStep>;
+    struct LayerLeaf {
+        const DisplayObject* object = nullptr;
+        LeafKind kind = LeafKind::Drawing;
+        std::uint64_t placement = 0;  // transform and alpha
+        std::uint64_t content = 0;    // a drawing's or a text's look; a bitmap's version
+        std::uint64_t before = 0;     // the leaf drawn just before
+        Matrix placed;                // layer-local device pixels
+        DeviceRect area;
+        const Graphics* drawing = nullptr;  // this frame's only
+        std::shared_ptr<const PaintSteps> steps;
+        const BitmapData* bitmap = nullptr;
+        std::uint64_t id() const {
+            return mix(reinterpret_cast<std::uintptr_t>(object), static_cast<std::uint64_t>(kind));
+        }
+    };
+    struct RetainedLayer {
+        ShapeKey key{};
+        std::uint64_t setup = 0;      // filters and view scale
+        DeviceRect area, canvasArea;  // layer-local device pixels
+        cairo::Surface canvas, work;
+        std::vector<LayerLeaf> leaves;
+        std::uint64_t lastUsed = 0;
+    };
+    std::unordered_map<const DisplayObject*, RetainedLayer> retainedLayers;
+    // Remade in part while it covers at most this share of the layer; else whole.
+    static constexpr double kPartAtMost = 0.6;
+    // Room a canvas keeps around its layer (at least; a quarter of its size), so that a layer
+    // that grows stays on it a while.
+    static constexpr double kCanvasRoom = 32;
+
+    static PaintSteps paintSteps(const Graphics& g) {
+        PaintSteps steps;
+        auto hashPath = [](std::uint64_t h, const Path& path, Rect& bounds) {
+            double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+            auto at = [&](double x, double y) {
+                h = mix(mix(h, bitsOf(x)), bitsOf(y));
+                x0 = std::min(x0, x);
+                y0 = std::min(y0, y);
+                x1 = std::max(x1, x);
+                y1 = std::max(y1, y);
+            };
+            for (const PathOp& op : path) {
+                h = mix(h, op.kind);
+                if (op.kind == PathOp::Close) {
+                    continue;
+                }
+                at(op.x1, op.y1);
+                if (op.kind == PathOp::Cubic) {  // inside its control points
+                    at(op.x2, op.y2);
+                    at(op.x3, op.y3);
+                }
+            }
+            bounds = x0 <= x1 ? Rect{x0, y0, x1 - x0, y1 - y0} : Rect{};
+            return h;
+        };
+        for (const Figure& f : FigureBuilder().build(g.commands())) {
+            if (f.fill && f.fillPath.size() > 1) {
+                PaintStep step;
+                const std::uint64_t h = mix(mix(0xF111, f.fill->color), bitsOf(f.fill->alpha));
+                step.hash = hashPath(h, f.fillPath, step.bounds);
+                steps.push_back(step);
+            }
+            for (const StrokeRun& run : f.strokes) {
+                if (run.path.size() < 2 || !run.style.width) {
+                    continue;
+                }
+                const gfx::LineStyle& st = run.style;
+                PaintStep step;
+                std::uint64_t h = mix(mix(0x57E0, st.color), bitsOf(st.alpha));
+                h = mix(mix(h, bitsOf(*st.width)), static_cast<std::uint64_t>(st.caps) * 8 +
+                                                       static_cast<std::uint64_t>(st.joints));
+                step.hash = hashPath(h, run.path, step.bounds);
+                // Square caps reach w / sqrt 2 out, miters (limit 3) 1.5 w.
+                const double out =
+                    std::max(*st.width, 0.0) * (st.joints == JointStyle::Miter ? 1.5 : 0.75);
+                step.bounds = {step.bounds.x - out, step.bounds.y - out,
+                               step.bounds.width + 2 * out, step.bounds.height + 2 * out};
+                steps.push_back(step);
+            }
+        }
+        return steps;
+    }
+
+    // The leaves of what drawContent draws of o (through m): drawings, texts, bitmaps and
+    // layers within, in drawing order.
+    void collectLeaves(const DisplayObject& o, const Matrix& m, double alpha, Ctx& ctx, bool root,
+                       std::vector<LayerLeaf>& out) {
+        // Antialiasing, pixel snapping and hairlines reach this far past a leaf's bounds.
+        constexpr double kPad = 3;
+        auto add = [&](LeafKind kind, std::uint64_t content, const DeviceRect& area) {
+            LayerLeaf leaf;
+            leaf.object = &o;
+            leaf.kind = kind;
+            leaf.placement = bitsOf(alpha);
+            for (double v : {m.a, m.b, m.c, m.d, m.tx, m.ty}) {
+                leaf.placement = mix(leaf.placement, bitsOf(v));
+            }
+            leaf.content = content;
+            leaf.before = out.empty() ? 0 : out.back().id();
+            leaf.placed = m;
+            leaf.area = grown(area, kPad, kPad);
+            out.push_back(leaf);
+            return &out.back();
+        };
+        if (!root) {
+            if (!shows(o, m, alpha, ctx, false)) {
+                return;
+            }
+            if (!o.filters().empty() || o.mask() != nullptr || o.blendMode() != BlendMode::Normal) {
+                std::uint64_t h = 0x1A7E4;
+                signature(o, true, h, ctx, true);
+                for (const auto& f : o.filters()) {
+                    h = mix(h, hashFilter(f));
+                }
+                add(LeafKind::Layer, mix(h, static_cast<std::uint64_t>(o.blendMode())),
+                    extent(o, m, ctx, true));
+                return;
+            }
+        }
+        if (const Graphics* g = o.graphicsIfAny(); g != nullptr && !g->empty()) {
+            if (const auto b = g->bounds()) {
+                add(LeafKind::Drawing, g->contentHash(hashDrawing), DeviceRect::of(m, *b))
+                    ->drawing = g;
+            }
+        }
+        if (const auto* tf = dynamic_cast<const TextField*>(&o)) {
+            std::uint64_t h = 0x7E47;
+            signature(*tf, true, h, ctx);
+            add(LeafKind::Text, h, DeviceRect::of(m, {0, 0, tf->boxWidth(), tf->boxHeight()}));
+        } else if (const auto* bm = dynamic_cast<const Bitmap*>(&o)) {
+            const auto& data = bm->bitmapData();
+            if (data && !data->disposed() && !data->usedArea().empty()) {
+                const BitmapData::Area a = data->usedArea();
+                LayerLeaf* leaf =
+                    add(LeafKind::Bitmap, data->version(),
+                        DeviceRect::of(m, {static_cast<double>(a.x0), static_cast<double>(a.y0),
+                                           static_cast<double>(a.x1 - a.x0),
+                                           static_cast<double>(a.y1 - a.y0)}));
+                leaf->placement = mix(leaf->placement, bm->smoothing() ? 1 : 0);
+                leaf->bitmap = data.get();
+            }
+        }
+        if (const auto* c = o.asContainer()) {
+            for (const auto& child : c->children()) {
+                collectLeaves(*child, child->matrix() * m, alpha, ctx, false, out);
+            }
+        }
+    }
+
+    // Where `now` differs from `was` (layer-local device pixels, unmerged); each drawing of now
+    // gets its paint steps, kept from was where its look stayed.
+    static std::vector<DeviceRect> changedLeaves(const std::vector<LayerLeaf>& was,
+                                                 std::vector<LayerLeaf>& now) {
+        std::vector<DeviceRect> changed;
+        std::unordered_map<std::uint64_t, const LayerLeaf*> before;
+        for (const LayerLeaf& l : was) {
+            before.emplace(l.id(), &l);
+        }
+        auto steps = [](LayerLeaf& l, const LayerLeaf* old) {
+            if (l.drawing != nullptr && l.steps == nullptr) {
+                l.steps = old != nullptr && old->content == l.content
+                              ? old->steps
+                              : std::make_shared<const PaintSteps>(paintSteps(*l.drawing));
+            }
+        };
+        for (LayerLeaf& n : now) {
+            const auto it = before.find(n.id());
+            const LayerLeaf* o = it == before.end() ? nullptr : it->second;
+            steps(n, o);
+            if (o == nullptr) {
+                changed.push_back(n.area);
+                continue;
+            }
+            before.erase(it);
+            if (o->before == n.before && o->placement == n.placement && o->content == n.content) {
+                continue;
+            }
+            if (o->before == n.before && o->placement == n.placement && o->steps && n.steps) {
+                // A drawing redrawn: what it paints from its first change on.
+                const PaintSteps &a = *o->steps, &b = *n.steps;
+                std::size_t k = 0;
+                while (k < a.size() && k < b.size() && a[k].hash == b[k].hash) {
+                    ++k;
+                }
+                for (const PaintSteps* list : {&a, &b}) {
+                    for (std::size_t i = k; i < list->size(); ++i) {
+                        changed.push_back(grown(DeviceRect::of(n.placed, (*list)[i].bounds), 3, 3));
+                    }
+                }
+                continue;
+            }
+            if (o->before == n.before && o->placement == n.placement && n.bitmap != nullptr &&
+                n.bitmap == o->bitmap) {
+                // Pixels of a bitmap changed: those, a pixel further for smoothing.
+                if (const auto a = n.bitmap->changedSince(o->content)) {
+                    if (!a->empty()) {
+                        changed.push_back(grown(
+                            DeviceRect::of(n.placed,
+                                           {static_cast<double>(a->x0), static_cast<double>(a->y0),
+                                            static_cast<double>(a->x1 - a->x0),
+                                            static_cast<double>(a->y1 - a->y0)}),
+                            2, 2));
+                    }
+                    continue;
+                }
+            }
+            changed.push_back(o->area);
+            changed.push_back(n.area);
+        }
+        for (const auto& [id, o] : before) {
+            changed.push_back(o->area);
+        }
+        return changed;
+    }
+
+    // The changed areas grown by the filters' reach, whole pixels within `area`, those that
+    // touch joined.
+    static std::vector<DeviceRect> partsToRemake(const std::vector<DeviceRect>& changed,
+                                                 const DeviceRect& area, double rx, double ry) {
+        std::vector<DeviceRect> parts;
+        for (const DeviceRect& c : changed) {
+            const DeviceRect p = wholePixels(grown(c, rx, ry)).intersect(area);
+            if (!p.empty()) {
+                parts.push_back(p);
+            }
+        }
+        for (bool again = true; again;) {
+            again = false;
+            for (std::size_t i = 0; i < parts.size() && !again; ++i) {
+                for (std::size_t j = i + 1; j < parts.size() && !again; ++j) {
+                    if (!grown(parts[i], rx, ry).intersect(parts[j]).empty()) {
+                        parts[i].unite(parts[j]);
+                        parts.erase(parts.begin() + static_cast<std::ptrdiff_t>(j));
+                        again = true;
+                    }
+                }
+            }
+        }
+        return parts;
+    }
+
+    // Paints o's layer (made in layer-local pixels through `local`, covering `area`, placed at
+    // whole device pixel ix, iy) from its retained image, remade where it changed. False when
+    // the layer cannot be kept so (then nothing is drawn).
+    bool paintRetainedLayer(const DisplayObject& o, const ShapeKey& key, const Matrix& local,
+                            const DeviceRect& area, double ix, double iy, double alpha, Ctx& ctx) {
+        std::uint64_t setup = mix(bitsOf(ctx.sx), bitsOf(ctx.sy));
+        double rx = 0, ry = 0;
+        for (const auto& f : o.filters()) {
+            if (!effects::keepsClearClear(f)) {
+                return false;
+            }
+            setup = mix(setup, hashFilter(f));
+            const effects::Spread r = effects::reach(f, ctx.sx, ctx.sy);
+            rx += std::max(r.left, r.right);
+            ry += std::max(r.top, r.bottom);
+        }
+        RetainedLayer& kept = retainedLayers[&o];
+        std::vector<LayerLeaf> leaves;
+        collectLeaves(o, local, 1.0, ctx, true, leaves);
+        const bool sameSetup = kept.canvas && kept.setup == setup && kept.key.a == key.a &&
+                               kept.key.b == key.b && kept.key.c == key.c && kept.key.d == key.d &&
+                               kept.key.fx == key.fx && kept.key.fy == key.fy;
+        const bool fits =
+            sameSetup && contains(kept.canvasArea, area) &&
+            areaOf(kept.canvasArea) <= 9 * areaOf(grown(area, kCanvasRoom, kCanvasRoom));
+        std::vector<DeviceRect> parts;
+        double partsArea = 0;
+        if (fits) {
+            std::vector<DeviceRect> changed = changedLeaves(kept.leaves, leaves);
+            // What the layer's edge newly takes in or leaves out.
+            addOutside(area, kept.area, changed);
+            addOutside(kept.area, area, changed);
+            parts = partsToRemake(changed, area, rx, ry);
+            for (const DeviceRect& p : parts) {
+                partsArea += areaOf(grown(p, rx, ry).intersect(area));
+            }
+        } else {
+            changedLeaves({}, leaves);
+        }
+        const bool whole = !fits || partsArea > kPartAtMost * areaOf(area);
+        if (!fits) {
+            kept.canvasArea = grown(area, std::max(kCanvasRoom, std::ceil((area.x1 - area.x0) / 4)),
+                                    std::max(kCanvasRoom, std::ceil((area.y1 - area.y0) / 4)));
+            const int w = static_cast<int>(kept.canvasArea.x1 - kept.canvasArea.x0);
+            const int h = static_cast<int>(kept.canvasArea.y1 - kept.canvasArea.y0);
+            kept.canvas = newImage(w, h);
+            kept.work = newImage(w, h);
+        }
+        const DeviceRect c = kept.canvasArea;
+        auto inCanvas = [&c](const DeviceRect& r) {
+            return DeviceRect{r.x0 - c.x0, r.y0 - c.y0, r.x1 - c.x0, r.y1 - c.y0};
+        };
+        auto part = [](const DeviceRect& r) {
+            return effects::Part{static_cast<int>(r.x0), static_cast<int>(r.y0),
+                                 static_cast<int>(r.x1 - r.x0), static_cast<int>(r.y1 - r.y0)};
+        };
+        const DeviceRect layer = inCanvas(area);
+        if (whole) {
+            clearPart(kept.canvas.get(), {-1e300, -1e300, 1e300, 1e300});
+            drawLayerContent(o, local, kept.canvas.get(), c.x0, c.y0, layer, layer, ctx);
+            for (const auto& f : o.filters()) {
+                effects::apply(kept.canvas.get(), f, ctx.sx, ctx.sy, part(layer));
+            }
+        } else {
+            for (const DeviceRect& p : parts) {
+                // The content around the part, filtered, is right within the part.
+                const DeviceRect around = inCanvas(grown(p, rx, ry).intersect(area));
+                clearPart(kept.work.get(), around);
+                drawLayerContent(o, local, kept.work.get(), c.x0, c.y0, layer, around, ctx);
+                for (const auto& f : o.filters()) {
+                    effects::apply(kept.work.get(), f, ctx.sx, ctx.sy, part(around));
+                }
+                copyPart(kept.work.get(), kept.canvas.get(), inCanvas(p));
+            }
+        }
+        kept.key = key;
+        kept.setup = setup;
+        kept.area = area;
+        kept.leaves = std::move(leaves);
+        for (LayerLeaf& l : kept.leaves) {
+            l.drawing = nullptr;
+        }
+        kept.lastUsed = frame;
+        paintRetained(ctx.cr, kept, alpha, ix, iy, area);
+        return true;
+    }
+
+    // Paints o's retained layer when this frame made it already (for another of its areas).
+    bool paintRetainedLayerMade(const DisplayObject& o, const ShapeKey& key, double alpha,
+                                double ix, double iy, const DeviceRect& area, cairo_t* cr) {
+        const auto it = retainedLayers.find(&o);
+        if (it == retainedLayers.end() || it->second.lastUsed != frame ||
+            !(it->second.key == key)) {
+            return false;
+        }
+        paintRetained(cr, it->second, alpha, ix, iy, area);
+        return true;
+    }
+    // Its layer's area of a retained canvas, at whole device pixel ix, iy.
+    void paintRetained(cairo_t* cr, const RetainedLayer& kept, double alpha, double ix, double iy,
+                       const DeviceRect& area) {
+        const cairo::SavedState saved(cr);
+        cairo_identity_matrix(cr);
+        cairo_rectangle(cr, ix + area.x0, iy + area.y0, area.x1 - area.x0, area.y1 - area.y0);
+        cairo_clip(cr);
+        paintLayer(cr, kept.canvas.get(), ix + kept.canvasArea.x0, iy + kept.canvasArea.y0,
+                   BlendMode::Normal, alpha);
+    }
+
+    // Clears r (image pixels, clipped to the image).
+    static void clearPart(cairo_surface_t* image, DeviceRect r) {
+        cairo_surface_flush(image);
+        const int w = cairo_image_surface_get_width(image);
+        const int h = cairo_image_surface_get_height(image);
+        r = r.intersect({0, 0, static_cast<double>(w), static_cast<double>(h)});
+        if (r.empty()) {
+            return;
+        }
+        unsigned char* data = cairo_image_surface_get_data(image);
+        const auto stride = static_cast<std::size_t>(cairo_image_surface_get_stride(image));
+        for (int y = static_cast<int>(r.y0); y < static_cast<int>(r.y1); ++y) {
+            std::memset(
+                data + static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(r.x0) * 4, 0,
+                static_cast<std::size_t>(r.x1 - r.x0) * 4);
+        }
+        cairo_surface_mark_dirty(image);
+    }
+    // Copies r (image pixels) from one image to another of the same size.
+    static void copyPart(cairo_surface_t* from, cairo_surface_t* to, const DeviceRect& r) {
+        cairo_surface_flush(from);
+        cairo_surface_flush(to);
+        const auto stride = static_cast<std::size_t>(cairo_image_surface_get_stride(to));
+        const unsigned char* src = cairo_image_surface_get_data(from);
+        unsigned char* dst = cairo_image_surface_get_data(to);
+        for (int y = static_cast<int>(r.y0); y < static_cast<int>(r.y1); ++y) {
+            const std::size_t at =
+                static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(r.x0) * 4;
+            std::memcpy(dst + at, src + at, static_cast<std::size_t>(r.x1 - r.x0) * 4);
+        }
+        cairo_surface_mark_dirty(to);
     }
 
     void drawLayer(const DisplayObject& o, const Matrix& placed, double alpha, Ctx& ctx,
@@ -1413,12 +1898,21 @@ struct Renderer::Impl {
             if (found == nullptr && keep) {
                 found = findIn(layersThisFrame, key);
             }
+            const DeviceRect localArea{area.x0 - ix, area.y0 - iy, area.x1 - ix, area.y1 - iy};
+            if (found == nullptr && keep && blend == BlendMode::Normal &&
+                paintRetainedLayerMade(o, key, alpha, ix, iy, localArea, cr)) {
+                return;
+            }
             if (found == nullptr) {
-                const DeviceRect localArea{area.x0 - ix, area.y0 - iy, area.x1 - ix, area.y1 - iy};
                 CachedImage entry;
                 const Matrix doc = ctx.docToDevice;
                 ctx.docToDevice = doc * Matrix(1, 0, 0, 1, -ix, -iy);
                 const bool changing = keep && changesEveryFrame(&o, key);
+                if (changing && blend == BlendMode::Normal &&
+                    paintRetainedLayer(o, key, local, localArea, ix, iy, alpha, ctx)) {
+                    ctx.docToDevice = doc;
+                    return;
+                }
                 if (changing && !layerScratchBusy && !reachesSeveralAreas(area)) {
                     const ScratchInUse inUse(layerScratchBusy);
                     const cairo::Surface image =

@@ -677,6 +677,75 @@ TEST(Rendering, WhatChangesInSeveralAreasOfAFrameShowsAsInAWholeFrame) {
     cairo_surface_destroy(window);
 }
 
+// A layer remade every frame in part (a pile under the sauce's glow and inner shadow while a
+// pour lands on it: its line redrawn longer every frame, its pixels changed in places, pieces
+// falling, one hiding, the pile growing past the layer's edge, then all still) shows, frame
+// after frame, the pixels of that layer made whole by a fresh renderer: drawn whole, and
+// redrawn only where the frame changed. At the game's size and at twice it.
+TEST(Rendering, ALayerRemadeInPartIsTheLayerMadeWhole) {
+    for (const int scale : {1, 2}) {
+        SCOPED_TRACE("scale " + std::to_string(scale));
+        Stage stage;
+        auto doc = std::make_shared<Sprite>();
+        stage.addChild(doc);
+        auto layer = std::make_shared<Sprite>();
+        layer->setFilters(
+            {GlowFilter{0x602010, 1, 1.2, 1.2, 1000, 1, false, false},
+             DropShadowFilter{5, 282, 0x000000, 1, 12, 12, 0.26, 1, true, false, false}});
+        layer->setPosition(20.5, 30);
+        doc->addChild(layer);
+        auto pixels = std::make_shared<BitmapData>(600, 300, true, 0);
+        pixels->fillRect({40, 200, 520, 60}, 0xFFD0A040);
+        layer->addChild(std::make_shared<Bitmap>(pixels, false));
+        auto line = std::make_shared<Shape>();
+        layer->addChild(line);
+        std::vector<std::shared_ptr<Shape>> pieces;
+        for (int i = 0; i < 3; ++i) {
+            pieces.push_back(disc(0, 0, 6, 0x40A020u + 0x202000u * static_cast<std::uint32_t>(i)));
+            pieces.back()->setPosition(100 + 150 * i, 20);
+            layer->addChild(pieces.back());
+        }
+        const int w = 640 * scale, h = 480 * scale;
+        cairo_surface_t* window = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+        Renderer whole, changes;
+        for (int t = 0; t < 14; ++t) {
+            if (t < 11) {
+                // The landed part of the line stays; the falling end moves on.
+                Graphics& g = line->graphics();
+                g.clear();
+                for (int i = 0; i <= t; ++i) {
+                    const bool landed = i < t - 2;
+                    const double x = 60 + 37.3 * i,
+                                 y = landed ? 195 - (i % 3) : 60 + 40.5 * (t - i);
+                    g.lineStyle(landed ? 9 : 5, 0xC03020 + 0x0800 * static_cast<std::uint32_t>(i),
+                                1);
+                    g.moveTo(x, y);
+                    g.lineTo(x + 37.3, landed ? 195 - ((i + 1) % 3) : y + 40.5);
+                    g.lineStyle(1, 0xFFFFFF, 0.3);
+                    g.moveTo(x, y - 2);
+                    g.lineTo(x + 37.3, y - 2);
+                }
+                pieces[static_cast<std::size_t>(t % 3)]->setY(20 + 13.7 * t);
+                pixels->fillRect({static_cast<double>(60 + 41 * t), 190, 9, 10}, 0xFF80C040);
+            }
+            pieces[1]->setVisible(t % 4 != 2);
+            if (t == 6) {
+                pixels->fillRect({560, 180, 40, 80}, 0xFFA0A0A0);  // grows to the bitmap's edge
+            }
+            if (t == 8) {
+                pixels->fillRect({100, 240, 100, 20}, 0);  // a part cleared
+            }
+            cairo_surface_t* frame = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+            whole.renderStage(stage, frame, w, h);
+            ASSERT_EQ(differencesFromAWholeFrame(stage, frame), "") << "frame " << t;
+            cairo_surface_destroy(frame);
+            changes.renderStageChanges(stage, window, w, h, t == 0);
+            ASSERT_EQ(differencesFromAWholeFrame(stage, window), "") << "frame " << t;
+        }
+        cairo_surface_destroy(window);
+    }
+}
+
 // A screen of every kind of drawing the cache holds: a backdrop wider than the view, outlined
 // boxes (some with shadows, one turned), a container's own drawing, a text, a masked wedge and
 // a hidden box.
