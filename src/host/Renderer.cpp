@@ -1892,6 +1892,10 @@ struct Renderer::Impl {
             const Matrix local(m.a, m.b, m.c, m.d, m.tx - ix, m.ty - iy);
             sig = mix(mix(sig, bitsOf(ctx.sx)), bitsOf(ctx.sy));
             sig = mix(sig, ctx.intoBitmap ? 1 : 0);
+            // The signature leaves out the root's own filters: the image is made with them.
+            for (const auto& f : o.filters()) {
+                sig = mix(sig, hashFilter(f));
+            }
             const ShapeKey key{sig, m.a, m.b, m.c, m.d, m.tx - ix, m.ty - iy};
             const bool keep = !ctx.intoBitmap;
             const CachedImage* found = keep ? layerCache.find(key, frame) : nullptr;

@@ -746,6 +746,22 @@ TEST(Rendering, ALayerRemadeInPartIsTheLayerMadeWhole) {
     }
 }
 
+// A layer whose filters change while its content stays (a rim lit on roll-over) shows the
+// new filters, not the image kept for the old ones.
+TEST(Rendering, ALayerKeptForItsContentShowsItsFiltersOfNow) {
+    Stage stage;
+    auto button = disc(100, 100, 30, 0x4060C0);
+    stage.addChild(button);
+    Renderer warm;
+    cairo_surface_t* frame = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 640, 480);
+    for (const std::uint32_t rim : {0xFFFF00u, 0x00FF00u, 0xFFFF00u}) {
+        button->setFilters({GlowFilter{rim, 1, 6, 6, 2, 1, false, false}});
+        warm.renderStage(stage, frame, 640, 480);
+        ASSERT_EQ(differencesFromAWholeFrame(stage, frame), "") << std::hex << rim;
+    }
+    cairo_surface_destroy(frame);
+}
+
 // A screen of every kind of drawing the cache holds: a backdrop wider than the view, outlined
 // boxes (some with shadows, one turned), a container's own drawing, a text, a masked wedge and
 // a hidden box.
