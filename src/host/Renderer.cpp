@@ -434,13 +434,18 @@ struct Renderer::Impl {
                      2, 2);
     }
 
+    // How far an outline reaches out of its path: square caps w / sqrt 2, miters (limit 3)
+    // 1.5 w.
+    static double strokeReach(const gfx::LineStyle& s) {
+        return std::max(s.width.value_or(0), 1.0) * (s.joints == JointStyle::Miter ? 1.5 : 0.75);
+    }
+
     // Draws the figures of a drawing straight onto cr through m. With `only`, fills and
     // outlines that cannot reach it are left out (the rest is drawn whole, so the pixels
     // there stay the same).
     static void paintFigures(cairo_t* cr, const std::vector<Figure>& figures, const Matrix& m,
                              double alpha, bool maskMode, const DeviceRect* only = nullptr) {
         setMatrix(cr, m);
-        // Square caps reach w / sqrt 2 out, miters (limit 3) 1.5 w.
         auto misses = [&](const Path& path, double out) {
             return only != nullptr && pathReach(path, m, out).intersect(*only).empty();
         };
@@ -457,9 +462,7 @@ struct Renderer::Impl {
                 cairo_fill(cr);
             }
             for (const auto& s : f.strokes) {
-                if (s.path.size() < 2 || !s.style.width ||
-                    misses(s.path, std::max(*s.style.width, 1.0) *
-                                       (s.style.joints == JointStyle::Miter ? 1.5 : 0.75))) {
+                if (s.path.size() < 2 || !s.style.width || misses(s.path, strokeReach(s.style))) {
                     continue;
                 }
                 cairo_new_path(cr);
@@ -1483,53 +1486,34 @@ struct Renderer::Impl {
     static constexpr double kCanvasRoom = 32;
 
     static PaintSteps paintSteps(const Graphics& g) {
-        PaintSteps steps;
-        auto hashPath = [](std::uint64_t h, const Path& path, Rect& bounds) {
-            double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
-            auto at = [&](double x, double y) {
-                h = mix(mix(h, bitsOf(x)), bitsOf(y));
-                x0 = std::min(x0, x);
-                y0 = std::min(y0, y);
-                x1 = std::max(x1, x);
-                y1 = std::max(y1, y);
-            };
+        auto hashOf = [](std::uint64_t h, const Path& path) {
             for (const PathOp& op : path) {
                 h = mix(h, op.kind);
-                if (op.kind == PathOp::Close) {
-                    continue;
-                }
-                at(op.x1, op.y1);
-                if (op.kind == PathOp::Cubic) {  // inside its control points
-                    at(op.x2, op.y2);
-                    at(op.x3, op.y3);
+                for (double v : {op.x1, op.y1, op.x2, op.y2, op.x3, op.y3}) {
+                    h = mix(h, bitsOf(v));
                 }
             }
-            bounds = x0 <= x1 ? Rect{x0, y0, x1 - x0, y1 - y0} : Rect{};
             return h;
         };
+        auto rectOf = [](const DeviceRect& r) {
+            return Rect{r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0};
+        };
+        PaintSteps steps;
         for (const Figure& f : FigureBuilder().build(g.commands())) {
             if (f.fill && f.fillPath.size() > 1) {
-                PaintStep step;
                 const std::uint64_t h = mix(mix(0xF111, f.fill->color), bitsOf(f.fill->alpha));
-                step.hash = hashPath(h, f.fillPath, step.bounds);
-                steps.push_back(step);
+                steps.push_back({hashOf(h, f.fillPath), rectOf(pathReach(f.fillPath, {}, 0))});
             }
             for (const StrokeRun& run : f.strokes) {
                 if (run.path.size() < 2 || !run.style.width) {
                     continue;
                 }
                 const gfx::LineStyle& st = run.style;
-                PaintStep step;
                 std::uint64_t h = mix(mix(0x57E0, st.color), bitsOf(st.alpha));
                 h = mix(mix(h, bitsOf(*st.width)), static_cast<std::uint64_t>(st.caps) * 8 +
                                                        static_cast<std::uint64_t>(st.joints));
-                step.hash = hashPath(h, run.path, step.bounds);
-                // Square caps reach w / sqrt 2 out, miters (limit 3) 1.5 w.
-                const double out =
-                    std::max(*st.width, 0.0) * (st.joints == JointStyle::Miter ? 1.5 : 0.75);
-                step.bounds = {step.bounds.x - out, step.bounds.y - out,
-                               step.bounds.width + 2 * out, step.bounds.height + 2 * out};
-                steps.push_back(step);
+                steps.push_back(
+                    {hashOf(h, run.path), rectOf(pathReach(run.path, {}, strokeReach(st)))});
             }
         }
         return steps;
@@ -1751,7 +1735,8 @@ struct Renderer::Impl {
         };
         const DeviceRect layer = inCanvas(area);
         if (whole) {
-            clearPart(kept.canvas.get(), {-1e300, -1e300, 1e300, 1e300});
+            // Only the layer's part is ever read.
+            clearPart(kept.canvas.get(), layer);
             drawLayerContent(o, local, kept.canvas.get(), c.x0, c.y0, layer, layer, ctx);
             for (const auto& f : o.filters()) {
                 effects::apply(kept.canvas.get(), f, ctx.sx, ctx.sy, part(layer));
