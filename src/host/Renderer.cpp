@@ -1696,12 +1696,14 @@ struct Renderer::Impl {
         RetainedLayer& kept = retainedLayers[&o];
         std::vector<LayerLeaf> leaves;
         collectLeaves(o, local, 1.0, ctx, true, leaves);
-        const bool sameSetup = kept.canvas && kept.setup == setup && kept.key.a == key.a &&
-                               kept.key.b == key.b && kept.key.c == key.c && kept.key.d == key.d &&
-                               kept.key.fx == key.fx && kept.key.fy == key.fy;
-        const bool fits =
-            sameSetup && contains(kept.canvasArea, area) &&
+        // On the canvas it has (a layer that moves by a fraction is made whole again there),
+        // and placed and filtered as before.
+        const bool onCanvas =
+            kept.canvas && contains(kept.canvasArea, area) &&
             areaOf(kept.canvasArea) <= 9 * areaOf(grown(area, kCanvasRoom, kCanvasRoom));
+        const bool fits = onCanvas && kept.setup == setup && kept.key.a == key.a &&
+                          kept.key.b == key.b && kept.key.c == key.c && kept.key.d == key.d &&
+                          kept.key.fx == key.fx && kept.key.fy == key.fy;
         std::vector<DeviceRect> parts;
         double partsArea = 0;
         if (fits) {
@@ -1717,7 +1719,7 @@ struct Renderer::Impl {
             changedLeaves({}, leaves);
         }
         const bool whole = !fits || partsArea > kPartAtMost * areaOf(area);
-        if (!fits) {
+        if (!onCanvas) {
             kept.canvasArea = grown(area, std::max(kCanvasRoom, std::ceil((area.x1 - area.x0) / 4)),
                                     std::max(kCanvasRoom, std::ceil((area.y1 - area.y0) / 4)));
             const int w = static_cast<int>(kept.canvasArea.x1 - kept.canvasArea.x0);
