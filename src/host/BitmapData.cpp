@@ -1,6 +1,7 @@
 #include "host/BitmapData.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
@@ -39,6 +40,13 @@ int floorToInt(double v) {
         return 1000000000;
     }
     return static_cast<int>(f);
+}
+
+// Versions are drawn from one count for all bitmaps, so that a bitmap made where another was
+// freed never passes for it.
+std::uint64_t nextVersion() {
+    static std::atomic<std::uint64_t> count{0};
+    return ++count;
 }
 
 }  // namespace
@@ -80,6 +88,7 @@ BitmapData::BitmapData(int width, int height, bool transparent, std::uint32_t fi
                                  std::to_string(width_) + " x " + std::to_string(height_) +
                                  " pixels: " + cairo_status_to_string(status));
     }
+    version_ = knownSince_ = nextVersion();
     pixels_ = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(surface_.get()));
     stridePixels_ = cairo_image_surface_get_stride(surface_.get()) / 4;
     // cairo hands out zeroed memory: only a non-zero fill needs writing.
@@ -98,25 +107,31 @@ void BitmapData::dispose() {
     pixels_ = nullptr;
     width_ = height_ = stridePixels_ = 0;
     used_ = {};
-    ++version_;
-    recentKnown_ = 0;
+    version_ = knownSince_ = nextVersion();
+    recentCount_ = 0;
 }
 
 // A new version, whose change lies within the area.
 void BitmapData::changed(Area area) {
-    ++version_;
+    version_ = nextVersion();
+    if (recentCount_ == kRecentChanges) {
+        knownSince_ = recentVersions_[kRecentChanges - 1];  // that change is forgotten
+    } else {
+        ++recentCount_;
+    }
     std::move_backward(recent_.begin(), recent_.end() - 1, recent_.end());
+    std::move_backward(recentVersions_.begin(), recentVersions_.end() - 1, recentVersions_.end());
     recent_[0] = clip(area);
-    recentKnown_ = std::min<std::uint64_t>(recentKnown_ + 1, kRecentChanges);
+    recentVersions_[0] = version_;
 }
 
 std::optional<BitmapData::Area> BitmapData::changedSince(std::uint64_t version) const {
-    if (version > version_ || version_ - version > recentKnown_) {
+    if (version > version_ || version < knownSince_) {
         return std::nullopt;
     }
     Area all{};
-    for (std::uint64_t i = 0; i < version_ - version; ++i) {
-        const Area& a = recent_[static_cast<std::size_t>(i)];
+    for (std::size_t i = 0; i < recentCount_ && recentVersions_[i] > version; ++i) {
+        const Area& a = recent_[i];
         if (a.empty()) {
             continue;
         }

@@ -106,7 +106,8 @@ class BitmapData {
     cairo_surface_t* surface() const { return surface_.get(); }
     void markChanged(Area area);
     void markAllChanged() { markChanged({0, 0, width_, height_}); }
-    // Bumped on every change; lets displays cache what they made of the pixels.
+    // New on every change, and never the same for two bitmaps (one made where another was
+    // freed included): lets displays cache what they made of the pixels.
     std::uint64_t version() const { return version_; }
     // The pixels changed since `version` lie within the area returned (empty: none); none
     // when that is no longer known (a change too long ago, the bitmap disposed).
@@ -125,10 +126,13 @@ class BitmapData {
     int stridePixels_ = 0;
     Area used_;
     std::uint64_t version_ = 0;
-    // The last few changes: version_ - i was made by changing recent_[i]'s area.
+    // The last few changes, newest first: recent_[i] changed its area, giving version
+    // recentVersions_[i]. Every change after knownSince_ is among them.
     static constexpr std::size_t kRecentChanges = 32;
     std::array<Area, kRecentChanges> recent_{};
-    std::uint64_t recentKnown_ = 0;  // how many of them are recorded
+    std::array<std::uint64_t, kRecentChanges> recentVersions_{};
+    std::size_t recentCount_ = 0;
+    std::uint64_t knownSince_ = 0;
 };
 
 // Premultiplied <-> unpremultiplied ARGB, exact to the rounding of the stored bytes.

@@ -3,7 +3,9 @@
 
 #include <unistd.h>
 #include <optional>
+#include <vector>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -228,6 +230,19 @@ TEST(BitmapData, KnowsWhereItChangedSinceAVersion) {
     const std::uint64_t v4 = b.version();
     b.dispose();
     EXPECT_EQ(b.changedSince(v4), std::nullopt);
+}
+
+// A bitmap made where another was freed never passes for it: no two share a version.
+TEST(BitmapData, NoTwoBitmapsShareAVersion) {
+    std::vector<std::uint64_t> versions;
+    for (int i = 0; i < 4; ++i) {
+        auto b = std::make_unique<BitmapData>(8, 8, true, 0);
+        versions.push_back(b->version());
+        b->setPixel32(i, 1, 0xFF102030);
+        versions.push_back(b->version());
+    }
+    std::sort(versions.begin(), versions.end());
+    EXPECT_EQ(std::adjacent_find(versions.begin(), versions.end()), versions.end());
 }
 
 // --- drawing into bitmaps ---------------------------------------------------------------------
