@@ -1465,7 +1465,9 @@ struct Renderer::Impl {
         DeviceRect area;
         const Graphics* drawing = nullptr;  // this frame's only
         std::shared_ptr<const PaintSteps> steps;
-        const BitmapData* bitmap = nullptr;
+        // A bitmap's pixels, followed by the bitmap itself: another one at the same address
+        // (the last one gone) is another bitmap.
+        std::weak_ptr<const BitmapData> bitmap;
         std::uint64_t id() const {
             return mix(reinterpret_cast<std::uintptr_t>(object), static_cast<std::uint64_t>(kind));
         }
@@ -1575,7 +1577,7 @@ struct Renderer::Impl {
                                            static_cast<double>(a.x1 - a.x0),
                                            static_cast<double>(a.y1 - a.y0)}));
                 leaf->placement = mix(leaf->placement, bm->smoothing() ? 1 : 0);
-                leaf->bitmap = data.get();
+                leaf->bitmap = data;
             }
         }
         if (const auto* c = o.asContainer()) {
@@ -1610,7 +1612,10 @@ struct Renderer::Impl {
                 continue;
             }
             before.erase(it);
-            if (o->before == n.before && o->placement == n.placement && o->content == n.content) {
+            const std::shared_ptr<const BitmapData> bitmap = n.bitmap.lock();
+            const bool sameBitmap = bitmap != nullptr && bitmap == o->bitmap.lock();
+            if (o->before == n.before && o->placement == n.placement && o->content == n.content &&
+                (n.kind != LeafKind::Bitmap || sameBitmap)) {
                 continue;
             }
             if (o->before == n.before && o->placement == n.placement && o->steps && n.steps) {
@@ -1627,10 +1632,9 @@ struct Renderer::Impl {
                 }
                 continue;
             }
-            if (o->before == n.before && o->placement == n.placement && n.bitmap != nullptr &&
-                n.bitmap == o->bitmap) {
+            if (o->before == n.before && o->placement == n.placement && sameBitmap) {
                 // Pixels of a bitmap changed: those, a pixel further for smoothing.
-                if (const auto a = n.bitmap->changedSince(o->content)) {
+                if (const auto a = bitmap->changedSince(o->content)) {
                     if (!a->empty()) {
                         changed.push_back(grown(
                             DeviceRect::of(n.placed,

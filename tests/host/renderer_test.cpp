@@ -679,9 +679,9 @@ TEST(Rendering, WhatChangesInSeveralAreasOfAFrameShowsAsInAWholeFrame) {
 
 // A layer remade every frame in part (a pile under the sauce's glow and inner shadow while a
 // pour lands on it: its line redrawn longer every frame, its pixels changed in places, pieces
-// falling, one hiding, the pile growing past the layer's edge, then all still) shows, frame
-// after frame, the pixels of that layer made whole by a fresh renderer: drawn whole, and
-// redrawn only where the frame changed. At the game's size and at twice it.
+// falling, one hiding, the pile growing past the layer's edge, then still, then a new pile)
+// shows, frame after frame, the pixels of that layer made whole by a fresh renderer: drawn
+// whole, and redrawn only where the frame changed. At the game's size and at twice it.
 TEST(Rendering, ALayerRemadeInPartIsTheLayerMadeWhole) {
     for (const int scale : {1, 2}) {
         SCOPED_TRACE("scale " + std::to_string(scale));
@@ -696,7 +696,8 @@ TEST(Rendering, ALayerRemadeInPartIsTheLayerMadeWhole) {
         doc->addChild(layer);
         auto pixels = std::make_shared<BitmapData>(600, 300, true, 0);
         pixels->fillRect({40, 200, 520, 60}, 0xFFD0A040);
-        layer->addChild(std::make_shared<Bitmap>(pixels, false));
+        auto shown = std::make_shared<Bitmap>(pixels, false);
+        layer->addChild(shown);
         auto line = std::make_shared<Shape>();
         layer->addChild(line);
         std::vector<std::shared_ptr<Shape>> pieces;
@@ -734,6 +735,14 @@ TEST(Rendering, ALayerRemadeInPartIsTheLayerMadeWhole) {
             }
             if (t == 8) {
                 pixels->fillRect({100, 240, 100, 20}, 0);  // a part cleared
+            }
+            if (t == 12) {
+                // A new pile, likely where the last one was in memory.
+                shown->setBitmapData(nullptr);
+                pixels.reset();
+                pixels = std::make_shared<BitmapData>(600, 300, true, 0);
+                pixels->fillRect({200, 230, 300, 30}, 0xFF3060A0);
+                shown->setBitmapData(pixels);
             }
             cairo_surface_t* frame = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
             whole.renderStage(stage, frame, w, h);
