@@ -12,6 +12,7 @@
 #include "host/Stage.h"
 #include "host/StartParams.h"
 #include "quendral/api/QuendralAPI.h"
+#include "quendral/api/assets/MenuScreen.h"
 #include "quendral/api/utils/Tracer.h"
 #include "tacoGame/core/Training.h"
 #include "tacoGame/data/CustomerData.h"
@@ -181,10 +182,14 @@ void GameModule::placedOnStage() {
         s->setScaleMode(host::StageScaleMode::ExactFit);
     }
     addFrameScript(1, [this] { stop(); });
-    // The loading screen's drawings are made while the program starts, before its frame.
+    // The loading screen's drawings and the menus' fonts are made while the program starts,
+    // before the first frame.
     if (host::Stage* s = stage()) {
         if (const auto art = runtime().art().tryCreate("loadingMC")) {
             s->drawAhead(*art);
+        }
+        for (const auto& sample : quendral::MenuScreen::fontSamples()) {
+            s->drawAhead(*sample);
         }
     }
     // The game starts on the next frame, not while it is being placed.
@@ -295,18 +300,28 @@ constexpr std::array screensDrawnAhead{"splashScreenMC", "mainmenuMC",   "startD
 
 }  // namespace
 
-// One screen's art a frame, made only to hand its drawings to the stage and dropped at once:
-// no screen is built, nothing of the art runs.
+// One screen's art a frame, then the menu library's panels and buttons of one defined screen a
+// frame, made only to hand their drawings to the stage and dropped at once: no screen is built,
+// nothing of the art runs.
 void GameModule::drawScreensAhead() {
     screensAhead_ = 0;
     aheadListener_ = host::ScopedListener(*this, host::ev::enterFrame, [this](host::Event&) {
         host::Stage* s = stage();
-        if (s == nullptr || screensAhead_ >= screensDrawnAhead.size()) {
+        const auto& menus = apiHelper->api->screenDataFiles();
+        const std::size_t step = screensAhead_++;
+        if (s == nullptr || step >= screensDrawnAhead.size() + menus.size()) {
             aheadListener_.reset();
             return;
         }
-        if (const auto art = runtime().art().tryCreate(screensDrawnAhead[screensAhead_++])) {
-            s->drawAhead(*art);
+        if (step < screensDrawnAhead.size()) {
+            if (const auto art = runtime().art().tryCreate(screensDrawnAhead[step])) {
+                s->drawAhead(*art);
+            }
+            return;
+        }
+        const auto& menu = *menus[step - screensDrawnAhead.size()];
+        for (const auto& part : quendral::MenuScreen::partsAhead(*apiHelper->api, menu)) {
+            s->drawAhead(*part);
         }
     });
 }
