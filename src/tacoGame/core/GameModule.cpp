@@ -24,6 +24,7 @@
 #include "tacoGame/managers/MeatManager.h"
 #include "tacoGame/managers/SoundManager.h"
 #include "tacoGame/managers/TicketManager.h"
+#include "tacoGame/models/Ticket.h"
 #include "tacoGame/screens/BadgeBanner.h"
 #include "tacoGame/screens/BuildScreen.h"
 #include "tacoGame/screens/GameHUD.h"
@@ -37,7 +38,9 @@
 #include "tacoGame/screens/OrderScreen.h"
 #include "tacoGame/screens/PayDayScreen.h"
 #include "tacoGame/screens/QuendralLogoScreen.h"
+#include "tacoGame/screens/SplashScreen.h"
 #include "tacoGame/screens/StartDayScreen.h"
+#include "tacoGame/screens/Stations.h"
 #include "tacoGame/screens/TakeOrderScreen.h"
 #include "tacoGame/utils/APIHelper.h"
 #include "top/customerMC.h"
@@ -292,11 +295,11 @@ void GameModule::removeLoadingScreen() {
 
 namespace {
 
-// The art of the screens a session opens with, in the order they come: drawn into the view's
-// cache during the logos, so that their first frames only compose what is drawn.
-constexpr std::array screensDrawnAhead{"splashScreenMC", "mainmenuMC",   "startDayPanelMC",
-                                       "startDayMC",     "hudMC",        "orderScreenMC",
-                                       "grillScreenMC",  "buildScreenMC"};
+// The art of the screens a session opens with, in the order they come, then every station's
+// and a ticket's: drawn into the view's cache during the logos, so that their first frames only
+// compose what is drawn.
+constexpr std::array screensDrawnAhead{SplashScreen::artSymbol, "mainmenuMC", "startDayPanelMC",
+                                       "startDayMC", "hudMC"};
 
 }  // namespace
 
@@ -304,26 +307,64 @@ constexpr std::array screensDrawnAhead{"splashScreenMC", "mainmenuMC",   "startD
 // frame, made only to hand their drawings to the stage and dropped at once: no screen is built,
 // nothing of the art runs.
 void GameModule::drawScreensAhead() {
-    screensAhead_ = 0;
+    for (const std::string_view symbol : screensDrawnAhead) {
+        aheadSteps_.push_back([this, symbol] { drawArtAhead(symbol); });
+    }
+    for (const StationRow& row : stationTable()) {
+        aheadSteps_.push_back([this, symbol = row.art] { drawArtAhead(symbol); });
+    }
+    aheadSteps_.push_back([this] { drawArtAhead(Ticket::artSymbol); });
+    for (const auto& menu : apiHelper->api->screenDataFiles()) {
+        aheadSteps_.push_back([this, data = menu.get()] { drawMenuAhead(*data); });
+    }
+    takeAheadSteps();
+}
+
+void GameModule::drawTitleAhead() {
+    if (!apiHelper) {
+        return;
+    }
+    aheadSteps_.push_back([this] { drawArtAhead(SplashScreen::artSymbol); });
+    if (const quendral::MenuScreenData* menu = apiHelper->api->getScreenData("SplashScreen")) {
+        aheadSteps_.push_back([this, menu] { drawMenuAhead(*menu); });
+    }
+    takeAheadSteps();
+}
+
+// Making art takes a while: one step a frame, from the next frame on.
+void GameModule::takeAheadSteps() {
+    if (aheadListener_.active()) {
+        return;
+    }
     aheadListener_ = host::ScopedListener(*this, host::ev::enterFrame, [this](host::Event&) {
-        host::Stage* s = stage();
-        const auto& menus = apiHelper->api->screenDataFiles();
-        const std::size_t step = screensAhead_++;
-        if (s == nullptr || step >= screensDrawnAhead.size() + menus.size()) {
+        if (aheadSteps_.empty()) {
             aheadListener_.reset();
             return;
         }
-        if (step < screensDrawnAhead.size()) {
-            if (const auto art = runtime().art().tryCreate(screensDrawnAhead[step])) {
-                s->drawAhead(*art);
-            }
-            return;
-        }
-        const auto& menu = *menus[step - screensDrawnAhead.size()];
-        for (const auto& part : quendral::MenuScreen::partsAhead(*apiHelper->api, menu)) {
-            s->drawAhead(*part);
-        }
+        const std::function<void()> step = std::move(aheadSteps_.front());
+        aheadSteps_.pop_front();
+        step();
     });
+}
+
+void GameModule::drawArtAhead(std::string_view symbol) {
+    host::Stage* s = stage();
+    if (s == nullptr) {
+        return;
+    }
+    if (const auto art = runtime().art().tryCreate(symbol)) {
+        s->drawAhead(*art);
+    }
+}
+
+void GameModule::drawMenuAhead(const quendral::MenuScreenData& menu) {
+    host::Stage* s = stage();
+    if (s == nullptr) {
+        return;
+    }
+    for (const auto& part : quendral::MenuScreen::partsAhead(*apiHelper->api, menu)) {
+        s->drawAhead(*part);
+    }
 }
 
 void GameModule::showLicenseLogoScreen() {
