@@ -69,28 +69,42 @@ struct Builder {
 
 Graphics& Graphics::operator=(const Graphics& other) {
     if (this != &other) {
-        commands_ = other.commands_;
+        drawing_ = other.drawing_;
         changed();
     }
     return *this;
 }
 
+const std::vector<gfx::Command>& Graphics::commands() const {
+    static const std::vector<gfx::Command> none;
+    return drawing_ ? drawing_->commands : none;
+}
+
 void Graphics::push(gfx::Command c) {
-    commands_.push_back(std::move(c));
+    if (!drawing_ || drawing_.use_count() > 1) {
+        // Shared with copies: this one goes on with a drawing of its own.
+        auto own = std::make_shared<Drawing>();
+        if (drawing_) {
+            own->commands = drawing_->commands;
+        }
+        drawing_ = std::move(own);
+    } else {
+        drawing_->paths.reset();
+        drawing_->bounds.reset();
+        drawing_->contentHash.reset();
+    }
+    drawing_->commands.push_back(std::move(c));
     changed();
 }
 
 void Graphics::changed() {
-    paths_.reset();
-    bounds_.reset();
-    contentHash_.reset();
     if (owner_ != nullptr) {
         owner_->invalidateBounds();
     }
 }
 
 void Graphics::clear() {
-    commands_.clear();
+    drawing_.reset();
     changed();
 }
 void Graphics::lineStyle(std::optional<double> width, std::uint32_t color, double alpha,
@@ -129,11 +143,15 @@ void Graphics::drawWedge(double cx, double cy, double r, double startDeg, double
 }
 
 const std::vector<GraphicsPath>& Graphics::paths() const {
-    if (paths_) {
-        return *paths_;
+    static const std::vector<GraphicsPath> none;
+    if (!drawing_) {
+        return none;
+    }
+    if (drawing_->paths) {
+        return *drawing_->paths;
     }
     Builder b;
-    for (const auto& cmd : commands_) {
+    for (const auto& cmd : drawing_->commands) {
         std::visit(
             [&](const auto& c) {
                 using T = std::decay_t<decltype(c)>;
@@ -212,13 +230,16 @@ const std::vector<GraphicsPath>& Graphics::paths() const {
             cmd);
     }
     b.flush();
-    paths_ = std::move(b.out);
-    return *paths_;
+    drawing_->paths = std::move(b.out);
+    return *drawing_->paths;
 }
 
 std::optional<Rect> Graphics::bounds() const {
-    if (bounds_) {
-        return *bounds_;
+    if (!drawing_) {
+        return std::nullopt;
+    }
+    if (drawing_->bounds) {
+        return *drawing_->bounds;
     }
     std::optional<Rect> result;
     for (const auto& path : paths()) {
@@ -240,7 +261,7 @@ std::optional<Rect> Graphics::bounds() const {
             }
         }
     }
-    bounds_ = result;
+    drawing_->bounds = result;
     return result;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Vector drawing as a command list: the renderer replays it, hit tests and bounds read it.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <variant>
 #include <vector>
@@ -64,7 +65,8 @@ struct GraphicsPath {
 class Graphics {
   public:
     Graphics() = default;
-    Graphics(const Graphics& other) : commands_(other.commands_) {}
+    // A copy shares the drawing (and what is worked out from it) until either changes.
+    Graphics(const Graphics& other) : drawing_(other.drawing_) {}
     // Copies the drawing but stays with its own display object.
     Graphics& operator=(const Graphics& other);
 
@@ -84,16 +86,19 @@ class Graphics {
     void drawEllipse(double x, double y, double width, double height);
     void drawWedge(double cx, double cy, double radius, double startDeg, double sweepDeg);
 
-    const std::vector<gfx::Command>& commands() const { return commands_; }
-    bool empty() const { return commands_.empty(); }
+    const std::vector<gfx::Command>& commands() const;
+    bool empty() const { return !drawing_ || drawing_->commands.empty(); }
     // A hash of the commands, worked out by `hash` the first time it is asked for and kept
     // until the drawing changes (the renderer asks every frame).
     template <class Hash>
     std::uint64_t contentHash(const Hash& hash) const {
-        if (!contentHash_) {
-            contentHash_ = hash(commands_);
+        if (!drawing_) {
+            return hash(commands());
         }
-        return *contentHash_;
+        if (!drawing_->contentHash) {
+            drawing_->contentHash = hash(drawing_->commands);
+        }
+        return *drawing_->contentHash;
     }
 
     // Bounds of everything drawn, outlines included (half the line width out); none if empty.
@@ -107,13 +112,18 @@ class Graphics {
     friend class DisplayObject;
     friend class Shape;
     friend class Sprite;
+    // The commands and what is worked out from them, kept once for all the copies that share
+    // them (every instance of a symbol shares its symbol's), so each is worked out once.
+    struct Drawing {
+        std::vector<gfx::Command> commands;
+        mutable std::optional<std::vector<GraphicsPath>> paths;
+        mutable std::optional<std::optional<Rect>> bounds;
+        mutable std::optional<std::uint64_t> contentHash;
+    };
     void push(gfx::Command c);
     void changed();
-    std::vector<gfx::Command> commands_;
-    DisplayObject* owner_ = nullptr;  // told when the drawing changes
-    mutable std::optional<std::vector<GraphicsPath>> paths_;
-    mutable std::optional<std::optional<Rect>> bounds_;
-    mutable std::optional<std::uint64_t> contentHash_;
+    std::shared_ptr<Drawing> drawing_;  // null: nothing drawn
+    DisplayObject* owner_ = nullptr;    // told when the drawing changes
 };
 
 }  // namespace host

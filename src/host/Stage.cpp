@@ -155,8 +155,8 @@ namespace {
 // Drawings of containers are copied into shapes of their own: holding a container would keep
 // its clips alive, and running.
 void collectDrawings(const DisplayObject& o, const Matrix& toDocument,
-                     std::vector<DrawingAhead>& out) {
-    if (!o.visible() || o.isMask()) {
+                     std::vector<DrawingAhead>& out, bool evenHidden = false) {
+    if ((!o.visible() && !evenHidden) || o.isMask()) {
         return;
     }
     const Matrix m = o.matrix() * toDocument;
@@ -184,6 +184,12 @@ void collectDrawings(const DisplayObject& o, const Matrix& toDocument,
 
 void Stage::drawAhead(const DisplayObject& art) {
     collectDrawings(art, Matrix(), drawingsAhead_);
+}
+
+void Stage::drawAheadInPlace(const DisplayObject& part) {
+    const DisplayObjectContainer* parent = part.parent();
+    collectDrawings(part, parent != nullptr ? parent->concatenatedMatrix() : Matrix(),
+                    drawingsAhead_, true);
 }
 
 std::vector<DrawingAhead> Stage::takeDrawingsAhead() {

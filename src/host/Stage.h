@@ -93,6 +93,9 @@ class Stage : public DisplayObjectContainer {
     // (the next screen's art, during a loading screen or a fade). What it shows now is taken
     // at once, so `art` itself need not live on (nor run: make it, ask, drop it).
     void drawAhead(const DisplayObject& art);
+    // The same for a part of what is built now, shown or hidden (a menu's other pages): its
+    // drawings and texts as they will show where it stands, once it is shown.
+    void drawAheadInPlace(const DisplayObject& part);
     // The drawings asked for since the last call (for the view that draws them). Those not
     // taken by the end of the next frame are dropped.
     std::vector<DrawingAhead> takeDrawingsAhead();

@@ -264,6 +264,32 @@ TEST(Graphics, DegenerateInputGivesNoCrashAndNoHit) {
     EXPECT_FALSE(lines.hitTest(100, 50));
 }
 
+// Copies (every instance of a symbol) share a drawing and its worked-out bounds until one
+// draws on: then only that one changes, and its owner's bounds follow, the others' do not.
+TEST(Graphics, CopiesShareADrawingUntilOneDrawsOn) {
+    host::Graphics symbol;
+    symbol.beginFill(0x336699);
+    symbol.drawRect(0, 0, 10, 10);
+    auto first = std::make_shared<host::Shape>();
+    auto second = std::make_shared<host::Shape>();
+    first->graphics() = symbol;
+    second->graphics() = symbol;
+    EXPECT_DOUBLE_EQ(first->width(), 10);  // worked out through the first copy
+    EXPECT_EQ(&first->graphics().paths(), &second->graphics().paths());
+    second->graphics().drawRect(30, 0, 10, 10);
+    EXPECT_DOUBLE_EQ(second->width(), 40);
+    EXPECT_TRUE(second->hitTestPoint(35, 5, true));
+    EXPECT_DOUBLE_EQ(first->width(), 10);
+    EXPECT_FALSE(first->hitTestPoint(35, 5, true));
+    EXPECT_EQ(symbol.commands().size(), 2u);
+    host::Graphics copy(symbol);
+    symbol.clear();
+    EXPECT_TRUE(symbol.empty());
+    EXPECT_FALSE(symbol.bounds());
+    EXPECT_EQ(copy.commands().size(), 2u);
+    EXPECT_TRUE(copy.hitTest(5, 5));
+}
+
 TEST(Graphics, WedgeCoversItsSweepOnly) {
     host::Graphics g;
     g.beginFill(0);

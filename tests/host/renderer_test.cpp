@@ -804,6 +804,48 @@ TEST(Rendering, DrawingsAheadAreTheShownOnesAndWaitOneFrame) {
     EXPECT_TRUE(stage.takeDrawingsAhead().empty());  // nobody drew: dropped
 }
 
+// A built part that is hidden (a menu's other page) is taken where it stands, under a moved and
+// scaled parent, its hidden children left out; made ahead, the frames that show it are what
+// a cold renderer draws.
+TEST(Rendering, AHiddenPartDrawnAheadInPlaceGivesTheFramesAColdRendererGives) {
+    for (const int scale : {1, 2}) {
+        SCOPED_TRACE("scale " + std::to_string(scale));
+        Stage stage;
+        auto doc = std::make_shared<Sprite>();
+        stage.addChild(doc);
+        doc->addChild(box(0, 0, 640, 480, 0xE8D8B0));
+        auto menu = std::make_shared<Sprite>();
+        menu->setPosition(12.25, -7.5);
+        menu->setScaleX(1.25);
+        doc->addChild(menu);
+        auto page = std::make_shared<Sprite>();
+        page->setPosition(30.5, 40.3);
+        menu->addChild(page);
+        const auto boxes = roundedShapes(*page, 6, 1.5, JointStyle::Round, 70.3, 100);
+        boxes[4]->setVisible(false);
+        labelAt(*page, 20.4, 300.6)->setText("Badges");
+        page->setVisible(false);
+        stage.drawAheadInPlace(*page);
+        std::deque<DrawingAhead> queue;
+        for (DrawingAhead& d : stage.takeDrawingsAhead()) {
+            queue.push_back(std::move(d));
+        }
+        EXPECT_EQ(queue.size(), 6u);  // five shown boxes and the label
+        const int w = 640 * scale, h = 480 * scale;
+        cairo_surface_t* window = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+        Renderer view;
+        view.renderStageChanges(stage, window, w, h, true);
+        EXPECT_TRUE(view.drawAhead(queue, stage, w, h, [] { return true; }));
+        for (int t = 0; t < 3; ++t) {
+            page->setVisible(true);
+            boxes[0]->setX(boxes[0]->x() + 0.37 * t);
+            view.renderStageChanges(stage, window, w, h, false);
+            ASSERT_EQ(differencesFromAWholeFrame(stage, window), "") << "frame " << t;
+        }
+        cairo_surface_destroy(window);
+    }
+}
+
 // An area drawn alone holds the pixels a whole frame holds there, and nothing around it moves.
 TEST(Rendering, AnAreaDrawnAloneIsThatPartOfTheWholeFrame) {
     Stage stage;

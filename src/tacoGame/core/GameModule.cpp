@@ -12,6 +12,7 @@
 #include "host/Stage.h"
 #include "host/StartParams.h"
 #include "quendral/api/QuendralAPI.h"
+#include "quendral/api/assets/MenuScreen.h"
 #include "quendral/api/utils/Tracer.h"
 #include "tacoGame/core/Training.h"
 #include "tacoGame/data/CustomerData.h"
@@ -23,6 +24,7 @@
 #include "tacoGame/managers/MeatManager.h"
 #include "tacoGame/managers/SoundManager.h"
 #include "tacoGame/managers/TicketManager.h"
+#include "tacoGame/models/Ticket.h"
 #include "tacoGame/screens/BadgeBanner.h"
 #include "tacoGame/screens/BuildScreen.h"
 #include "tacoGame/screens/GameHUD.h"
@@ -36,7 +38,9 @@
 #include "tacoGame/screens/OrderScreen.h"
 #include "tacoGame/screens/PayDayScreen.h"
 #include "tacoGame/screens/QuendralLogoScreen.h"
+#include "tacoGame/screens/SplashScreen.h"
 #include "tacoGame/screens/StartDayScreen.h"
+#include "tacoGame/screens/Stations.h"
 #include "tacoGame/screens/TakeOrderScreen.h"
 #include "tacoGame/utils/APIHelper.h"
 #include "top/customerMC.h"
@@ -181,10 +185,14 @@ void GameModule::placedOnStage() {
         s->setScaleMode(host::StageScaleMode::ExactFit);
     }
     addFrameScript(1, [this] { stop(); });
-    // The loading screen's drawings are made while the program starts, before its frame.
+    // The loading screen's drawings and the menus' fonts are made while the program starts,
+    // before the first frame.
     if (host::Stage* s = stage()) {
         if (const auto art = runtime().art().tryCreate("loadingMC")) {
             s->drawAhead(*art);
+        }
+        for (const auto& sample : quendral::MenuScreen::fontSamples()) {
+            s->drawAhead(*sample);
         }
     }
     // The game starts on the next frame, not while it is being placed.
@@ -287,28 +295,76 @@ void GameModule::removeLoadingScreen() {
 
 namespace {
 
-// The art of the screens a session opens with, in the order they come: drawn into the view's
-// cache during the logos, so that their first frames only compose what is drawn.
-constexpr std::array screensDrawnAhead{"splashScreenMC", "mainmenuMC",   "startDayPanelMC",
-                                       "startDayMC",     "hudMC",        "orderScreenMC",
-                                       "grillScreenMC",  "buildScreenMC"};
+// The art of the screens a session opens with, in the order they come, then every station's
+// and a ticket's: drawn into the view's cache during the logos, so that their first frames only
+// compose what is drawn.
+constexpr std::array screensDrawnAhead{SplashScreen::artSymbol, "mainmenuMC", "startDayPanelMC",
+                                       "startDayMC", "hudMC"};
 
 }  // namespace
 
-// One screen's art a frame, made only to hand its drawings to the stage and dropped at once:
-// no screen is built, nothing of the art runs.
+// One screen's art a frame, then the menu library's panels and buttons of one defined screen a
+// frame, made only to hand their drawings to the stage and dropped at once: no screen is built,
+// nothing of the art runs.
 void GameModule::drawScreensAhead() {
-    screensAhead_ = 0;
+    for (const std::string_view symbol : screensDrawnAhead) {
+        aheadSteps_.push_back([this, symbol] { drawArtAhead(symbol); });
+    }
+    for (const StationRow& row : stationTable()) {
+        aheadSteps_.push_back([this, symbol = row.art] { drawArtAhead(symbol); });
+    }
+    aheadSteps_.push_back([this] { drawArtAhead(Ticket::artSymbol); });
+    for (const auto& menu : apiHelper->api->screenDataFiles()) {
+        aheadSteps_.push_back([this, data = menu.get()] { drawMenuAhead(*data); });
+    }
+    takeAheadSteps();
+}
+
+void GameModule::drawTitleAhead() {
+    if (!apiHelper) {
+        return;
+    }
+    aheadSteps_.push_back([this] { drawArtAhead(SplashScreen::artSymbol); });
+    if (const quendral::MenuScreenData* menu = apiHelper->api->getScreenData("SplashScreen")) {
+        aheadSteps_.push_back([this, menu] { drawMenuAhead(*menu); });
+    }
+    takeAheadSteps();
+}
+
+// Making art takes a while: one step a frame, from the next frame on.
+void GameModule::takeAheadSteps() {
+    if (aheadListener_.active()) {
+        return;
+    }
     aheadListener_ = host::ScopedListener(*this, host::ev::enterFrame, [this](host::Event&) {
-        host::Stage* s = stage();
-        if (s == nullptr || screensAhead_ >= screensDrawnAhead.size()) {
+        if (aheadSteps_.empty()) {
             aheadListener_.reset();
             return;
         }
-        if (const auto art = runtime().art().tryCreate(screensDrawnAhead[screensAhead_++])) {
-            s->drawAhead(*art);
-        }
+        const std::function<void()> step = std::move(aheadSteps_.front());
+        aheadSteps_.pop_front();
+        step();
     });
+}
+
+void GameModule::drawArtAhead(std::string_view symbol) {
+    host::Stage* s = stage();
+    if (s == nullptr) {
+        return;
+    }
+    if (const auto art = runtime().art().tryCreate(symbol)) {
+        s->drawAhead(*art);
+    }
+}
+
+void GameModule::drawMenuAhead(const quendral::MenuScreenData& menu) {
+    host::Stage* s = stage();
+    if (s == nullptr) {
+        return;
+    }
+    for (const auto& part : quendral::MenuScreen::partsAhead(*apiHelper->api, menu)) {
+        s->drawAhead(*part);
+    }
 }
 
 void GameModule::showLicenseLogoScreen() {

@@ -3,6 +3,8 @@
 // others. It runs the start-up, holds the display layers and the long-lived objects, hands
 // over between screens through its show and remove operations, and builds, starts and tears
 // down the working day.
+#include <deque>
+#include <functional>
 #include <memory>
 #include <string_view>
 
@@ -14,6 +16,10 @@ namespace host {
 class Sprite;
 class StartParams;
 }  // namespace host
+
+namespace quendral {
+class MenuScreenData;
+}  // namespace quendral
 
 namespace tacoGame {
 
@@ -62,6 +68,11 @@ class GameModule : public host::MovieClip {
     void createDataObjects();
     // The logging level the start parameters ask for (NaN: all output off).
     static double traceLevelFor(const host::StartParams& params);
+
+    // --- Drawing ahead ----------------------------------------------------------------------
+    // The title's art and its menu's parts, to be drawn in the frames' spare time before it
+    // shows (the way back to it has begun); nothing of the title is built.
+    void drawTitleAhead();
 
     // --- Screen hand-over -------------------------------------------------------------------
     void showLoadingScreen();
@@ -142,12 +153,15 @@ class GameModule : public host::MovieClip {
   private:
     void placedOnStage();
     void drawScreensAhead();
+    void takeAheadSteps();
+    void drawArtAhead(std::string_view symbol);
+    void drawMenuAhead(const quendral::MenuScreenData& menu);
 
     host::Runtime& runtime_;
     bool wasPaused = false;
     host::ScopedListener waitListener_;
     host::ScopedListener aheadListener_;
-    std::size_t screensAhead_ = 0;
+    std::deque<std::function<void()>> aheadSteps_;  // art to make for drawing ahead
 };
 
 }  // namespace tacoGame

@@ -62,7 +62,7 @@ Ticket::Ticket(GameModule& game, int type, int number)
 Ticket::~Ticket() = default;
 
 void Ticket::setupTicket() {
-    clip = gameObj.runtime().art().createClip("ticketMC");
+    clip = gameObj.runtime().art().createClip(artSymbol);
     for (int i = 0; i < slotCount; ++i) {
         host::requirePart(*clip, "topping" + std::to_string(i)).setVisible(false);
     }

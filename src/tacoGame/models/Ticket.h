@@ -21,6 +21,8 @@ class Taco;
 
 class Ticket : public std::enable_shared_from_this<Ticket> {
   public:
+    static constexpr const char* artSymbol = "ticketMC";
+
     // Made by the ticket manager only: set-up eases the ticket down onto the hanger, which
     // needs the ticket to be shared already.
     static std::shared_ptr<Ticket> create(GameModule& game, int customerType, int ticketNumber);

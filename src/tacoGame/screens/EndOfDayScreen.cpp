@@ -104,6 +104,8 @@ EndOfDayScreen::EndOfDayScreen(GameModule& game, host::Sprite& container_, const
     playWorkers(*clip, "stand");
     frameListener_ =
         host::ScopedListener(*clip, host::ev::enterFrame, [this](host::Event&) { updateScreen(); });
+    // Quit leads to the title.
+    gameObj.drawTitleAhead();
 }
 
 EndOfDayScreen::~EndOfDayScreen() {

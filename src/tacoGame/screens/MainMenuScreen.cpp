@@ -8,6 +8,7 @@
 #include "host/ArtParts.h"
 #include "host/MovieClip.h"
 #include "host/Sprite.h"
+#include "host/Stage.h"
 #include "host/TextField.h"
 #include "quendral/api/QuendralAPI.h"
 #include "quendral/api/assets/SmartButton.h"
@@ -71,6 +72,16 @@ MainMenuScreen::MainMenuScreen(GameModule& game, host::Sprite& container_, const
     setupConfirmQuit(true);
     setSection("info");
     gameObj.soundManager->switchMusic(Music::None);
+    // The other sections and the quit panel are built: their drawings are made in the frames'
+    // spare time, from the menu's second frame on (its first has its own to draw).
+    sectionsAhead_ = host::ScopedListener(*clip, host::ev::enterFrame, [this](host::Event&) {
+        if (++framesShown_ == 2) {
+            sectionsAhead_.reset();
+            drawSectionsAhead();
+        }
+    });
+    // QUIT leads to the title.
+    gameObj.drawTitleAhead();
 }
 
 MainMenuScreen::~MainMenuScreen() {
@@ -82,6 +93,7 @@ void MainMenuScreen::destroy() {
         return;
     }
     listeners_.clear();
+    sectionsAhead_.reset();
     setupInfo(false);
     setupCustomers(false);
     setupMedals(false);
@@ -90,6 +102,19 @@ void MainMenuScreen::destroy() {
     setupConfirmQuit(false);
     clip->removeFromParent();
     clip.reset();
+}
+
+void MainMenuScreen::drawSectionsAhead() {
+    host::Stage* s = clip->stage();
+    if (s == nullptr) {
+        return;
+    }
+    for (const MenuSection& m : menuSections) {
+        if (m.id != currentSection) {
+            s->drawAheadInPlace(section(m.id));
+        }
+    }
+    s->drawAheadInPlace(host::requirePart(*clip, "confirmquit"));
 }
 
 host::MovieClip& MainMenuScreen::section(std::string_view id) const {

@@ -137,6 +137,7 @@ class MainMenuScreen : public quendral::MenuScreenContent {
 
   private:
     host::MovieClip& section(std::string_view id) const;
+    void drawSectionsAhead();
     host::TextField& infoText(std::string_view path) const;
     void showHatTally();
     void showCustomerPageButtons();
@@ -151,6 +152,8 @@ class MainMenuScreen : public quendral::MenuScreenContent {
     host::ScopedListener medalsFrames_;
     host::ListenerGroup helpListeners_;
     host::ListenerGroup creditsListeners_;
+    host::ScopedListener sectionsAhead_;  // once, on the menu's second frame
+    int framesShown_ = 0;
 };
 
 }  // namespace tacoGame

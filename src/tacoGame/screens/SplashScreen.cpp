@@ -29,7 +29,7 @@ constexpr const char* creditLinks[] = {"credits/inside/quendral1_btn",
 SplashScreen::SplashScreen(GameModule& game, host::Sprite& container_, const host::Value&)
     : gameObj(game), container(container_) {
     // 1.
-    clip = gameObj.runtime().art().createClip("splashScreenMC");
+    clip = gameObj.runtime().art().createClip(artSymbol);
     clipAt(*clip, "iris").gotoAndStop(1);
     container.addChild(clip);
     // 2.

@@ -19,6 +19,7 @@ class GameModule;
 
 class SplashScreen : public quendral::MenuScreenContent {
   public:
+    static constexpr const char* artSymbol = "splashScreenMC";
     static constexpr double cloudSpeed = 2;
     static constexpr double cloudWidth = 640;
     static constexpr double creditsDivisor = 4;

@@ -48,6 +48,8 @@ StartDayPanel::StartDayPanel(GameModule& game, host::Sprite& container_, const h
         host::ScopedListener(*clip, host::ev::enterFrame, [this](host::Event&) { updateScreen(); });
     gameObj.soundManager->switchMusic(Music::None);
     gameObj.soundManager->playSound("trayslide.wav");
+    // QUIT leads to the title.
+    gameObj.drawTitleAhead();
 }
 
 StartDayPanel::~StartDayPanel() {

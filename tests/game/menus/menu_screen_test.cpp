@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "game/menus/MenuFixture.h"
+#include "host/Graphics.h"
 #include "host/MovieClip.h"
 #include "host/SimpleButton.h"
 #include "quendral/api/assets/SmartButton.h"
@@ -338,6 +343,65 @@ TEST_F(MenuScreenTest, DestroyRunsContentFirstAndLeavesNothingRunning) {
     EXPECT_EQ(top->listenerCount(), 0u);
     ticks(3);
     EXPECT_EQ(top->y(), y);
+}
+
+// What a defined screen's panels, title, buttons and logos draw, as drawing ahead takes it: one
+// line per drawing or text, with what its cached image is made from (the drawing or the text
+// and its box, and the linear part of its place), not where it stands.
+std::multiset<std::string> drawingsOf(const std::vector<host::DrawingAhead>& drawings) {
+    std::multiset<std::string> out;
+    for (const host::DrawingAhead& d : drawings) {
+        const host::Matrix& m = d.toDocument;
+        std::ostringstream line;
+        line << m.a << ' ' << m.b << ' ' << m.c << ' ' << m.d << ' ';
+        if (const auto* tf = dynamic_cast<const host::TextField*>(d.object.get())) {
+            line << "text \"" << tf->text() << "\" " << tf->boxWidth() << 'x' << tf->boxHeight()
+                 << ' ' << tf->getTextFormat().font << ' ' << tf->getTextFormat().size;
+        } else if (const host::Graphics* g = d.object->graphicsIfAny()) {
+            const auto b = g->bounds();
+            line << "drawing of " << g->commands().size() << " at " << b->x << ',' << b->y << ' '
+                 << b->width << 'x' << b->height;
+        }
+        out.insert(line.str());
+    }
+    return out;
+}
+
+// The parts made ahead for a defined screen are the ones it opens with: every drawing and text
+// its panels show when it opens has its twin among them, so drawing them ahead leaves the first
+// frame only composing. Made ahead, nothing shows, listens or is built.
+TEST_F(MenuScreenTest, PartsMadeAheadAreTheOnesTheScreenOpensWith) {
+    auto& title = api->defineScreen("Title", "", false, "", true, "bottom right", true);
+    title.setupNormalButton("HIGH SCORES", "clickHighScores");
+    title.setupLinkButton("MORE GAMES", "x");
+    title.setupLargeButton("Start Game!", "clickStart", true);
+    title.setupQuendralLogo(true, "top left", "https://example.invalid/", true, "large");
+    title.setupLicenseLogo(true, "top right", "https://example.invalid/", "large");
+    title.setupGetThisGame(true, "https://example.invalid/");
+    title.setupNoticeMessage(true, "Made by us");
+    auto& slots = api->defineScreen("Slots", "test.Probe", true, "CHOOSE A SLOT");
+    slots.setupTopButton("BACK", "clickBack", true);
+    slots.setupLargeButton("Continue", "clickContinue", false, true);
+    for (const auto& def : api->screenDataFiles()) {
+        SCOPED_TRACE(def->label);
+        for (const auto& part : MenuScreen::partsAhead(*api, *def)) {
+            stage->drawAhead(*part);
+        }
+        const auto ahead = drawingsOf(stage->takeDrawingsAhead());
+        EXPECT_TRUE(api->screenSet().empty());
+        EXPECT_TRUE(contentLog.empty());
+        auto& screen = open(def->label);
+        for (host::MovieClip* panel : {screen.topPanel(), screen.bottomPanel()}) {
+            stage->drawAhead(*panel);
+        }
+        const auto shown = drawingsOf(stage->takeDrawingsAhead());
+        EXPECT_GE(shown.size(), 10u);
+        for (const std::string& drawing : shown) {
+            EXPECT_TRUE(ahead.count(drawing) >= shown.count(drawing)) << drawing;
+        }
+        api->removeScreen(def->label);
+        contentLog.clear();
+    }
 }
 
 }  // namespace

@@ -98,6 +98,29 @@ std::shared_ptr<host::TextField> makeLineField(const host::TextFormat& format,
     return field;
 }
 
+// The title line, as wide as the game, and the notice line, as wide as its text.
+std::shared_ptr<host::TextField> makeTitleField(const MenuScreenData& data, double gameWidth) {
+    auto field = makeLineField(MenuScreen::getTextFormat(), data.showTitle ? data.titleLabel : "");
+    field->setWidth(gameWidth);
+    field->setHeight(field->textHeight() + 4);
+    return field;
+}
+
+std::shared_ptr<host::TextField> makeNoticeField(const MenuScreenData& data) {
+    auto field = makeLineField(MenuScreen::getNoticeTextFormat(), data.noticeText);
+    field->setHeight(field->textHeight() + 4);
+    field->setWidth(field->textWidth() + 6);
+    return field;
+}
+
+const char* devLogoName(const MenuScreenData& data) {
+    return data.quendralLogoSize == "small" ? "quen_logo_small" : "quen_logo_large";
+}
+
+const char* licenseLogoName(const MenuScreenData& data) {
+    return data.licenseLogoSize == "small" ? "license_logo_small" : "license_logo_large";
+}
+
 void makeClickable(host::MovieClip& clip) {
     clip.setButtonMode(true);
     clip.setUseHandCursor(true);
@@ -105,6 +128,54 @@ void makeClickable(host::MovieClip& clip) {
 }
 
 }  // namespace
+
+std::vector<std::shared_ptr<host::DisplayObject>> MenuScreen::fontSamples() {
+    static constexpr const char* characters =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZ abcdefghijklmnopqrstuvwxyz 0123456789 .,:;!?'$%&()+-/";
+    std::vector<std::shared_ptr<host::DisplayObject>> samples;
+    for (const host::TextFormat& format :
+         {getTextFormat(), getNoticeTextFormat(), SmartButton::labelFormat(false),
+          SmartButton::labelFormat(true)}) {
+        auto field = makeLineField(format, characters);
+        field->setWidth(field->textWidth() + 4);
+        field->setHeight(field->textHeight() + 4);
+        samples.push_back(std::move(field));
+    }
+    return samples;
+}
+
+std::vector<std::shared_ptr<host::DisplayObject>> MenuScreen::partsAhead(
+    const QuendralAPI& api, const MenuScreenData& data) {
+    const APIUtility& util = api.util;
+    std::vector<std::shared_ptr<host::DisplayObject>> parts{
+        util.getNewClip("api_menu_top_panel"), util.getNewClip("api_menu_bottom_panel"),
+        makeTitleField(data, api.gameWidth)};
+    for (const MenuButtonData& record : data.menuButtons) {
+        parts.push_back(SmartButton::create(util, record));
+        if (record.isRaised) {
+            parts.push_back(util.getNewClip("startgame_bg"));
+        }
+    }
+    if (data.showMute) {
+        parts.push_back(util.getNewStateButton(api.isMuted ? "api_unmute_btn" : "api_mute_btn"));
+    }
+    if (data.showGetThisGame) {
+        parts.push_back(util.getNewClip("api_getthisgame_button"));
+    }
+    if (data.showNoticeMessage) {
+        parts.push_back(makeNoticeField(data));
+    }
+    if (data.showQuendralLogo) {
+        parts.push_back(util.getNewClip(devLogoName(data)));
+        if (data.showDevTag) {
+            parts.push_back(util.getNewClip("developedby_tag"));
+        }
+    }
+    if (data.showLicenseLogo) {
+        parts.push_back(util.getNewClip(licenseLogoName(data)));
+    }
+    return parts;
+}
 
 MenuScreen::MenuScreen(QuendralAPI& api, const MenuScreenData& data, host::Value params)
     : api_(api), data_(data), paramsForClass_(std::move(params)) {
@@ -161,12 +232,10 @@ void MenuScreen::setupScreen() {
     const bool slimStyle = !data_.isSplash && data_.isSlim;
 
     // 3. Title.
-    titleField_ = makeLineField(getTextFormat(), data_.showTitle ? data_.titleLabel : "");
+    titleField_ = makeTitleField(data_, W);
     titleField_->setName("titleField");
     titleField_->setX(0);
-    titleField_->setWidth(W);
     titleField_->setY(topBand + titlePaddingTop);
-    titleField_->setHeight(titleField_->textHeight() + 4);
     topPanel_->addChild(titleField_);
 
     // 4. Strip holder.
@@ -263,10 +332,8 @@ void MenuScreen::setupScreen() {
 
     // 9. Notice line.
     if (data_.showNoticeMessage) {
-        noticeField_ = makeLineField(getNoticeTextFormat(), data_.noticeText);
+        noticeField_ = makeNoticeField(data_);
         noticeField_->setName("noticeField");
-        noticeField_->setHeight(noticeField_->textHeight() + 4);
-        noticeField_->setWidth(noticeField_->textWidth() + 6);
         noticeField_->setPosition((W - noticeField_->boxWidth()) / 2,
                                   B - noticeField_->boxHeight() - noticePadY);
         bottomPanel_->addChild(noticeField_);
@@ -274,8 +341,7 @@ void MenuScreen::setupScreen() {
 
     // 10. Maker logo (with its tag).
     if (data_.showQuendralLogo) {
-        devLogo_ = util.getNewClip(data_.quendralLogoSize == "small" ? "quen_logo_small"
-                                                                     : "quen_logo_large");
+        devLogo_ = util.getNewClip(devLogoName(data_));
         if (!data_.quendralLogoURL.empty()) {
             makeClickable(*devLogo_);
             listen(*devLogo_, host::ev::click, [this] { clickDevLogo(); });
@@ -288,8 +354,7 @@ void MenuScreen::setupScreen() {
 
     // 11. Licensee logo.
     if (data_.showLicenseLogo) {
-        licenseLogo_ = util.getNewClip(data_.licenseLogoSize == "small" ? "license_logo_small"
-                                                                        : "license_logo_large");
+        licenseLogo_ = util.getNewClip(licenseLogoName(data_));
         if (!data_.licenseLogoURL.empty()) {
             makeClickable(*licenseLogo_);
             listen(*licenseLogo_, host::ev::click, [this] { clickLicenseLogo(); });

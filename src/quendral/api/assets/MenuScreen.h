@@ -14,6 +14,7 @@
 #include "quendral/api/assets/MenuScreenContent.h"
 
 namespace host {
+class DisplayObject;
 class MovieClip;
 class SimpleButton;
 class TextField;
@@ -63,6 +64,16 @@ class MenuScreen {
 
     static host::TextFormat getTextFormat();
     static host::TextFormat getNoticeTextFormat();
+
+    // The panels, title, buttons and logos a defined screen opens with, made only so that
+    // their drawings and texts can be made ahead: nothing is placed, listened to or shown, and
+    // no content is made.
+    static std::vector<std::shared_ptr<host::DisplayObject>> partsAhead(const QuendralAPI& api,
+                                                                        const MenuScreenData& data);
+
+    // A line in each of the menus' text styles holding the characters their texts use: drawn
+    // ahead before the first frame, so that no screen's first frame loads a font.
+    static std::vector<std::shared_ptr<host::DisplayObject>> fontSamples();
 
     MenuScreen(QuendralAPI& api, const MenuScreenData& data, host::Value params = nullptr);
     ~MenuScreen();

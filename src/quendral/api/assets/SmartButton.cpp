@@ -75,6 +75,17 @@ std::shared_ptr<SmartButton> SmartButton::create(const APIUtility& util, Fields 
     return button;
 }
 
+host::TextFormat SmartButton::labelFormat(bool large) {
+    host::TextFormat format;
+    format.font = QuendralAPI::BUTTON_FONT_FAMILY;
+    format.size = large ? QuendralAPI::LARGE_BUTTON_FONT_SIZE : QuendralAPI::SMALL_BUTTON_FONT_SIZE;
+    format.bold = QuendralAPI::BUTTON_TEXT_BOLD;
+    format.align = host::TextAlign::Center;
+    format.kerning = true;
+    format.letterSpacing = -0.5;
+    return format;
+}
+
 double SmartButton::buttonWidth(double textWidth, double fixedWidth, bool large) {
     const double wanted = fixedWidth > 0 ? fixedWidth : textWidth + 4 + 2 * insidePaddingX;
     const double step = large ? largeSkinWidths : smallSkinWidths;
@@ -110,14 +121,7 @@ void SmartButton::setupButton(const APIUtility& util) {
     });
 
     labelField_ = std::make_shared<host::TextField>();
-    host::TextFormat format;
-    format.font = QuendralAPI::BUTTON_FONT_FAMILY;
-    format.size = large ? QuendralAPI::LARGE_BUTTON_FONT_SIZE : QuendralAPI::SMALL_BUTTON_FONT_SIZE;
-    format.bold = QuendralAPI::BUTTON_TEXT_BOLD;
-    format.align = host::TextAlign::Center;
-    format.kerning = true;
-    format.letterSpacing = -0.5;
-    labelField_->setDefaultTextFormat(format);
+    labelField_->setDefaultTextFormat(labelFormat(large));
     labelField_->setEmbedFonts(true);
     labelField_->setSelectable(false);
     labelField_->setMouseEnabled(false);

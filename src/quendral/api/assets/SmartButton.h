@@ -12,7 +12,8 @@
 
 namespace host {
 class TextField;
-}
+struct TextFormat;
+}  // namespace host
 
 namespace quendral {
 
@@ -47,6 +48,8 @@ class SmartButton : public host::MovieClip {
 
     // The button's width for a label `textWidth` wide: the text plus gutters and margins, or the
     // fixed width, rounded up to whole pieces of the size's rounding step.
+    // A label's style, before its colour is set.
+    static host::TextFormat labelFormat(bool large);
     static double buttonWidth(double textWidth, double fixedWidth, bool large);
     // Middle pieces for a label field `fieldWidth` wide and pieces `pieceWidth` wide.
     static int middleCount(double fieldWidth, double pieceWidth);
