@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <deque>
 #include <functional>
@@ -863,7 +864,12 @@ struct Renderer::Impl {
         constexpr int kMargin = 6;
         const double viewW = ctx.fullView.x1 - ctx.fullView.x0;
         const double viewH = ctx.fullView.y1 - ctx.fullView.y0;
-        if (w > viewW + kMargin || h > viewH + kMargin) {
+        // A strip longer than the view but no larger in all (clouds drifting across) is
+        // cached whole: moving it then only composes the one image.
+        constexpr double kStripAtMost = 4;
+        const bool strip = static_cast<double>(w) * h <= viewW * viewH &&
+                           w <= viewW * kStripAtMost && h <= viewH * kStripAtMost;
+        if (!strip && (w > viewW + kMargin || h > viewH + kMargin)) {
             // Much larger (an iris closing over the screen): drawn straight, never cached.
             if (w > viewW * kCroppedAtMost + kMargin || h > viewH * kCroppedAtMost + kMargin) {
                 return Fit::TooLarge;
@@ -2026,9 +2032,10 @@ struct Renderer::Impl {
     }
 
     // What a frame shows, item by item (each drawing, text, bitmap and layer with its device
-    // transform and alpha, and what was drawn just before it), so that the next frame redraws
-    // only the device areas of items that appeared, went or changed. The same items in the
-    // same order with the same looks give the same pixels.
+    // transform and alpha, and its place in the drawing order), so that the next frame redraws
+    // only the device areas of items that appeared, went, changed or moved in the order
+    // against the others. The same items in the same order with the same looks give the same
+    // pixels.
     enum class ItemKind : std::uint8_t { Drawing, Text, Bitmap, Layer, Focus };
     struct ItemKey {
         const void* object = nullptr;
@@ -2049,6 +2056,7 @@ struct Renderer::Impl {
         std::uint64_t content = 0;
         Matrix placed;
         const Graphics* drawing = nullptr;  // this frame's only
+        std::size_t rank = 0;               // its place in the drawing order
     };
     using Items = std::unordered_map<ItemKey, ShownItem, ItemKeyHash>;
     // What the target of renderStageChanges holds.
@@ -2058,16 +2066,16 @@ struct Renderer::Impl {
         std::uint32_t background = 0;
     } shownTarget;
     Items shownItems, listing;
-    ItemKey listedLast;
+    std::vector<ItemKey> listingOrder;
 
     ShownItem& listItem(ItemKey key, std::uint64_t look, const Matrix& m, const DeviceRect& area) {
         for (double v : {m.a, m.b, m.c, m.d, m.tx, m.ty}) {
             look = mix(look, bitsOf(v));
         }
-        look = mix(mix(look, reinterpret_cast<std::uintptr_t>(listedLast.object)),
-                   static_cast<std::uint64_t>(listedLast.kind));
-        listedLast = key;
-        return listing.insert_or_assign(key, ShownItem{look, area, 0, m, nullptr}).first->second;
+        listingOrder.push_back(key);
+        return listing
+            .insert_or_assign(key, ShownItem{look, area, 0, m, nullptr, listingOrder.size()})
+            .first->second;
     }
 
     // Each figure's bounds of a drawing (its own space), per content; none past a few dozen.
@@ -2152,11 +2160,49 @@ struct Renderer::Impl {
         }
     }
 
+    // The items of this frame that were shown before and whose place in the drawing order
+    // changed against the others: all but the most that kept their order (the longest run of
+    // them in increasing old places). Only where these are can the order have changed pixels.
+    std::vector<bool> reordered;
+    std::vector<std::size_t> oldPlaces, placedAt, runEnds, runBefore;  // kept from frame to frame
+    void findReordered() {
+        oldPlaces.clear();  // old places, in this frame's order
+        placedAt.clear();   // their index in listingOrder
+        for (std::size_t i = 0; i < listingOrder.size(); ++i) {
+            if (const auto it = shownItems.find(listingOrder[i]); it != shownItems.end()) {
+                oldPlaces.push_back(it->second.rank);
+                placedAt.push_back(i);
+            }
+        }
+        // Patience sorting: runEnds[k] ends the best increasing run of length k + 1 found so far.
+        runEnds.clear();
+        runBefore.assign(oldPlaces.size(), SIZE_MAX);
+        for (std::size_t i = 0; i < oldPlaces.size(); ++i) {
+            const auto pos =
+                std::lower_bound(runEnds.begin(), runEnds.end(), oldPlaces[i],
+                                 [this](std::size_t e, std::size_t v) { return oldPlaces[e] < v; });
+            runBefore[i] = pos == runEnds.begin() ? SIZE_MAX : *(pos - 1);
+            if (pos == runEnds.end()) {
+                runEnds.push_back(i);
+            } else {
+                *pos = i;
+            }
+        }
+        reordered.assign(listingOrder.size(), false);
+        for (const std::size_t i : placedAt) {
+            reordered[i] = true;
+        }
+        for (std::size_t i = runEnds.empty() ? SIZE_MAX : runEnds.back(); i != SIZE_MAX;
+             i = runBefore[i]) {
+            reordered[placedAt[i]] = false;
+        }
+    }
+
     // The device areas that differ from what the target shows (unmerged), and the frame's
     // items become what it shows.
     std::vector<DeviceRect> changedAreas(const Stage& stage, Ctx& ctx) {
         listing.clear();
-        listedLast = {};
+        listingOrder.clear();
         listItems(stage, ctx.docToDevice, 1.0, ctx, true);
         if (const auto ring = focusRing(stage)) {
             const Rect around{ring->x - 1, ring->y - 1, ring->width + 2, ring->height + 2};
@@ -2167,12 +2213,14 @@ struct Renderer::Impl {
             listItem({&stage, ItemKind::Focus}, h, ctx.docToDevice,
                      DeviceRect::of(ctx.docToDevice, around));
         }
+        findReordered();
         std::vector<DeviceRect> areas;
-        for (const auto& [key, now] : listing) {
-            const auto it = shownItems.find(key);
+        for (std::size_t i = 0; i < listingOrder.size(); ++i) {
+            const ShownItem& now = listing.at(listingOrder[i]);
+            const auto it = shownItems.find(listingOrder[i]);
             if (it == shownItems.end()) {
                 areas.push_back(now.area);
-            } else if (it->second.look != now.look) {
+            } else if (it->second.look != now.look || reordered[i]) {
                 const ShownItem& was = it->second;
                 const std::vector<Rect>* figures =
                     now.drawing != nullptr && now.content == was.content

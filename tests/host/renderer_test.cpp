@@ -12,6 +12,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <numbers>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -562,8 +563,9 @@ TEST(Rendering, CachingNeverChangesAFrameWhateverMoves) {
 // Frame after frame, a renderer that redraws only what changed into the window it drew before
 // shows the very pixels a whole fresh frame shows, whatever its objects do: move by fractions,
 // hide and come back, fade, change places in the drawing order, leave and rejoin the list,
-// change their text, drawing or bitmap, move their mask, cast a moving shadow; a backdrop a
-// little larger than the view stays put. At the game's size and at twice it.
+// change their text, drawing or bitmap, move their mask, cast a moving shadow, take turns
+// (flame tongues, one drawing shown, the other hidden); a backdrop a little larger than the
+// view stays put; a strip longer than the view drifts. At the game's size and at twice it.
 TEST(Rendering, RedrawingOnlyWhatChangedGivesTheWholeFrame) {
     for (const int scale : {1, 2}) {
         SCOPED_TRACE("scale " + std::to_string(scale));
@@ -592,6 +594,27 @@ TEST(Rendering, RedrawingOnlyWhatChangedGivesTheWholeFrame) {
             clouds->graphics().endFill();
         }
         doc->addChild(clouds);
+        auto strip = std::make_shared<Shape>();  // 1280 wide, made once and only composed
+        for (int i = 0; i < 8; ++i) {
+            strip->graphics().beginFill(0xFFFFFF, 0.9);
+            strip->graphics().drawEllipse(i * 160.0, 380 + (i % 2) * 12, 90, 30);
+            strip->graphics().endFill();
+        }
+        doc->addChild(strip);
+        std::shared_ptr<Shape> tongues[2];
+        for (int k = 0; k < 2; ++k) {
+            tongues[k] = std::make_shared<Shape>();
+            for (int i = 0; i < 10; ++i) {
+                const double at = (i * 36 + k * 18) * std::numbers::pi / 180;
+                const double x = 200 + 60 * std::cos(at), y = 240 + 60 * std::sin(at);
+                tongues[k]->graphics().beginFill(i % 2 == 0 ? 0xFFC23A : 0xFF7A1A);
+                tongues[k]->graphics().moveTo(x - 4, y - 4);
+                tongues[k]->graphics().lineTo(x + 5, y);
+                tongues[k]->graphics().lineTo(x - 4, y + 4);
+                tongues[k]->graphics().endFill();
+            }
+            doc->addChild(tongues[k]);
+        }
         auto pixels = std::make_shared<BitmapData>(8, 8, true, 0);
         auto bitmap = std::make_shared<Bitmap>(pixels);
         bitmap->setPosition(300.5, 400);
@@ -620,6 +643,9 @@ TEST(Rendering, RedrawingOnlyWhatChangedGivesTheWholeFrame) {
             label->setText(t % 3 == 0 ? "" : "Order " + std::to_string(t));
             masker->setX(8.0 * (t % 3));
             clouds->setX(clouds->x() - 0.7);
+            strip->setX(-3.7 * t);
+            tongues[0]->setVisible(t % 2 == 0);
+            tongues[1]->setVisible(t % 2 == 1);
             pixels->fillRect({static_cast<double>(t % 8), 0, 1, 8}, 0xFF000000u | (0x1F3Fu * t));
             changes.renderStageChanges(stage, window, w, h, t == 0);
             ASSERT_EQ(differencesFromAWholeFrame(stage, window), "") << "frame " << t;
@@ -1021,6 +1047,31 @@ TEST(Rendering, RedrawsOnlyAroundWhatChanged) {
     EXPECT_FALSE(covers(drifted, {300, 210, 1, 1}));
     EXPECT_LT(pixelsOf(drifted), 640L * 480 / 10);
     EXPECT_EQ(pixelsOf(r.renderStageChanges(stage, window, 640, 480, true)), 640L * 480);
+    cairo_surface_destroy(window);
+}
+
+// Children whose order changes as a block (A B C D becomes C D A B) keep their own places
+// before and after the ones that moved: where B and D overlap, away from A and C, the frame
+// still shows what a whole frame shows.
+TEST(Rendering, AReorderedBlockOfChildrenShowsAsInAWholeFrame) {
+    Stage stage;
+    auto doc = std::make_shared<Sprite>();
+    stage.addChild(doc);
+    doc->addChild(box(0, 0, 640, 480, 0xE8D8B0));
+    auto a = box(20, 20, 30, 30, 0xC03020);
+    auto b = box(300, 200, 80, 80, 0x2040C0);
+    auto c = box(560, 400, 30, 30, 0x30A040);
+    auto d = box(340, 240, 80, 80, 0xE0C020);
+    for (const auto& s : {a, b, c, d}) {
+        doc->addChild(s);
+    }
+    cairo_surface_t* window = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 640, 480);
+    Renderer changes;
+    changes.renderStageChanges(stage, window, 640, 480, true);
+    doc->setChildIndex(*c, 1);
+    doc->setChildIndex(*d, 2);  // C D A B: B now lies over D
+    changes.renderStageChanges(stage, window, 640, 480, false);
+    EXPECT_EQ(differencesFromAWholeFrame(stage, window), "");
     cairo_surface_destroy(window);
 }
 
