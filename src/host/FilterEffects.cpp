@@ -400,6 +400,70 @@ VECTOR_CLONES void composeOuter(Image& img, const MovedRows& rows, const Effect&
     }
 }
 
+// The effects that are not a plain outer one, row by row. Branch-free and 32-bit: the largest
+// sum, the colour of an inner effect over the object, stays under 255 * 255 * 65535 + 2^23.
+enum class Cut { Inner, InnerKnockout, HideObject, Knockout };
+template <Cut kMode>
+inline void composeCutRow(std::uint32_t* __restrict px, const Sample* __restrict a, int w,
+                          const Effect& e) {
+    constexpr std::uint32_t one = 65535, full = 255 * one;
+    auto div = [](std::uint32_t num, std::uint32_t den) { return (num + den / 2) / den; };
+    const std::uint32_t CR = e.CR, CG = e.CG, CB = e.CB;
+    const std::uint32_t keep = kMode == Cut::Inner ? ~0u : 0u;
+    for (int x = 0; x < w; ++x) {
+        const std::uint32_t g = e.g(a[x]);
+        const std::uint32_t p = px[x];
+        const std::uint32_t OA = p >> 24;
+        const std::uint32_t OR = (p >> 16) & 0xFF, OG = (p >> 8) & 0xFF, OB = p & 0xFF;
+        std::uint32_t ra, rr, rg, rb;
+        bool none;
+        if constexpr (kMode == Cut::Inner || kMode == Cut::InnerKnockout) {
+            // The effect inside the object's alpha, on top of it.
+            none = g == 0 || OA == 0;
+            const std::uint32_t s = g * OA;
+            if constexpr (kMode == Cut::InnerKnockout) {
+                ra = div(s, one);
+                rr = div(CR * s, full);
+                rg = div(CG * s, full);
+                rb = div(CB * s, full);
+            } else {
+                const std::uint32_t rest = (one - g) * 255;
+                ra = OA;
+                rr = div(CR * s + OR * rest, full);
+                rg = div(CG * s + OG * rest, full);
+                rb = div(CB * s + OB * rest, full);
+            }
+        } else if constexpr (kMode == Cut::HideObject) {
+            none = g == 0;
+            ra = div(g * 255, one);
+            rr = div(CR * g, one);
+            rg = div(CG * g, one);
+            rb = div(CB * g, one);
+        } else {
+            // Knockout: the effect where the object is not.
+            none = g == 0 || OA == 255;
+            const std::uint32_t s = g * (255 - OA);
+            ra = div(s, one);
+            rr = div(CR * s, full);
+            rg = div(CG * s, full);
+            rb = div(CB * s, full);
+        }
+        const std::uint32_t A = std::min<std::uint32_t>(ra, 255);
+        const std::uint32_t made =
+            (A << 24) | (std::min(A, rr) << 16) | (std::min(A, rg) << 8) | std::min(A, rb);
+        // Where the effect adds nothing: the object as it was, or nothing when the effect
+        // replaces it.
+        px[x] = none ? (p & keep) : made;
+    }
+}
+
+template <Cut kMode>
+VECTOR_CLONES void composeCut(Image& img, const MovedRows& rows, const Effect& e) {
+    for (int y = 0; y < img.height; ++y) {
+        composeCutRow<kMode>(&img.at(0, y), rows.row(y), img.width, e);
+    }
+}
+
 // Glow and drop shadow share one path: an effect alpha from the (shifted) blurred alpha.
 void glowLike(Image& img, std::uint32_t color, double alpha, double bx, double by, double strength,
               int quality, bool inner, bool knockout, bool hideObject, double dx, double dy) {
@@ -431,60 +495,16 @@ void glowLike(Image& img, std::uint32_t color, double alpha, double bx, double b
         composeOuter(img, rows, e);
         return;
     }
-    constexpr std::uint64_t one = 65535, full = 255 * one;
-    auto div = [](std::uint64_t num, std::uint64_t den) { return (num + den / 2) / den; };
-    const std::uint64_t CR = e.CR, CG = e.CG, CB = e.CB;
-    for (int y = 0; y < h; ++y) {
-        const Sample* arow = rows.row(y);
-        std::uint32_t* pxRow = &img.at(0, y);
-        for (int x = 0; x < w; ++x) {
-            std::uint32_t& px = pxRow[x];
-            const std::uint64_t g = e.g(arow[x]);
-            const std::uint64_t OA = px >> 24;
-            // Where the effect adds nothing: the object as it was, or nothing when the effect
-            // replaces it.
-            const bool none = g == 0 || (inner ? OA == 0 : (OA == 255 && !hideObject));
-            if (none) {
-                if (cut) {
-                    px = 0;
-                }
-                continue;
-            }
-            const std::uint64_t OR = (px >> 16) & 0xFF, OG = (px >> 8) & 0xFF, OB = px & 0xFF;
-            std::uint64_t ra, rr, rg, rb;
-            if (inner) {
-                // The effect inside the object's alpha, on top of it.
-                const std::uint64_t s = g * OA;
-                if (cut) {
-                    ra = div(s, one);
-                    rr = div(CR * s, full);
-                    rg = div(CG * s, full);
-                    rb = div(CB * s, full);
-                } else {
-                    ra = OA;
-                    rr = div(CR * s + OR * (one - g) * 255, full);
-                    rg = div(CG * s + OG * (one - g) * 255, full);
-                    rb = div(CB * s + OB * (one - g) * 255, full);
-                }
-            } else if (hideObject) {
-                ra = div(g * 255, one);
-                rr = div(CR * g, one);
-                rg = div(CG * g, one);
-                rb = div(CB * g, one);
-            } else {
-                // Knockout: the effect where the object is not.
-                const std::uint64_t s = g * (255 - OA);
-                ra = div(s, one);
-                rr = div(CR * s, full);
-                rg = div(CG * s, full);
-                rb = div(CB * s, full);
-            }
-            const auto A = static_cast<std::uint32_t>(std::min<std::uint64_t>(ra, 255));
-            auto ch = [A](std::uint64_t v) {
-                return std::min(A, static_cast<std::uint32_t>(std::min<std::uint64_t>(v, 255)));
-            };
-            px = (A << 24) | (ch(rr) << 16) | (ch(rg) << 8) | ch(rb);
+    if (inner) {
+        if (cut) {
+            composeCut<Cut::InnerKnockout>(img, rows, e);
+        } else {
+            composeCut<Cut::Inner>(img, rows, e);
         }
+    } else if (hideObject) {
+        composeCut<Cut::HideObject>(img, rows, e);
+    } else {
+        composeCut<Cut::Knockout>(img, rows, e);
     }
 }
 
