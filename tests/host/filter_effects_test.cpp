@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "host/CairoHandles.h"
 #include "host/FilterEffects.h"
 
 namespace host {
@@ -25,8 +26,9 @@ std::uint32_t mix(std::uint32_t v) {
 
 // Clear room around an object of hard and soft edges, opaque and see-through parts, noise and
 // thin lines, premultiplied as cairo keeps it.
-cairo_surface_t* testImage(int w, int h) {
-    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+cairo::Surface testImage(int w, int h) {
+    cairo::Surface image = cairo::imageSurface(CAIRO_FORMAT_ARGB32, w, h);
+    cairo_surface_t* s = image.get();
     cairo_surface_flush(s);
     auto* px = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(s));
     const int stride = cairo_image_surface_get_stride(s) / 4;
@@ -55,7 +57,7 @@ cairo_surface_t* testImage(int w, int h) {
         }
     }
     cairo_surface_mark_dirty(s);
-    return s;
+    return image;
 }
 
 std::uint32_t checksum(cairo_surface_t* s) {
@@ -135,10 +137,9 @@ class KernelOutput : public ::testing::TestWithParam<std::size_t> {};
 
 TEST_P(KernelOutput, IsTheExactKernelsOutput) {
     const KernelCase& c = kernelCases()[GetParam()];
-    cairo_surface_t* s = testImage(c.w, c.h);
-    effects::apply(s, c.filter, c.scale, c.scale);
-    const std::uint32_t got = checksum(s);
-    cairo_surface_destroy(s);
+    const cairo::Surface s = testImage(c.w, c.h);
+    effects::apply(s.get(), c.filter, c.scale, c.scale);
+    const std::uint32_t got = checksum(s.get());
     EXPECT_EQ(got, c.sum) << std::hex << "0x" << got;
 }
 
