@@ -681,15 +681,7 @@ struct Renderer::Impl {
             scratch.surface = cairo::imageSurface(CAIRO_FORMAT_ARGB32, scratch.w, scratch.h);
             scratch.cr = cairo::contextFor(scratch.surface.get());
         }
-        cairo_surface_t* s = scratch.surface.get();
-        cairo_surface_flush(s);
-        unsigned char* data = cairo_image_surface_get_data(s);
-        const auto stride = static_cast<std::size_t>(cairo_image_surface_get_stride(s));
-        for (int y = 0; y < h; ++y) {
-            std::memset(data + static_cast<std::size_t>(y) * stride, 0,
-                        static_cast<std::size_t>(w) * 4);
-        }
-        cairo_surface_mark_dirty_rectangle(s, 0, 0, w, h);
+        clearPart(scratch.surface.get(), {0, 0, static_cast<double>(w), static_cast<double>(h)});
         cairo_t* cr = scratch.cr.get();
         cairo_reset_clip(cr);
         cairo_identity_matrix(cr);
