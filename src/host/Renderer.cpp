@@ -903,6 +903,9 @@ struct Renderer::Impl {
         if (made == nullptr) {
             made = findIn(madeThisFrame, p.key);
         }
+        if (made == nullptr) {
+            made = finishAhead(p.key, paint);
+        }
         if (made != nullptr) {
             composite(ctx.cr, made->image.get(), p.ix + made->x0, p.iy + made->y0, made->w, made->h,
                       alpha);
@@ -1015,6 +1018,26 @@ struct Renderer::Impl {
         shapeCache.insert(a.place.key, std::move(a.entry), frame);
         ahead.reset();
         return true;
+    }
+
+    // A frame that needs the image being made ahead paints its remaining rows, as its bands
+    // would, rather than start it over; then it is cached.
+    template <class Paint>
+    const CachedImage* finishAhead(const ShapeKey& key, const Paint& paint) {
+        if (!ahead || !(ahead->place.key == key)) {
+            return nullptr;
+        }
+        Ahead& a = *ahead;
+        {
+            const cairo::Context cr = cairo::contextFor(a.entry.image.get());
+            cairo_rectangle(cr.get(), 0, a.rowsDone, a.place.w, a.place.h - a.rowsDone);
+            cairo_clip(cr.get());
+            paint(cr.get(), a.place.toImage, nullptr);
+        }
+        cairo_surface_flush(a.entry.image.get());
+        const CachedImage& e = shapeCache.insert(a.place.key, std::move(a.entry), frame);
+        ahead.reset();
+        return &e;
     }
 
     bool drawAhead(std::deque<DrawingAhead>& queue, const Ctx& ctx,

@@ -1,6 +1,7 @@
 #include "host/Stage.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <utility>
 
@@ -217,6 +218,7 @@ double Stage::clockMs() const {
 void Stage::tick() {
     detail::DispatchScope scope;
     const Nesting depth(tickDepth_);
+    const auto started = std::chrono::steady_clock::now();
     // Drawings asked for ahead that no view took in a whole frame: nobody draws this stage.
     drawingsAhead_.erase(drawingsAhead_.begin(),
                          drawingsAhead_.begin() + static_cast<std::ptrdiff_t>(aheadUntaken_));
@@ -300,6 +302,7 @@ void Stage::tick() {
     if (tickDepth_ == 1) {
         reg.compact();
         fl.prune();
+        tickTook_ = std::chrono::steady_clock::now() - started;
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 // The stage: root of the display list, the frame tick, the clock and input injection.
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -60,6 +61,8 @@ class Stage : public DisplayObjectContainer {
     // clips that entered a new frame in (1) run. The caller then draws.
     void tick();
     std::uint64_t tickCount() const { return ticks_; }
+    // The wall time the last frame's tick took: what is left of the frame for drawing.
+    std::chrono::steady_clock::duration lastTickTook() const { return tickTook_; }
     double clockMs() const;
 
     // Input, in document coordinates (outside the stage is fine while a button is held).
@@ -122,6 +125,7 @@ class Stage : public DisplayObjectContainer {
     Point pointer_;
     bool buttonDown_ = false;
     std::uint64_t ticks_ = 0;
+    std::chrono::steady_clock::duration tickTook_{};
     // The clock counts frames at one rate from a base (microseconds).
     double clockRate_ = 0;
     std::int64_t clockBase_ = 0, clockLast_ = -1;

@@ -1,9 +1,18 @@
 #include "host/StageView.h"
 
+#include <algorithm>
+
 namespace host {
 
 StageView::StageView() : renderer_(std::make_unique<Renderer>()) {}
 StageView::~StageView() = default;
+
+std::chrono::microseconds StageView::aheadUntil(int width, int height) {
+    constexpr double kAtVga = 1500, kAtMost = 5000, kVgaPixels = 640.0 * 480.0;
+    const double pixels = static_cast<double>(std::max(width, 0)) * std::max(height, 0);
+    return std::chrono::microseconds(
+        static_cast<long>(std::clamp(kAtVga * pixels / kVgaPixels, kAtVga, kAtMost)));
+}
 
 void StageView::takeDrawingsAhead(Stage& stage) {
     for (DrawingAhead& d : stage.takeDrawingsAhead()) {
@@ -13,7 +22,12 @@ void StageView::takeDrawingsAhead(Stage& stage) {
 
 std::vector<StageView::Area> StageView::draw(Stage& stage, cairo_surface_t* target, bool repaint) {
     using Clock = std::chrono::steady_clock;
-    const auto start = Clock::now();
+    // The frame began with the stage's tick, when one ran since the last draw.
+    auto start = Clock::now();
+    if (stage.tickCount() != ticksSeen_) {
+        ticksSeen_ = stage.tickCount();
+        start -= stage.lastTickTook();
+    }
     const int w = cairo_image_surface_get_width(target);
     const int h = cairo_image_surface_get_height(target);
     if (w <= 0 || h <= 0) {
@@ -25,8 +39,9 @@ std::vector<StageView::Area> StageView::draw(Stage& stage, cairo_surface_t* targ
     }
     takeDrawingsAhead(stage);
     if (!ahead_.empty()) {
-        renderer_->drawAhead(ahead_, stage, w, h,
-                             [start] { return Clock::now() - start < kAheadUntil; });
+        renderer_->drawAhead(ahead_, stage, w, h, [start, until = aheadUntil(w, h)] {
+            return Clock::now() - start < until;
+        });
     }
     return drawn;
 }

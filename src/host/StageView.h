@@ -25,8 +25,8 @@ class StageView {
     using Area = Renderer::DrawResult;
     // Draws the stage stretched to the target image surface, which holds the frame drawn
     // before unless `repaint` (it is new or lost what was drawn into it). Returns the device
-    // areas redrawn: none when the frame would be the same. Then draws ahead until the frame
-    // has taken `kAheadUntil`.
+    // areas redrawn: none when the frame would be the same. Then draws ahead until the frame,
+    // the stage's tick before it included, has taken `aheadUntil` of the target's size.
     std::vector<Area> draw(Stage& stage, cairo_surface_t* target, bool repaint);
     // Draws all that the stage was asked to draw ahead now, for a target of width x height:
     // before the first frame (what the first screen shows, while the program starts).
@@ -34,9 +34,10 @@ class StageView {
     // Frames actually drawn so far.
     long framesDrawn() const { return framesDrawn_; }
 
-    // A frame's own drawing plus drawing ahead stays within this (give or take one band of
-    // one image), well inside the frame budget at any size.
-    static constexpr std::chrono::microseconds kAheadUntil{1500};
+    // A frame's tick, its own drawing and drawing ahead stay within this (give or take one
+    // band of one image), well inside the frame budget: 1.5 ms at 640 by 480, more for more
+    // pixels (a band of a larger view's image costs as much more), at most 5 ms.
+    static std::chrono::microseconds aheadUntil(int width, int height);
 
   private:
     void takeDrawingsAhead(Stage& stage);
@@ -44,6 +45,7 @@ class StageView {
     std::unique_ptr<Renderer> renderer_;
     std::deque<DrawingAhead> ahead_;
     long framesDrawn_ = 0;
+    std::uint64_t ticksSeen_ = 0;
 };
 
 }  // namespace host

@@ -883,6 +883,39 @@ TEST(Rendering, DrawingsMadeAheadGiveTheFramesAColdRendererGives) {
     }
 }
 
+// A screen that shows while the image of one of its drawings is half made ahead (a station
+// coming in under a short fade): the frame finishes that image, and shows what a cold
+// renderer shows, seams between bands included; nothing of it is made again.
+TEST(Rendering, AnImageHalfMadeAheadIsFinishedByTheFrameThatShowsIt) {
+    for (const int scale : {1, 2}) {
+        SCOPED_TRACE("scale " + std::to_string(scale));
+        Stage stage;
+        stage.addChild(box(0, 0, 640, 480, 0x203040));
+        auto screen = std::make_shared<Sprite>();
+        auto round = disc(321.3, 243.7, 201.5, 0xC08030);
+        round->setRotation(11);
+        screen->addChild(round);
+        stage.drawAheadInPlace(*screen);
+        std::deque<DrawingAhead> queue;
+        for (DrawingAhead& d : stage.takeDrawingsAhead()) {
+            queue.push_back(std::move(d));
+        }
+        const int w = 640 * scale, h = 480 * scale;
+        cairo_surface_t* window = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+        Renderer view;
+        view.renderStageChanges(stage, window, w, h, true);
+        int left = 2;
+        EXPECT_FALSE(view.drawAhead(queue, stage, w, h, [&] { return left-- > 0; }));
+        stage.addChild(screen);
+        view.renderStageChanges(stage, window, w, h, false);
+        EXPECT_EQ(differencesFromAWholeFrame(stage, window), "");
+        int asked = 0;
+        EXPECT_TRUE(view.drawAhead(queue, stage, w, h, [&] { return ++asked > 0; }));
+        EXPECT_EQ(asked, 0);
+        cairo_surface_destroy(window);
+    }
+}
+
 // What is asked for ahead: the shown drawings and texts, not hidden ones nor masks; kept for
 // the view until the next frame is over.
 TEST(Rendering, DrawingsAheadAreTheShownOnesAndWaitOneFrame) {
