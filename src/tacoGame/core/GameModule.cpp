@@ -299,7 +299,7 @@ namespace {
 // and a ticket's: drawn into the view's cache during the logos, so that their first frames only
 // compose what is drawn.
 constexpr std::array screensDrawnAhead{SplashScreen::artSymbol, "mainmenuMC", "startDayPanelMC",
-                                       "startDayMC", "hudMC"};
+                                       StartDayScreen::artSymbol, "hudMC"};
 
 }  // namespace
 
@@ -328,6 +328,15 @@ void GameModule::drawTitleAhead() {
     if (const quendral::MenuScreenData* menu = apiHelper->api->getScreenData("SplashScreen")) {
         aheadSteps_.push_back([this, menu] { drawMenuAhead(*menu); });
     }
+    takeAheadSteps();
+}
+
+void GameModule::drawScreenAhead(std::string_view symbol) {
+    drawAhead([this, name = std::string(symbol)] { drawArtAhead(name); });
+}
+
+void GameModule::drawAhead(std::function<void()> step) {
+    aheadSteps_.push_back(std::move(step));
     takeAheadSteps();
 }
 

@@ -73,6 +73,11 @@ class GameModule : public host::MovieClip {
     // The title's art and its menu's parts, to be drawn in the frames' spare time before it
     // shows (the way back to it has begun); nothing of the title is built.
     void drawTitleAhead();
+    // The art of the screen that comes next (`symbol` names it), likewise: made on a later
+    // frame, handed over and dropped.
+    void drawScreenAhead(std::string_view symbol);
+    // A step that makes art and hands it to the stage to draw ahead, run on a later frame.
+    void drawAhead(std::function<void()> step);
 
     // --- Screen hand-over -------------------------------------------------------------------
     void showLoadingScreen();

@@ -44,7 +44,7 @@ EndOfDayScreen::EndOfDayScreen(GameModule& game, host::Sprite& container_, const
     UserData& user = *gameObj.userData;
     // 1. The day just finished.
     day_ = user.getDay();
-    clip = gameObj.runtime().art().createClip("endOfDayMC");
+    clip = gameObj.runtime().art().createClip(artSymbol);
     lookUpParts();
     container.addChild(clip);
 

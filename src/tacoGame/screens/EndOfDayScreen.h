@@ -23,6 +23,7 @@ class GameModule;
 
 class EndOfDayScreen : public quendral::MenuScreenContent {
   public:
+    static constexpr const char* artSymbol = "endOfDayMC";
     EndOfDayScreen(GameModule& game, host::Sprite& container, const host::Value& params);
     ~EndOfDayScreen() override;
 

@@ -7,11 +7,13 @@
 #include "host/ArtParts.h"
 #include "host/MovieClip.h"
 #include "host/Release.h"
+#include "host/Stage.h"
 #include "host/TextField.h"
 #include "tacoGame/core/GameModule.h"
 #include "tacoGame/data/UserData.h"
 #include "tacoGame/managers/CustomerManager.h"
 #include "tacoGame/managers/SoundManager.h"
+#include "tacoGame/screens/EndOfDayScreen.h"
 #include "tacoGame/screens/GrillScreen.h"
 #include "tacoGame/screens/OrderScreen.h"
 #include "tacoGame/screens/StationScreen.h"
@@ -146,11 +148,26 @@ void GameHUD::startTransition(StationId target, bool instant) {
     }
     transitionToScreen = target;
     duringTransition = true;
+    drawAheadOf(target);
     switchedTransition = false;
     setChildVisible("transition", true);
     setCover(instant ? stepsToFull_ : 0);
     if (whichContextTraining != "none") {
         removeContextTraining();
+    }
+}
+
+// What the cover will open on is drawn while it closes: the station as it stands, or the
+// results' art.
+void GameHUD::drawAheadOf(StationId target) const {
+    if (target == StationId::ending) {
+        gameObj.drawScreenAhead(EndOfDayScreen::artSymbol);
+        return;
+    }
+    host::Stage* stage = gameObj.stage();
+    const StationScreen* next = stationScreen(gameObj, target);
+    if (stage != nullptr && next != nullptr && next->clip) {
+        stage->drawAheadInPlace(*next->clip);
     }
 }
 

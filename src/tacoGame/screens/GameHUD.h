@@ -77,6 +77,7 @@ class GameHUD {
     host::DisplayObject& part(std::string_view name) const;
     void hideRings() const;
     void setTabsVisible(bool visible) const;
+    void drawAheadOf(StationId target) const;
     void listen(std::string_view button, void (GameHUD::*handler)(host::Event&));
     // A tab's click: the sound, then the change when it is allowed.
     void clickTab(StationId station, const host::Event& e);

@@ -14,6 +14,7 @@
 #include "tacoGame/data/UserData.h"
 #include "tacoGame/managers/SoundManager.h"
 #include "tacoGame/screens/BetweenDayChain.h"
+#include "tacoGame/screens/UpgradeScreen.h"
 #include "tacoGame/utils/APIHelper.h"
 
 namespace tacoGame {
@@ -100,6 +101,7 @@ void StartDayPanel::clickContinue() {
 }
 
 void StartDayPanel::clickUpgrade() {
+    gameObj.drawAhead([&game = gameObj] { UpgradeScreen::drawAhead(game); });
     leave(Action::upgrade);
 }
 

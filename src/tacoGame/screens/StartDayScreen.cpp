@@ -37,7 +37,7 @@ StartDayScreen::StartDayScreen(GameModule& game) : gameObj(game) {
 StartDayScreen::~StartDayScreen() = default;
 
 void StartDayScreen::setupScreen() {
-    clip = gameObj.runtime().art().createClip("startDayMC");
+    clip = gameObj.runtime().art().createClip(artSymbol);
     gameObj.gameOverlay->addChild(clip);
     const std::string day = std::to_string(gameObj.userData->getDay());
     for (const char* field : {"dayMC/clip/day_text", "dayMC/clip/day_shadow"}) {

@@ -22,6 +22,7 @@ class GameModule;
 
 class StartDayScreen {
   public:
+    static constexpr const char* artSymbol = "startDayMC";
     static constexpr int standFrame = 66;      // the crossing customer stops
     static constexpr int overjoyedFrame = 72;  // and is delighted
 

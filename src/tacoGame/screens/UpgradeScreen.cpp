@@ -7,6 +7,7 @@
 #include "host/MovieClip.h"
 #include "host/SimpleButton.h"
 #include "host/Sprite.h"
+#include "host/Stage.h"
 #include "host/TextField.h"
 #include "quendral/api/utils/Tracer.h"
 #include "tacoGame/core/GameModule.h"
@@ -31,39 +32,20 @@ UpgradeScreen::UpgradeScreen(GameModule& game, host::Sprite& container_, const h
     UserData& user = *gameObj.userData;
     user.hasVisitedUpgradeShop = true;
 
-    clip = gameObj.runtime().art().createClip("upgradeShopMC");
-    tips_ = &host::requirePart<host::TextField>(*clip, "tips_txt");
-    next_ = &host::requirePart<host::SimpleButton>(*clip, "next_btn");
-    prev_ = &host::requirePart<host::SimpleButton>(*clip, "prev_btn");
-    panels_ = &host::requirePart<host::MovieClip>(*clip, "panels");
-    for (int k = 1; k <= panelsPerSet; ++k) {
-        auto& panel = host::requirePart<host::MovieClip>(*panels_, "panel" + std::to_string(k));
-        panelParts_.push_back(Panel{
-            .clip = &panel,
-            .title = &host::requirePart<host::TextField>(panel, "title_txt"),
-            .info = &host::requirePart<host::TextField>(panel, "info_txt"),
-            .effect = &host::requirePart<host::TextField>(panel, "effect_txt"),
-            .price = &host::requirePart<host::TextField>(panel, "price_txt"),
-            .purchase = &host::requirePart<host::SimpleButton>(panel, "purchase_btn"),
-            .thumb = &host::requirePart<host::MovieClip>(panel, "thumb"),
-            .cover = &host::requirePart(panel, "cover"),
-        });
-    }
+    clip = gameObj.runtime().art().createClip(artSymbol);
+    parts_ = lookUpParts(*clip);
     container.addChild(clip);
-    tips_->setText(user.getTipsTotalText());
 
-    listeners_.add(*next_, host::ev::click, [this](host::Event&) { clickNext(); });
-    listeners_.add(*prev_, host::ev::click, [this](host::Event&) { clickPrevious(); });
+    listeners_.add(*parts_.next, host::ev::click, [this](host::Event&) { clickNext(); });
+    listeners_.add(*parts_.prev, host::ev::click, [this](host::Event&) { clickPrevious(); });
     for (int k = 1; k <= panelsPerSet; ++k) {
-        listeners_.add(*panelParts_[static_cast<std::size_t>(k - 1)].purchase, host::ev::click,
+        listeners_.add(*parts_.panel[static_cast<std::size_t>(k - 1)].purchase, host::ev::click,
                        [this, k](host::Event&) { clickPurchase(k); });
     }
-    next_->setVisible(false);
-    prev_->setVisible(false);
 
     workingArray = user.getAvailableBonuses();
     purchasedToday.assign(workingArray.size(), 0);
-    populatePanels();
+    shouldShowNext = showFirstPage(gameObj, parts_, workingArray, purchasedToday);
 
     listeners_.add(container, "clickBackToGame", [this](host::Event&) { clickBackToGame(); });
     listeners_.add(container, "clickQuit", [this](host::Event&) { clickQuit(); });
@@ -74,14 +56,65 @@ UpgradeScreen::~UpgradeScreen() {
     destroy();
 }
 
+UpgradeScreen::Parts UpgradeScreen::lookUpParts(host::MovieClip& art) {
+    Parts parts{
+        .tips = &host::requirePart<host::TextField>(art, "tips_txt"),
+        .next = &host::requirePart<host::SimpleButton>(art, "next_btn"),
+        .prev = &host::requirePart<host::SimpleButton>(art, "prev_btn"),
+        .panels = &host::requirePart<host::MovieClip>(art, "panels"),
+        .panel = {},
+    };
+    for (int k = 1; k <= panelsPerSet; ++k) {
+        auto& panel =
+            host::requirePart<host::MovieClip>(*parts.panels, "panel" + std::to_string(k));
+        parts.panel.push_back(Panel{
+            .clip = &panel,
+            .title = &host::requirePart<host::TextField>(panel, "title_txt"),
+            .info = &host::requirePart<host::TextField>(panel, "info_txt"),
+            .effect = &host::requirePart<host::TextField>(panel, "effect_txt"),
+            .price = &host::requirePart<host::TextField>(panel, "price_txt"),
+            .purchase = &host::requirePart<host::SimpleButton>(panel, "purchase_btn"),
+            .thumb = &host::requirePart<host::MovieClip>(panel, "thumb"),
+            .cover = &host::requirePart(panel, "cover"),
+        });
+    }
+    return parts;
+}
+
+bool UpgradeScreen::showFirstPage(GameModule& game, const Parts& parts,
+                                  const std::vector<int>& entries, const std::vector<int>& bought) {
+    parts.tips->setText(game.userData->getTipsTotalText());
+    parts.next->setVisible(false);
+    parts.prev->setVisible(false);
+    return fillPanels(game, parts.panel, entries, bought, 1);
+}
+
+void UpgradeScreen::drawAhead(GameModule& game) {
+    host::Stage* stage = game.stage();
+    const auto shop = game.runtime().art().tryCreateClip(artSymbol);
+    if (stage == nullptr || !shop) {
+        return;
+    }
+    const std::vector<int> entries = game.userData->getAvailableBonuses();
+    showFirstPage(game, lookUpParts(*shop), entries, std::vector<int>(entries.size(), 0));
+    stage->drawAhead(*shop);
+}
+
 void UpgradeScreen::populatePanels() {
-    const UserData& user = *gameObj.userData;
-    const std::size_t offset = static_cast<std::size_t>(panelsPerSet * (whichSet - 1));
-    for (std::size_t k = 0; k < panelParts_.size(); ++k) {
-        const Panel& p = panelParts_[k];
+    shouldShowNext = fillPanels(gameObj, parts_.panel, workingArray, purchasedToday, whichSet);
+    shouldShowPrev = whichSet > 1;
+}
+
+bool UpgradeScreen::fillPanels(const GameModule& game, const std::vector<Panel>& panels,
+                               const std::vector<int>& entries, const std::vector<int>& bought,
+                               int set) {
+    const UserData& user = *game.userData;
+    const std::size_t offset = static_cast<std::size_t>(panelsPerSet * (set - 1));
+    for (std::size_t k = 0; k < panels.size(); ++k) {
+        const Panel& p = panels[k];
         const std::size_t entry = offset + k;
-        const auto item = entry < workingArray.size()
-                              ? gameObj.gameData->getUpgradeFromBonusIndex(workingArray[entry])
+        const auto item = entry < entries.size()
+                              ? game.gameData->getUpgradeFromBonusIndex(entries[entry])
                               : std::nullopt;
         if (!item) {
             p.clip->setVisible(false);
@@ -94,50 +127,49 @@ void UpgradeScreen::populatePanels() {
         p.price->setText(priceText(item->price));
         p.purchase->setVisible(item->price <= user.getTipsTotal());
         p.thumb->gotoAndStop(item->tag);
-        p.cover->setVisible(purchasedToday[entry] == 1);
+        p.cover->setVisible(bought[entry] == 1);
     }
-    shouldShowNext = workingArray.size() > offset + panelsPerSet;
-    shouldShowPrev = whichSet > 1;
+    return entries.size() > offset + panelsPerSet;
 }
 
 bool UpgradeScreen::panelsAtRest() const {
-    const int frame = panels_->currentFrame();
+    const int frame = parts_.panels->currentFrame();
     return frame == firstRestFrame || frame == secondRestFrame;
 }
 
 void UpgradeScreen::updateScreen() {
-    const int frame = panels_->currentFrame();
+    const int frame = parts_.panels->currentFrame();
     if (panelsAtRest()) {
-        panels_->stop();
-        next_->setVisible(shouldShowNext);
-        prev_->setVisible(shouldShowPrev);
+        parts_.panels->stop();
+        parts_.next->setVisible(shouldShowNext);
+        parts_.prev->setVisible(shouldShowPrev);
     } else {
-        next_->setVisible(false);
-        prev_->setVisible(false);
+        parts_.next->setVisible(false);
+        parts_.prev->setVisible(false);
     }
     if (frame == firstRefillFrame) {
         populatePanels();
-        panels_->gotoAndPlay(1);
+        parts_.panels->gotoAndPlay(1);
     } else if (frame == secondRefillFrame) {
         populatePanels();
-        panels_->gotoAndPlay(12);
+        parts_.panels->gotoAndPlay(12);
     }
 }
 
 void UpgradeScreen::clickNext() {
     gameObj.soundManager->playSound("buttonclick.wav");
     ++whichSet;
-    panels_->gotoAndPlay("nextset");
-    next_->setVisible(false);
-    prev_->setVisible(false);
+    parts_.panels->gotoAndPlay("nextset");
+    parts_.next->setVisible(false);
+    parts_.prev->setVisible(false);
 }
 
 void UpgradeScreen::clickPrevious() {
     gameObj.soundManager->playSound("buttonclick.wav");
     --whichSet;
-    panels_->gotoAndPlay("prevset");
-    next_->setVisible(false);
-    prev_->setVisible(false);
+    parts_.panels->gotoAndPlay("prevset");
+    parts_.next->setVisible(false);
+    parts_.prev->setVisible(false);
 }
 
 void UpgradeScreen::clickPurchase(int panel) {
@@ -158,7 +190,7 @@ void UpgradeScreen::clickPurchase(int panel) {
     }
     gameObj.soundManager->playSound("multicoin.wav");
     purchasedToday[entry] = 1;
-    tips_->setText(user.getTipsTotalText());
+    parts_.tips->setText(user.getTipsTotalText());
     populatePanels();
 }
 

@@ -21,6 +21,7 @@ class GameModule;
 
 class UpgradeScreen : public quendral::MenuScreenContent {
   public:
+    static constexpr const char* artSymbol = "upgradeShopMC";
     UpgradeScreen(GameModule& game, host::Sprite& container, const host::Value& params);
     ~UpgradeScreen() override;
 
@@ -38,6 +39,9 @@ class UpgradeScreen : public quendral::MenuScreenContent {
     bool panelsAtRest() const;
     // "$1000.00": the price's dollars without separators.
     static std::string priceText(std::int64_t cents);
+    // The shop's art as its first page will show it, handed to the stage to draw ahead while
+    // the screen before it leaves; nothing of the screen is built.
+    static void drawAhead(GameModule& game);
 
     // Frames of the panels' page animation.
     static constexpr int firstRestFrame = 6;
@@ -64,14 +68,28 @@ class UpgradeScreen : public quendral::MenuScreenContent {
         host::MovieClip* thumb;
         host::DisplayObject* cover;
     };
+    // The parts of the shop's art that change.
+    struct Parts {
+        host::TextField* tips;
+        host::SimpleButton* next;
+        host::SimpleButton* prev;
+        host::MovieClip* panels;
+        std::vector<Panel> panel;
+    };
+    static Parts lookUpParts(host::MovieClip& art);
+    // The art's first look: the player's money, the page turners hidden, the first page. True
+    // when a page follows.
+    static bool showFirstPage(GameModule& game, const Parts& parts, const std::vector<int>& entries,
+                              const std::vector<int>& bought);
+    // The panels of page `set`, from the entries of the bonus list; what was bought in this
+    // visit covered. True when a page follows.
+    static bool fillPanels(const GameModule& game, const std::vector<Panel>& panels,
+                           const std::vector<int>& entries, const std::vector<int>& bought,
+                           int set);
 
     GameModule& gameObj;
     host::Sprite& container;
-    host::MovieClip* panels_ = nullptr;
-    host::TextField* tips_ = nullptr;
-    host::SimpleButton* next_ = nullptr;
-    host::SimpleButton* prev_ = nullptr;
-    std::vector<Panel> panelParts_;
+    Parts parts_;
     host::ListenerGroup listeners_;
 };
 
