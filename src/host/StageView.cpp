@@ -1,6 +1,7 @@
 #include "host/StageView.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace host {
 
@@ -14,10 +15,12 @@ std::chrono::microseconds StageView::aheadUntil(int width, int height) {
         static_cast<long>(std::clamp(kAtVga * pixels / kVgaPixels, kAtVga, kAtMost)));
 }
 
+// What was asked for last goes first, in its own order: the screen asked for last is the one
+// about to show, while what waits behind it (the title, in case of a quit) may never be needed.
 void StageView::takeDrawingsAhead(Stage& stage) {
-    for (DrawingAhead& d : stage.takeDrawingsAhead()) {
-        ahead_.push_back(std::move(d));
-    }
+    std::vector<DrawingAhead> asked = stage.takeDrawingsAhead();
+    ahead_.insert(ahead_.begin(), std::make_move_iterator(asked.begin()),
+                  std::make_move_iterator(asked.end()));
 }
 
 std::vector<StageView::Area> StageView::draw(Stage& stage, cairo_surface_t* target, bool repaint) {
