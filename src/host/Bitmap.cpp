@@ -51,10 +51,8 @@ std::shared_ptr<DisplayObject> makeLibraryBitmap(const std::string& name,
         data = slot;
     }
     // Each instance gets its own copy of the pixels, which it may change or dispose of without
-    // emptying the image for the others; the file is still read only once.
-    auto own = std::make_shared<BitmapData>(data->width(), data->height(), data->transparent(), 0);
-    own->copyPixels(*data, data->rect(), {0, 0});
-    return std::make_shared<Bitmap>(own);
+    // emptying the image for the others; the copy shares them until it changes.
+    return std::make_shared<Bitmap>(data->sharedCopy());
 }
 
 }  // namespace host
