@@ -1,8 +1,9 @@
 #include "host/Bitmap.h"
 
-#include <map>
 #include <mutex>
 #include <stdexcept>
+#include <string>
+#include <unordered_map>
 
 #include "host/ArtLibrary.h"
 #include "host/Png.h"
@@ -34,16 +35,17 @@ bool Bitmap::hitTestLocal(Point p, bool visibleOnly) const {
 std::shared_ptr<DisplayObject> makeLibraryBitmap(const std::string& name,
                                                  const std::filesystem::path& file) {
     static std::mutex lock;
-    static std::map<std::filesystem::path, std::shared_ptr<BitmapData>> loaded;
+    // Keyed by the path's text, hashed at once (paths compare part by part, slowly).
+    static std::unordered_map<std::string, std::shared_ptr<BitmapData>> loaded;
     std::shared_ptr<BitmapData> data;
     {
         const std::lock_guard<std::mutex> guard(lock);
-        auto& slot = loaded[file];
+        auto& slot = loaded[file.native()];
         if (!slot) {
             try {
                 slot = readPng(file);
             } catch (const std::exception& e) {
-                loaded.erase(file);
+                loaded.erase(file.native());
                 throw MissingArt(name,
                                  "bitmap art \"" + name + "\" could not be made: " + e.what());
             }
