@@ -323,6 +323,157 @@ void addOutside(const DeviceRect& a, const DeviceRect& b, std::vector<DeviceRect
 
 }  // namespace
 
+// Where a cached image has pixels, tile by tile: a clear tile needs no composing, and an
+// opaque tile of one colour is filled instead of read. Composing a kept image again (a
+// backdrop, a board, a text box with room around its words) then reads only the tiles with
+// edges in them, with the very pixels composing the whole image gives.
+class TileMap {
+  public:
+    static constexpr int kTile = 16;
+
+    // The tile rows of `image` whose pixels are all made by row `rowsMade` (all of them when
+    // that is the image's height); rows read before are not read again.
+    void scan(cairo_surface_t* image, int rowsMade) {
+        const int w = cairo_image_surface_get_width(image);
+        const int h = cairo_image_surface_get_height(image);
+        if (kinds_.empty()) {
+            cols_ = (w + kTile - 1) / kTile;
+            rows_ = (h + kTile - 1) / kTile;
+            kinds_.assign(static_cast<std::size_t>(cols_) * rows_, Kind::Mixed);
+            colours_.assign(kinds_.size(), 0);
+        }
+        const int upTo = rowsMade >= h ? rows_ : rowsMade / kTile;
+        cairo_surface_flush(image);
+        const auto* data =
+            reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(image));
+        const int stride = cairo_image_surface_get_stride(image) / 4;
+        for (; scanned_ < upTo; ++scanned_) {
+            for (int tx = 0; tx < cols_; ++tx) {
+                const int x0 = tx * kTile, x1 = std::min(w, x0 + kTile);
+                const int y0 = scanned_ * kTile, y1 = std::min(h, y0 + kTile);
+                const std::uint32_t first = data[static_cast<std::ptrdiff_t>(y0) * stride + x0];
+                bool same = true;
+                for (int y = y0; y < y1 && same; ++y) {
+                    const std::uint32_t* row = data + static_cast<std::ptrdiff_t>(y) * stride;
+                    for (int x = x0; x < x1; ++x) {
+                        same = same && row[x] == first;
+                    }
+                }
+                const std::size_t i = static_cast<std::size_t>(scanned_) * cols_ + tx;
+                kinds_[i] = !same                   ? Kind::Mixed
+                            : first == 0            ? Kind::Clear
+                            : (first >> 24) == 0xFF ? Kind::Solid
+                                                    : Kind::Mixed;
+                colours_[i] = first;
+            }
+        }
+    }
+
+    // Composes `image` (w x h) at device x, y (whole pixels) onto cr, as a fill of its
+    // rectangle with it as the source would, under alpha; only within the clip.
+    void compose(cairo_t* cr, cairo_surface_t* image, int x, int y, int w, int h,
+                 double alpha) const {
+        cairo_identity_matrix(cr);
+        double cx0 = 0, cy0 = 0, cx1 = 0, cy1 = 0;
+        cairo_clip_extents(cr, &cx0, &cy0, &cx1, &cy1);
+        const int tx0 = std::max(0, static_cast<int>(std::floor((cx0 - x) / kTile)));
+        const int ty0 = std::max(0, static_cast<int>(std::floor((cy0 - y) / kTile)));
+        const int tx1 = std::min(cols_, static_cast<int>(std::ceil((cx1 - x) / kTile)));
+        const int ty1 = std::min(rows_, static_cast<int>(std::ceil((cy1 - y) / kTile)));
+        // Under alpha no colour is filled: the image's pixels scaled by it are composed.
+        const bool fills = alpha >= 1;
+        const std::vector<Run> runs = runsIn(tx0, ty0, tx1, ty1, fills);
+        auto add = [&](const Run& r) {
+            const int rx0 = x + r.tx0 * kTile, ry0 = y + r.ty0 * kTile;
+            cairo_rectangle(cr, rx0, ry0, std::min(x + w, x + r.tx1 * kTile) - rx0,
+                            std::min(y + h, y + r.ty1 * kTile) - ry0);
+        };
+        cairo_new_path(cr);
+        std::size_t i = 0;
+        for (; i < runs.size() && runs[i].kind == Kind::Mixed; ++i) {
+            add(runs[i]);
+        }
+        if (i > 0) {
+            cairo_set_source_surface(cr, image, x, y);
+            cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+            if (fills) {
+                cairo_fill(cr);
+            } else {
+                const cairo::SavedState saved(cr);
+                cairo_clip(cr);
+                cairo_paint_with_alpha(cr, alpha);
+            }
+        }
+        // Then each opaque colour in one fill.
+        while (i < runs.size()) {
+            cairo_new_path(cr);
+            const std::uint32_t c = runs[i].colour;
+            for (; i < runs.size() && runs[i].colour == c; ++i) {
+                add(runs[i]);
+            }
+            cairo_set_source_rgb(cr, ((c >> 16) & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0,
+                                 (c & 0xFF) / 255.0);
+            cairo_fill(cr);
+        }
+        cairo_new_path(cr);
+        cairo_set_source_rgb(cr, 0, 0, 0);  // let go of the image
+    }
+
+  private:
+    enum class Kind : std::uint8_t { Mixed, Clear, Solid };
+    // A block of like tiles, [tx0, tx1) x [ty0, ty1).
+    struct Run {
+        Kind kind = Kind::Mixed;
+        std::uint32_t colour = 0;
+        int tx0 = 0, tx1 = 0, ty0 = 0, ty1 = 0;
+    };
+    // The tiles to read and those to fill within [tx0, tx1) x [ty0, ty1), as runs along the
+    // rows joined down the column where they line up: those to read first, then the fills by
+    // colour.
+    std::vector<Run> runsIn(int tx0, int ty0, int tx1, int ty1, bool fills) const {
+        std::vector<Run> done, open, row;
+        for (int ty = ty0; ty < ty1; ++ty) {
+            row.clear();
+            for (int tx = tx0; tx < tx1; ++tx) {
+                const std::size_t at = static_cast<std::size_t>(ty) * cols_ + tx;
+                const Kind k = kinds_[at] == Kind::Solid && !fills ? Kind::Mixed : kinds_[at];
+                const std::uint32_t c = k == Kind::Solid ? colours_[at] : 0;
+                if (k == Kind::Clear) {
+                    continue;
+                }
+                if (!row.empty() && row.back().tx1 == tx && row.back().kind == k &&
+                    row.back().colour == c) {
+                    ++row.back().tx1;
+                } else {
+                    row.push_back({k, c, tx, tx + 1, ty, ty + 1});
+                }
+            }
+            // A run right under an open one of the same columns and look extends it.
+            for (Run& r : row) {
+                const auto above = std::find_if(open.begin(), open.end(), [&r](const Run& o) {
+                    return o.tx0 == r.tx0 && o.tx1 == r.tx1 && o.kind == r.kind &&
+                           o.colour == r.colour;
+                });
+                if (above != open.end()) {
+                    r.ty0 = above->ty0;
+                    open.erase(above);
+                }
+            }
+            done.insert(done.end(), open.begin(), open.end());
+            open.swap(row);
+        }
+        done.insert(done.end(), open.begin(), open.end());
+        std::stable_sort(done.begin(), done.end(), [](const Run& a, const Run& b) {
+            return a.kind != b.kind ? a.kind == Kind::Mixed : a.colour < b.colour;
+        });
+        return done;
+    }
+
+    int cols_ = 0, rows_ = 0, scanned_ = 0;
+    std::vector<Kind> kinds_;
+    std::vector<std::uint32_t> colours_;  // the one pixel of a clear or solid tile
+};
+
 struct Renderer::Impl {
     struct Ctx {
         cairo_t* cr = nullptr;
@@ -539,6 +690,8 @@ struct Renderer::Impl {
         int x0 = 0, y0 = 0;  // device offset of the image at the key's whole-pixel origin
         int w = 0, h = 0;
         std::uint64_t lastUsed = 0;
+        // Kept drawings and texts only: where the image has pixels.
+        std::optional<TileMap> tiles;
         std::size_t bytes() const {
             return static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
         }
@@ -904,8 +1057,7 @@ struct Renderer::Impl {
             made = findIn(madeThisFrame, p.key);
         }
         if (made != nullptr) {
-            composite(ctx.cr, made->image.get(), p.ix + made->x0, p.iy + made->y0, made->w, made->h,
-                      alpha);
+            compose(ctx.cr, *made, p.ix, p.iy, alpha);
             return true;
         }
         const bool changing = changesEveryFrame(owner, p.key);
@@ -929,11 +1081,24 @@ struct Renderer::Impl {
         }
         paint(cairo::contextFor(entry.image.get()).get(), p.toImage, nullptr);
         cairo_surface_flush(entry.image.get());
+        if (!changing) {
+            entry.tiles.emplace().scan(entry.image.get(), p.h);
+        }
         const CachedImage& e =
             changing ? madeThisFrame.insert_or_assign(p.key, std::move(entry)).first->second
                      : shapeCache.insert(p.key, std::move(entry), frame);
-        composite(ctx.cr, e.image.get(), p.ix + e.x0, p.iy + e.y0, e.w, e.h, alpha);
+        compose(ctx.cr, e, p.ix, p.iy, alpha);
         return true;
+    }
+
+    // An image of the cache at its place for the whole-pixel origin (ix, iy).
+    static void compose(cairo_t* cr, const CachedImage& e, double ix, double iy, double alpha) {
+        if (e.tiles) {
+            e.tiles->compose(cr, e.image.get(), static_cast<int>(ix) + e.x0,
+                             static_cast<int>(iy) + e.y0, e.w, e.h, alpha);
+        } else {
+            composite(cr, e.image.get(), ix + e.x0, iy + e.y0, e.w, e.h, alpha);
+        }
     }
 
     static CachedImage newEntry(const CachePlace& p) {
@@ -1008,6 +1173,10 @@ struct Renderer::Impl {
             }
         }
         a.rowsDone += rows;
+        if (!a.entry.tiles) {
+            a.entry.tiles.emplace();
+        }
+        a.entry.tiles->scan(a.entry.image.get(), a.rowsDone);
         if (a.rowsDone < a.place.h) {
             return false;
         }

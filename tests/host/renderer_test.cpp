@@ -560,6 +560,70 @@ TEST(Rendering, CachingNeverChangesAFrameWhateverMoves) {
     }
 }
 
+// A board of flat colours with a hole, a half-clear band, round corners and words, kept from frame
+// to frame, shows the pixels of the same board made anew each frame and composed whole: under
+// alpha or not, and where only part of it is redrawn (a ball rolling across it cuts the frame's
+// areas through it). At the game's size and at twice it.
+TEST(Rendering, AKeptDrawingShowsAsOneMadeAnewEachFrame) {
+    // The board; `frame` adds an empty fill inside it, so that its drawing changes every frame
+    // and is made anew each time.
+    auto drawBoard = [](Graphics& g, int frame) {
+        g.clear();
+        g.beginFill(0x6B3A1E);
+        g.drawRoundRect(0, 0, 300, 200, 40, 40);
+        g.drawRect(40, 40, 60, 50);  // a hole (even-odd)
+        g.endFill();
+        g.beginFill(0xF2C14E);
+        g.drawRect(120, 30, 150, 70);
+        g.endFill();
+        g.beginFill(0xFFFFFF, 0.5);  // out past the board's sides too
+        g.drawRect(-40, 110, 380, 40);
+        g.endFill();
+        g.beginFill(0x3070C0);
+        g.drawEllipse(150, 160, 120, 30);
+        g.endFill();
+        if (frame >= 0) {
+            g.beginFill(0x000000, 0);
+            g.drawRect(10 + frame % 7, 10, 5, 5);
+            g.endFill();
+        }
+    };
+    for (const int scale : {1, 2}) {
+        SCOPED_TRACE("scale " + std::to_string(scale));
+        struct Scene {
+            Stage stage;
+            std::shared_ptr<Sprite> holder = std::make_shared<Sprite>();
+            std::shared_ptr<Shape> board = std::make_shared<Shape>();
+            std::shared_ptr<TextField> words = labelAt(*holder, 60.3, 100.6);
+            std::shared_ptr<Shape> ball = disc(0, 0, 9, 0xC02020);
+        } kept, anew;
+        for (Scene* s : {&kept, &anew}) {
+            s->stage.addChild(s->holder);
+            s->holder->addChildAt(s->board, 0);
+            s->holder->addChild(s->ball);
+            s->board->setPosition(20.4, 30.7);
+            s->words->setText("TAQUERIA");
+        }
+        drawBoard(kept.board->graphics(), -1);
+        const int w = 640 * scale, h = 480 * scale;
+        cairo_surface_t* window = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+        cairo_surface_t* whole = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+        Renderer changes, each;
+        for (int t = 0; t < 12; ++t) {
+            drawBoard(anew.board->graphics(), t);
+            for (Scene* s : {&kept, &anew}) {
+                s->ball->setPosition(30 + 27.3 * t, 40 + 15.1 * t);
+                s->holder->setAlpha(t % 4 == 3 ? 0.6 : 1);
+            }
+            changes.renderStageChanges(kept.stage, window, w, h, t == 0);
+            each.renderStage(anew.stage, whole, w, h);
+            ASSERT_EQ(differences(imageOf(window), imageOf(whole)), "") << "frame " << t;
+        }
+        cairo_surface_destroy(whole);
+        cairo_surface_destroy(window);
+    }
+}
+
 // Frame after frame, a renderer that redraws only what changed into the window it drew before
 // shows the very pixels a whole fresh frame shows, whatever its objects do: move by fractions,
 // hide and come back, fade, change places in the drawing order, leave and rejoin the list,
