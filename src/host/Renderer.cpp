@@ -2469,6 +2469,105 @@ struct Renderer::Impl {
         }
         return areas;
     }
+
+    // ---- Areas shown again ------------------------------------------------------------------
+    // An area whose items (all that reach it, in their order, with their looks) are the ones it
+    // had when it was drawn before has the pixels it had then: a looping animation (flames
+    // around the burners) redraws the same few areas over and over. An area whose items came
+    // back within a few seconds is kept, and shown again by copying it.
+    struct KeptArea {
+        std::uint64_t key = 0;
+        int w = 0, h = 0;
+        std::vector<std::uint32_t> pixels;
+    };
+    std::list<KeptArea> keptAreas;  // most recently used first
+    std::unordered_map<std::uint64_t, std::list<KeptArea>::iterator> keptIndex;
+    std::size_t keptBytes = 0;
+    std::unordered_map<std::uint64_t, std::uint64_t> areasSeen;  // when each was last drawn
+
+    // What each area's pixels follow from: its place, the target's size and background, and
+    // this frame's items that can reach it (as far as the areas are padded), in order.
+    std::vector<std::uint64_t> areaKeys(const std::vector<DeviceRect>& areas, int width, int height,
+                                        std::uint32_t background) const {
+        constexpr double kReach = 3;
+        std::vector<std::uint64_t> keys;
+        for (const DeviceRect& a : areas) {
+            std::uint64_t k = mix(0xA4EA, static_cast<std::uint64_t>(width));
+            for (double v : {a.x0, a.y0, a.x1, a.y1, static_cast<double>(height)}) {
+                k = mix(k, bitsOf(v));
+            }
+            keys.push_back(mix(k, background));
+        }
+        for (const ItemKey& key : listingOrder) {
+            const ShownItem& item = shownItems.at(key);
+            const DeviceRect reach = grown(item.area, kReach, kReach);
+            for (std::size_t i = 0; i < areas.size(); ++i) {
+                if (!reach.intersect(areas[i]).empty()) {
+                    keys[i] = mix(mix(keys[i], item.look), static_cast<std::uint64_t>(key.kind));
+                }
+            }
+        }
+        return keys;
+    }
+
+    // Rows of a's pixels between the target (32 bits a pixel) and a kept area's own.
+    static void copyRows(cairo_surface_t* target, const DeviceRect& a, std::uint32_t* kept,
+                         bool intoTarget) {
+        auto* data = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(target));
+        const std::ptrdiff_t stride = cairo_image_surface_get_stride(target) / 4;
+        const int x0 = static_cast<int>(a.x0), y0 = static_cast<int>(a.y0);
+        const int w = static_cast<int>(a.x1) - x0, h = static_cast<int>(a.y1) - y0;
+        for (int y = 0; y < h; ++y) {
+            std::uint32_t* row = data + (y0 + y) * stride + x0;
+            std::uint32_t* own = kept + static_cast<std::ptrdiff_t>(y) * w;
+            std::copy_n(intoTarget ? own : row, w, intoTarget ? row : own);
+        }
+    }
+
+    // Shows the area kept under `key`, if any.
+    bool showKept(std::uint64_t key, cairo_surface_t* target, const DeviceRect& a) {
+        const auto it = keptIndex.find(key);
+        if (it == keptIndex.end()) {
+            return false;
+        }
+        keptAreas.splice(keptAreas.begin(), keptAreas, it->second);
+        cairo_surface_flush(target);
+        copyRows(target, a, it->second->pixels.data(), true);
+        cairo_surface_mark_dirty_rectangle(target, static_cast<int>(a.x0), static_cast<int>(a.y0),
+                                           static_cast<int>(a.x1 - a.x0),
+                                           static_cast<int>(a.y1 - a.y0));
+        return true;
+    }
+
+    // After drawing area a under `key`: kept when the same was drawn a little while ago.
+    void keepIfSeen(std::uint64_t key, cairo_surface_t* target, const DeviceRect& a,
+                    std::size_t viewBytes) {
+        const auto [seen, first] = areasSeen.try_emplace(key, frame);
+        const bool recurs = !first && seen->second + kRecurFrames >= frame;
+        seen->second = frame;
+        if (frame % kRecurFrames == 0) {
+            std::erase_if(areasSeen,
+                          [this](const auto& e) { return e.second + kRecurFrames < frame; });
+        }
+        // (Not what is most of the view: that is no small loop.)
+        if (!recurs || (a.x1 - a.x0) * (a.y1 - a.y0) * 8 > static_cast<double>(viewBytes)) {
+            return;
+        }
+        KeptArea kept{key, static_cast<int>(a.x1 - a.x0), static_cast<int>(a.y1 - a.y0), {}};
+        kept.pixels.resize(static_cast<std::size_t>(kept.w) * static_cast<std::size_t>(kept.h));
+        cairo_surface_flush(target);
+        copyRows(target, a, kept.pixels.data(), false);
+        keptBytes += kept.pixels.size() * 4;
+        keptAreas.push_front(std::move(kept));
+        keptIndex[key] = keptAreas.begin();
+        // A couple of views' worth, the least recently shown going first.
+        const std::size_t budget = std::max<std::size_t>(8u << 20, 2 * viewBytes);
+        while (keptBytes > budget && keptAreas.size() > 1) {
+            keptBytes -= keptAreas.back().pixels.size() * 4;
+            keptIndex.erase(keptAreas.back().key);
+            keptAreas.pop_back();
+        }
+    }
 };
 
 Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
@@ -2494,8 +2593,9 @@ std::vector<Renderer::DrawResult> Renderer::renderStageChanges(const Stage& stag
     const DeviceRect full = ctx.view;
     std::vector<DeviceRect> areas = impl_->changedAreas(stage, ctx);
     Impl::Target& shown = impl_->shownTarget;
-    if (whole || !shown.drawn || shown.w != width || shown.h != height ||
-        shown.background != background) {
+    const bool repaint = whole || !shown.drawn || shown.w != width || shown.h != height ||
+                         shown.background != background;
+    if (repaint) {
         areas = {full};
     } else {
         areas = Impl::mergeAreas(std::move(areas), full);
@@ -2508,9 +2608,22 @@ std::vector<Renderer::DrawResult> Renderer::renderStageChanges(const Stage& stag
     if (areas.size() > 1) {
         impl_->frameAreas = areas;
     }
+    // Areas drawn before with the same items are copied, on targets of 32 bits a pixel.
+    const cairo_format_t format = cairo_image_surface_get_format(target);
+    const std::vector<std::uint64_t> keys =
+        !repaint && (format == CAIRO_FORMAT_ARGB32 || format == CAIRO_FORMAT_RGB24)
+            ? impl_->areaKeys(areas, width, height, background)
+            : std::vector<std::uint64_t>{};
+    const std::size_t viewBytes = static_cast<std::size_t>(width) * height * 4;
     std::vector<DrawResult> drawn;
-    for (const DeviceRect& a : areas) {
-        impl_->drawArea(stage, background, ctx, a);
+    for (std::size_t i = 0; i < areas.size(); ++i) {
+        const DeviceRect& a = areas[i];
+        if (keys.empty() || !impl_->showKept(keys[i], target, a)) {
+            impl_->drawArea(stage, background, ctx, a);
+            if (!keys.empty()) {
+                impl_->keepIfSeen(keys[i], target, a, viewBytes);
+            }
+        }
         drawn.push_back({static_cast<int>(a.x0), static_cast<int>(a.y0), static_cast<int>(a.x1),
                          static_cast<int>(a.y1)});
     }

@@ -718,6 +718,65 @@ TEST(Rendering, RedrawingOnlyWhatChangedGivesTheWholeFrame) {
     }
 }
 
+// Flames looping through four drawings around a burner, over a grate and under a lid, redraw
+// the same few areas again and again: frame after frame the window shows what a fresh whole
+// frame shows, also once the grate under the flames changes colour and stays so, once the lid
+// goes under the flames and once the backdrop moves. At the game's size and at twice it.
+TEST(Rendering, AnAreaShownAgainHasThePixelsOfItsItemsNow) {
+    for (const int scale : {1, 2}) {
+        SCOPED_TRACE("scale " + std::to_string(scale));
+        Stage stage;
+        auto doc = std::make_shared<Sprite>();
+        stage.addChild(doc);
+        auto backdrop = box(0, 0, 640, 480, 0x808890);
+        doc->addChild(backdrop);
+        auto grate = box(150, 150, 100, 100, 0x303030);
+        doc->addChild(grate);
+        std::vector<std::shared_ptr<Shape>> flames;
+        for (int k = 0; k < 4; ++k) {
+            auto ring = std::make_shared<Shape>();
+            for (int i = 0; i < 10; ++i) {
+                const double at = (i * 36 + k * 9) * std::numbers::pi / 180;
+                const double x = 200 + 55 * std::cos(at), y = 200 + 55 * std::sin(at);
+                ring->graphics().beginFill(i % 2 == 0 ? 0xFFC23A : 0xFF7A1A);
+                ring->graphics().moveTo(x - 5, y - 5);
+                ring->graphics().lineTo(x + 6 + k, y);
+                ring->graphics().lineTo(x - 5, y + 5);
+                ring->graphics().endFill();
+            }
+            doc->addChild(ring);
+            flames.push_back(ring);
+        }
+        auto lid = box(170, 230, 60, 40, 0xA0A0A0);
+        lid->setAlpha(0.7);
+        doc->addChild(lid);
+
+        const int w = 640 * scale, h = 480 * scale;
+        cairo_surface_t* window = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+        Renderer changes;
+        for (int t = 0; t < 40; ++t) {
+            for (int k = 0; k < 4; ++k) {
+                flames[static_cast<std::size_t>(k)]->setVisible(t % 4 == k);
+            }
+            if (t == 13) {
+                grate->graphics().clear();
+                grate->graphics().beginFill(0x502020);
+                grate->graphics().drawRect(150, 150, 100, 100);
+                grate->graphics().endFill();
+            }
+            if (t == 22) {
+                doc->setChildIndex(*lid, 1);
+            }
+            if (t == 31) {
+                backdrop->setX(1);
+            }
+            changes.renderStageChanges(stage, window, w, h, t == 0);
+            ASSERT_EQ(differencesFromAWholeFrame(stage, window), "") << "frame " << t;
+        }
+        cairo_surface_destroy(window);
+    }
+}
+
 // What changes every frame and lies where two redrawn areas overlap (a pour of sauce growing
 // under its glow while a bottle moves across it) is made once per frame for both areas: the
 // frames still equal whole frames of a fresh renderer, also when it stops changing or hides.
