@@ -487,6 +487,8 @@ struct Renderer::Impl {
         DeviceRect fullView{-1e300, -1e300, 1e300, 1e300};
         const Stage* stage = nullptr;
         std::unordered_set<const DisplayObject*> masks;
+        // This frame's reach of what was listed, when the frame is drawn right after listing.
+        const std::unordered_map<const DisplayObject*, DeviceRect>* reach = nullptr;
     };
 
     TextLayoutCache text;
@@ -1397,9 +1399,19 @@ struct Renderer::Impl {
         if (const auto* c = o.asContainer()) {
             // Walked in place: drawing never changes the tree.
             for (const auto& child : c->children()) {
+                if (ctx.reach != nullptr && !reaches(*child, ctx)) {
+                    continue;
+                }
                 drawObject(*child, child->matrix() * m, alpha, ctx, false);
             }
         }
+    }
+
+    // Whether what was listed of o this frame can reach the area drawn (padded as the areas
+    // are); true when it was not listed on its own.
+    static bool reaches(const DisplayObject& o, const Ctx& ctx) {
+        const auto it = ctx.reach->find(&o);
+        return it == ctx.reach->end() || !grown(it->second, 3, 3).intersect(ctx.view).empty();
     }
 
     // Whether o is drawn at all (shown, not a mask, some alpha, a transform that does not
@@ -2271,10 +2283,12 @@ struct Renderer::Impl {
         return it->second;
     }
 
-    // Lists what drawObject draws, as it decides it (visibility, masks, alpha, layers).
-    void listItems(const DisplayObject& o, const Matrix& m, double alpha, Ctx& ctx, bool root) {
+    // Lists what drawObject draws, as it decides it (visibility, masks, alpha, layers), and
+    // returns where that can reach; each container's and layer's reach is kept for the frame.
+    DeviceRect listItems(const DisplayObject& o, const Matrix& m, double alpha, Ctx& ctx,
+                         bool root) {
         if (!shows(o, m, alpha, ctx, root)) {
-            return;
+            return {};
         }
         const BlendMode blend = root ? BlendMode::Normal : o.blendMode();
         if (!o.filters().empty() || o.mask() != nullptr || blend != BlendMode::Normal) {
@@ -2285,9 +2299,12 @@ struct Renderer::Impl {
                 h = mix(h, hashFilter(f));
             }
             h = mix(h, static_cast<std::uint64_t>(blend));
-            listItem({&o, ItemKind::Layer}, h, m, extent(o, m, ctx, true));
-            return;
+            const DeviceRect area =
+                listItem({&o, ItemKind::Layer}, h, m, extent(o, m, ctx, true)).area;
+            subtreeReach.insert_or_assign(&o, area);
+            return area;
         }
+        DeviceRect reach;
         if (const Graphics* g = o.graphicsIfAny(); g != nullptr && !g->empty()) {
             if (const auto b = g->bounds()) {
                 const std::uint64_t content = g->contentHash(hashDrawing);
@@ -2295,31 +2312,40 @@ struct Renderer::Impl {
                                            DeviceRect::of(m, *b));
                 item.content = content;
                 item.drawing = g;
+                reach.unite(item.area);
             }
         }
         if (const auto* tf = dynamic_cast<const TextField*>(&o)) {
             std::uint64_t h = mix(0x7E47, bitsOf(alpha));
             signature(*tf, true, h, ctx);
-            listItem({&o, ItemKind::Text}, h, m,
-                     DeviceRect::of(m, {0, 0, tf->boxWidth(), tf->boxHeight()}));
+            reach.unite(listItem({&o, ItemKind::Text}, h, m,
+                                 DeviceRect::of(m, {0, 0, tf->boxWidth(), tf->boxHeight()}))
+                            .area);
         } else if (const auto* bm = dynamic_cast<const Bitmap*>(&o)) {
             std::uint64_t h = mix(0xB17, bitsOf(alpha));
             signature(*bm, true, h, ctx);
             const auto& data = bm->bitmapData();
             if (data && !data->disposed() && !data->usedArea().empty()) {
                 const BitmapData::Area a = data->usedArea();
-                listItem({&o, ItemKind::Bitmap}, h, m,
-                         DeviceRect::of(m, {static_cast<double>(a.x0), static_cast<double>(a.y0),
-                                            static_cast<double>(a.x1 - a.x0),
-                                            static_cast<double>(a.y1 - a.y0)}));
+                reach.unite(listItem({&o, ItemKind::Bitmap}, h, m,
+                                     DeviceRect::of(
+                                         m, {static_cast<double>(a.x0), static_cast<double>(a.y0),
+                                             static_cast<double>(a.x1 - a.x0),
+                                             static_cast<double>(a.y1 - a.y0)}))
+                                .area);
             }
         }
-        if (const auto* c = o.asContainer()) {
+        if (const auto* c = o.asContainer(); c != nullptr && !c->children().empty()) {
             for (const auto& child : c->children()) {
-                listItems(*child, child->matrix() * m, alpha, ctx, false);
+                reach.unite(listItems(*child, child->matrix() * m, alpha, ctx, false));
             }
+            subtreeReach.insert_or_assign(&o, reach);
         }
+        return reach;
     }
+    // Where each listed container's and layer's drawing can reach this frame: one that cannot
+    // reach the area being drawn is passed over whole.
+    std::unordered_map<const DisplayObject*, DeviceRect> subtreeReach;
 
     // The items of this frame that were shown before and whose place in the drawing order
     // changed against the others: all but the most that kept their order (the longest run of
@@ -2364,6 +2390,7 @@ struct Renderer::Impl {
     std::vector<DeviceRect> changedAreas(const Stage& stage, Ctx& ctx) {
         listing.clear();
         listingOrder.clear();
+        subtreeReach.clear();
         listItems(stage, ctx.docToDevice, 1.0, ctx, true);
         if (const auto ring = focusRing(stage)) {
             const Rect around{ring->x - 1, ring->y - 1, ring->width + 2, ring->height + 2};
@@ -2592,6 +2619,7 @@ std::vector<Renderer::DrawResult> Renderer::renderStageChanges(const Stage& stag
     Impl::Ctx ctx = Impl::stageContext(stage, cr, width, height);
     const DeviceRect full = ctx.view;
     std::vector<DeviceRect> areas = impl_->changedAreas(stage, ctx);
+    ctx.reach = &impl_->subtreeReach;
     Impl::Target& shown = impl_->shownTarget;
     const bool repaint = whole || !shown.drawn || shown.w != width || shown.h != height ||
                          shown.background != background;

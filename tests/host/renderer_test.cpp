@@ -777,6 +777,57 @@ TEST(Rendering, AnAreaShownAgainHasThePixelsOfItsItemsNow) {
     }
 }
 
+// A ball rolling past groups that reach its areas only in part: two far apart shapes in one
+// group, a group under a glow that reaches out beyond its shapes, a label whose box reaches
+// out beyond its words, a group in a group in a group, a small picture. Frame after frame the
+// window shows what a fresh whole frame shows. At the game's size and at twice it.
+TEST(Rendering, GroupsReachingARedrawnAreaInPartAreDrawnThere) {
+    for (const int scale : {1, 2}) {
+        SCOPED_TRACE("scale " + std::to_string(scale));
+        Stage stage;
+        auto doc = std::make_shared<Sprite>();
+        stage.addChild(doc);
+        auto apart = std::make_shared<Sprite>();
+        apart->addChild(box(20, 100, 40, 40, 0x2040A0));
+        apart->addChild(box(560, 100, 40, 40, 0x20A040));
+        doc->addChild(apart);
+        auto glowing = std::make_shared<Sprite>();
+        glowing->addChild(box(300, 40, 30, 20, 0xA02040));
+        glowing->setFilters({GlowFilter{0xFFE000, 1, 24, 24, 1000, 1, false, false}});
+        doc->addChild(glowing);
+        auto labelled = std::make_shared<Sprite>();
+        labelAt(*labelled, 380.5, 150.5)->setText("Order");
+        doc->addChild(labelled);
+        auto outer = std::make_shared<Sprite>();
+        auto middle = std::make_shared<Sprite>();
+        auto inner = std::make_shared<Sprite>();
+        inner->addChild(disc(0, 0, 14, 0x806020));
+        inner->setPosition(40, 20);
+        middle->addChild(inner);
+        middle->setPosition(100, 30);
+        outer->addChild(middle);
+        outer->setPosition(60, 110);
+        doc->addChild(outer);
+        auto pixels = std::make_shared<BitmapData>(6, 6, true, 0xFF30C0C0);
+        auto picture = std::make_shared<Bitmap>(pixels);
+        picture->setPosition(470.5, 95);
+        picture->setScale(4);
+        doc->addChild(picture);
+        auto ball = disc(0, 0, 8, 0xE03020);
+        doc->addChild(ball);
+
+        const int w = 640 * scale, h = 480 * scale;
+        cairo_surface_t* window = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+        Renderer changes;
+        for (int t = 0; t < 24; ++t) {
+            ball->setPosition(10 + 26.3 * t, 70 + 40 * std::sin(t * 0.7));
+            changes.renderStageChanges(stage, window, w, h, t == 0);
+            ASSERT_EQ(differencesFromAWholeFrame(stage, window), "") << "frame " << t;
+        }
+        cairo_surface_destroy(window);
+    }
+}
+
 // What changes every frame and lies where two redrawn areas overlap (a pour of sauce growing
 // under its glow while a bottle moves across it) is made once per frame for both areas: the
 // frames still equal whole frames of a fresh renderer, also when it stops changing or hides.
