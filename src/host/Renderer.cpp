@@ -2576,8 +2576,9 @@ struct Renderer::Impl {
             std::erase_if(areasSeen,
                           [this](const auto& e) { return e.second + kRecurFrames < frame; });
         }
-        // (Not what is most of the view: that is no small loop.)
-        if (!recurs || (a.x1 - a.x0) * (a.y1 - a.y0) * 8 > static_cast<double>(viewBytes)) {
+        // (Not what is over half the view: that is no small loop.)
+        const double bytes = (a.x1 - a.x0) * (a.y1 - a.y0) * 4;
+        if (!recurs || 2 * bytes > static_cast<double>(viewBytes)) {
             return;
         }
         KeptArea kept{key, static_cast<int>(a.x1 - a.x0), static_cast<int>(a.y1 - a.y0), {}};
