@@ -2511,6 +2511,7 @@ struct Renderer::Impl {
     std::unordered_map<std::uint64_t, std::list<KeptArea>::iterator> keptIndex;
     std::size_t keptBytes = 0;
     std::unordered_map<std::uint64_t, std::uint64_t> areasSeen;  // when each was last drawn
+    std::uint64_t areasForgotten = 0;  // when those not seen for a while last went
 
     // What each area's pixels follow from: its place, the target's size and background, and
     // this frame's items that can reach it (as far as the areas are padded), in order.
@@ -2572,7 +2573,8 @@ struct Renderer::Impl {
         const auto [seen, first] = areasSeen.try_emplace(key, frame);
         const bool recurs = !first && seen->second + kRecurFrames >= frame;
         seen->second = frame;
-        if (frame % kRecurFrames == 0) {
+        if (frame >= areasForgotten + kRecurFrames) {
+            areasForgotten = frame;
             std::erase_if(areasSeen,
                           [this](const auto& e) { return e.second + kRecurFrames < frame; });
         }

@@ -477,6 +477,21 @@ std::string differencesFromAWholeFrame(const Stage& stage, cairo_surface_t* wind
     return d;
 }
 
+// Runs `frames` frames of `step(t)` on the stage, each redrawn where it changed into one window
+// of the game's size times `scale`, and checks each against a fresh whole frame.
+void expectChangesGiveWholeFrames(const Stage& stage, int scale, int frames,
+                                  const std::function<void(int)>& step) {
+    const int w = 640 * scale, h = 480 * scale;
+    cairo_surface_t* window = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+    Renderer changes;
+    for (int t = 0; t < frames; ++t) {
+        step(t);
+        changes.renderStageChanges(stage, window, w, h, t == 0);
+        ASSERT_EQ(differencesFromAWholeFrame(stage, window), "") << "frame " << t;
+    }
+    cairo_surface_destroy(window);
+}
+
 // Outlined, half-transparent rounded boxes in three rows, every fourth with a shadow.
 std::vector<std::shared_ptr<Shape>> roundedShapes(Sprite& doc, int count, double lineWidth,
                                                   JointStyle joints, double dx, double dy) {
@@ -750,11 +765,7 @@ TEST(Rendering, AnAreaShownAgainHasThePixelsOfItsItemsNow) {
         auto lid = box(170, 230, 60, 40, 0xA0A0A0);
         lid->setAlpha(0.7);
         doc->addChild(lid);
-
-        const int w = 640 * scale, h = 480 * scale;
-        cairo_surface_t* window = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
-        Renderer changes;
-        for (int t = 0; t < 40; ++t) {
+        expectChangesGiveWholeFrames(stage, scale, 40, [&](int t) {
             for (int k = 0; k < 4; ++k) {
                 flames[static_cast<std::size_t>(k)]->setVisible(t % 4 == k);
             }
@@ -770,10 +781,7 @@ TEST(Rendering, AnAreaShownAgainHasThePixelsOfItsItemsNow) {
             if (t == 31) {
                 backdrop->setX(1);
             }
-            changes.renderStageChanges(stage, window, w, h, t == 0);
-            ASSERT_EQ(differencesFromAWholeFrame(stage, window), "") << "frame " << t;
-        }
-        cairo_surface_destroy(window);
+        });
     }
 }
 
@@ -815,16 +823,9 @@ TEST(Rendering, GroupsReachingARedrawnAreaInPartAreDrawnThere) {
         doc->addChild(picture);
         auto ball = disc(0, 0, 8, 0xE03020);
         doc->addChild(ball);
-
-        const int w = 640 * scale, h = 480 * scale;
-        cairo_surface_t* window = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
-        Renderer changes;
-        for (int t = 0; t < 24; ++t) {
+        expectChangesGiveWholeFrames(stage, scale, 24, [&](int t) {
             ball->setPosition(10 + 26.3 * t, 70 + 40 * std::sin(t * 0.7));
-            changes.renderStageChanges(stage, window, w, h, t == 0);
-            ASSERT_EQ(differencesFromAWholeFrame(stage, window), "") << "frame " << t;
-        }
-        cairo_surface_destroy(window);
+        });
     }
 }
 
