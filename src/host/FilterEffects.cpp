@@ -320,12 +320,24 @@ struct Effect {
     }
 };
 
+// Rounded divisions by 65535 and by 255 * 65535 without dividing (vector units have no integer
+// division): y / 65535 is (y + y / 65536 + 1) / 65536 for every y below 2^32 - 1, and a division
+// by 255 * 65535 is one by 65535, then one by 255. Exact for every sum these kernels divide.
+inline std::uint32_t roundDivOne(std::uint32_t num) {
+    const std::uint32_t y = num + 65535 / 2;
+    return (y + (y >> 16) + 1) >> 16;
+}
+inline std::uint32_t roundDivFull(std::uint32_t num) {
+    const std::uint32_t y = num + 255 * 65535 / 2;
+    const std::uint32_t z = (y + (y >> 16) + 1) >> 16;
+    return (z + (z >> 8) + 1) >> 8;
+}
+
 // An outer glow or shadow behind the object, row by row: px over the effect. Branch-free,
 // 32-bit (all sums below stay under 2^32), so it vectorises.
 template <bool kBlack>
 inline void composeOuterRow(std::uint32_t* __restrict px, const Sample* __restrict a, int w,
                             const Effect& e) {
-    constexpr std::uint32_t one = 65535, full = 255 * one;
     const std::uint32_t CR = e.CR, CG = e.CG, CB = e.CB, K = e.K, aMax = e.aMax, EA = e.EA;
     for (int x = 0; x < w; ++x) {
         const std::uint32_t G = std::min(kOne, (std::min(a[x], aMax) * K) >> 8);
@@ -333,10 +345,10 @@ inline void composeOuterRow(std::uint32_t* __restrict px, const Sample* __restri
         const std::uint32_t p = px[x];
         const std::uint32_t OA = p >> 24;
         const std::uint32_t s = g * (255 - OA);
-        const std::uint32_t A = std::min<std::uint32_t>(OA + (s + one / 2) / one, 255);
+        const std::uint32_t A = std::min<std::uint32_t>(OA + roundDivOne(s), 255);
         // A black effect adds no colour: the object's channels stand.
         auto add = [&](std::uint32_t o, std::uint32_t c) {
-            return kBlack ? o : o + (c * s + full / 2) / full;
+            return kBlack ? o : o + roundDivFull(c * s);
         };
         const std::uint32_t r = std::min(A, add((p >> 16) & 0xFF, CR));
         const std::uint32_t gg = std::min(A, add((p >> 8) & 0xFF, CG));
@@ -406,8 +418,7 @@ enum class Cut { Inner, InnerKnockout, HideObject, Knockout };
 template <Cut kMode>
 inline void composeCutRow(std::uint32_t* __restrict px, const Sample* __restrict a, int w,
                           const Effect& e) {
-    constexpr std::uint32_t one = 65535, full = 255 * one;
-    auto div = [](std::uint32_t num, std::uint32_t den) { return (num + den / 2) / den; };
+    constexpr std::uint32_t one = 65535;
     const std::uint32_t CR = e.CR, CG = e.CG, CB = e.CB;
     const std::uint32_t keep = kMode == Cut::Inner ? ~0u : 0u;
     for (int x = 0; x < w; ++x) {
@@ -422,31 +433,31 @@ inline void composeCutRow(std::uint32_t* __restrict px, const Sample* __restrict
             none = g == 0 || OA == 0;
             const std::uint32_t s = g * OA;
             if constexpr (kMode == Cut::InnerKnockout) {
-                ra = div(s, one);
-                rr = div(CR * s, full);
-                rg = div(CG * s, full);
-                rb = div(CB * s, full);
+                ra = roundDivOne(s);
+                rr = roundDivFull(CR * s);
+                rg = roundDivFull(CG * s);
+                rb = roundDivFull(CB * s);
             } else {
                 const std::uint32_t rest = (one - g) * 255;
                 ra = OA;
-                rr = div(CR * s + OR * rest, full);
-                rg = div(CG * s + OG * rest, full);
-                rb = div(CB * s + OB * rest, full);
+                rr = roundDivFull(CR * s + OR * rest);
+                rg = roundDivFull(CG * s + OG * rest);
+                rb = roundDivFull(CB * s + OB * rest);
             }
         } else if constexpr (kMode == Cut::HideObject) {
             none = g == 0;
-            ra = div(g * 255, one);
-            rr = div(CR * g, one);
-            rg = div(CG * g, one);
-            rb = div(CB * g, one);
+            ra = roundDivOne(g * 255);
+            rr = roundDivOne(CR * g);
+            rg = roundDivOne(CG * g);
+            rb = roundDivOne(CB * g);
         } else {
             // Knockout: the effect where the object is not.
             none = g == 0 || OA == 255;
             const std::uint32_t s = g * (255 - OA);
-            ra = div(s, one);
-            rr = div(CR * s, full);
-            rg = div(CG * s, full);
-            rb = div(CB * s, full);
+            ra = roundDivOne(s);
+            rr = roundDivFull(CR * s);
+            rg = roundDivFull(CG * s);
+            rb = roundDivFull(CB * s);
         }
         const std::uint32_t A = std::min<std::uint32_t>(ra, 255);
         const std::uint32_t made =
