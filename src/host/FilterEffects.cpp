@@ -10,6 +10,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define HAS_AVX2_KERNELS 1
+#endif
 
 // The inner loops are written to vectorise; on x86-64 they are built twice, for the baseline
 // and for AVX2, and the machine picks at load time. Integer arithmetic either way: the same
@@ -102,6 +106,78 @@ void sizePlane(Plane& p, int rows, int cols) {
 // One box pass down the columns of src (rows x cols) into dst, with running sums per column;
 // rows beyond the plane read `outside`. The inner loops run along contiguous rows with no
 // branches, so they vectorise; a pass along the other axis runs on the transposed plane.
+// One output row of a box pass: o = the rounded, capped weighted sums; sums move on a row.
+// Written out for AVX2, where the compiler's 32 x 32 -> 64 bit products take twice the
+// shuffles: the even and odd lanes are multiplied in place and blended back.
+struct BoxRow {
+    const Sample* before;
+    const Sample* after;
+    const Sample* leaving;
+    std::uint32_t* sums;
+    Sample* out;
+};
+inline void boxRowPlain(const BoxRow& b, std::size_t from, std::size_t to, const Box& box) {
+    const Sample* __restrict before = b.before;
+    const Sample* __restrict after = b.after;
+    const Sample* __restrict leaving = b.leaving;
+    std::uint32_t* __restrict sums = b.sums;
+    Sample* __restrict o = b.out;
+    const std::uint64_t perTap = box.perTap, perEdge = box.perEdge;
+    constexpr std::uint64_t half = std::uint64_t{1} << 30;
+    for (std::size_t x = from; x < to; ++x) {
+        const std::uint32_t edges = before[x] + after[x];
+        const auto v =
+            static_cast<std::uint32_t>((static_cast<std::uint64_t>(sums[x]) * perTap +
+                                        static_cast<std::uint64_t>(edges) * perEdge + half) >>
+                                       31);
+        o[x] = std::min(v, kOne);
+        sums[x] = sums[x] + after[x] - leaving[x];
+    }
+}
+#if defined(HAS_AVX2_KERNELS)
+__attribute__((target("avx2"))) void boxRowAvx2(const BoxRow& b, std::size_t cols, const Box& box) {
+    const __m256i perTap = _mm256_set1_epi32(static_cast<int>(box.perTap));
+    const __m256i perEdge = _mm256_set1_epi32(static_cast<int>(box.perEdge));
+    const __m256i half = _mm256_set1_epi64x(std::int64_t{1} << 30);
+    const __m256i one = _mm256_set1_epi32(static_cast<int>(kOne));
+    // The pointers held apart from the row, so that the stores cannot move them.
+    const Sample* before = b.before;
+    const Sample* after = b.after;
+    const Sample* leaving = b.leaving;
+    std::uint32_t* sums = b.sums;
+    Sample* out = b.out;
+    std::size_t x = 0;
+    for (; x + 8 <= cols; x += 8) {
+        const __m256i sum = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(sums + x));
+        const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(after + x));
+        const __m256i edges = _mm256_add_epi32(
+            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(before + x)), next);
+        // Lanes 0, 2, 4, 6 and 1, 3, 5, 7 as 64-bit products.
+        const __m256i even = _mm256_add_epi64(
+            _mm256_add_epi64(_mm256_mul_epu32(sum, perTap), _mm256_mul_epu32(edges, perEdge)),
+            half);
+        const __m256i odd = _mm256_add_epi64(
+            _mm256_add_epi64(_mm256_mul_epu32(_mm256_srli_epi64(sum, 32), perTap),
+                             _mm256_mul_epu32(_mm256_srli_epi64(edges, 32), perEdge)),
+            half);
+        // Each result is below 2^32: even ones end in the low half of their lane, odd ones are
+        // moved to the high half.
+        const __m256i v = _mm256_blend_epi32(
+            _mm256_srli_epi64(even, 31), _mm256_slli_epi64(_mm256_srli_epi64(odd, 31), 32), 0xAA);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), _mm256_min_epu32(v, one));
+        _mm256_storeu_si256(
+            reinterpret_cast<__m256i*>(sums + x),
+            _mm256_sub_epi32(_mm256_add_epi32(sum, next),
+                             _mm256_loadu_si256(reinterpret_cast<const __m256i*>(leaving + x))));
+    }
+    boxRowPlain(b, x, cols, box);
+}
+bool hasAvx2() {
+    static const bool has = __builtin_cpu_supports("avx2") != 0;
+    return has;
+}
+#endif
+
 VECTOR_CLONES void boxDown(const Sample* src, Sample* __restrict dst, int rows, int cols,
                            const Box& box, Sample outside) {
     const auto C = static_cast<std::size_t>(cols);
@@ -118,22 +194,19 @@ VECTOR_CLONES void boxDown(const Sample* src, Sample* __restrict dst, int rows, 
             sums[x] += in[x];
         }
     }
-    const std::uint64_t perTap = box.perTap, perEdge = box.perEdge;
-    constexpr std::uint64_t half = std::uint64_t{1} << 30;
+#if defined(HAS_AVX2_KERNELS)
+    const bool avx2 = hasAvx2();
+#endif
     for (int r = 0; r < rows; ++r) {
-        const Sample* __restrict before = row(r - box.n - 1);
-        const Sample* __restrict after = row(r + box.n + 1);
-        const Sample* __restrict leaving = row(r - box.n);
-        Sample* __restrict o = dst + static_cast<std::size_t>(r) * C;
-        for (std::size_t x = 0; x < C; ++x) {
-            const std::uint32_t edges = before[x] + after[x];
-            const auto v =
-                static_cast<std::uint32_t>((static_cast<std::uint64_t>(sums[x]) * perTap +
-                                            static_cast<std::uint64_t>(edges) * perEdge + half) >>
-                                           31);
-            o[x] = std::min(v, kOne);
-            sums[x] = sums[x] + after[x] - leaving[x];
+        const BoxRow b{row(r - box.n - 1), row(r + box.n + 1), row(r - box.n), sums,
+                       dst + static_cast<std::size_t>(r) * C};
+#if defined(HAS_AVX2_KERNELS)
+        if (avx2) {
+            boxRowAvx2(b, C, box);
+            continue;
         }
+#endif
+        boxRowPlain(b, 0, C, box);
     }
 }
 
