@@ -171,7 +171,8 @@ TEST(ArtFamilies, SeveralTemplatesShareOneTable) {
     // The symbol limit counts every template of every row.
     std::string rows;
     for (std::size_t i = 0; i < art::kMaxFamilySymbols / 2 + 1; ++i) {
-        rows += (i == 0 ? "" : ",") + std::to_string(i);
+        rows += i == 0 ? "" : ",";
+        rows += std::to_string(i);
     }
     const std::string big = R"({"families": [{"values": {"n": [)" + rows +
                             R"(]}, "symbols": {"a_{n}": {}, "b_{n}": {}}}]})";

@@ -30,8 +30,9 @@ struct Tree {
 TEST(Events, PlainDispatcherDeliversCustomDataInPriorityThenAddedOrder) {
     host::EventDispatcher d;
     std::vector<std::string> order;
-    d.addEventListener(
-        "ping", [&](Event& e) { order.push_back("a" + std::any_cast<std::string>(e.data)); });
+    d.addEventListener("ping", [&](Event& e) {
+        order.push_back(std::string("a").append(std::any_cast<std::string>(e.data)));
+    });
     d.addEventListener(
         "ping", [&](Event&) { order.push_back("high"); }, false, 5);
     d.addEventListener("ping", [&](Event&) { order.push_back("b"); });

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -476,9 +477,10 @@ std::vector<std::uint8_t> mixerFile(std::uint16_t channels, std::uint32_t rate,
                                     const std::vector<float>& samples, std::uint32_t frames) {
     const auto header =
         host::mixfile::encodeHeader({.channels = channels, .rate = rate, .frames = frames});
-    std::vector<std::uint8_t> b(header.begin(), header.end());
+    std::vector<std::uint8_t> b(header.size() + samples.size() * sizeof(float));
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(samples.data());
-    b.insert(b.end(), bytes, bytes + samples.size() * sizeof(float));
+    std::copy(bytes, bytes + samples.size() * sizeof(float),
+              std::copy(header.begin(), header.end(), b.begin()));
     return b;
 }
 

@@ -158,7 +158,7 @@ TEST_F(StorageTest, HostileNamesAndPathsAreRefused) {
         {"ok", "/a//b"},
         {"ok", "/./a"},
         {"ok", std::string("/a\0b", 4)},
-        {"ok", "/" + std::string(401, 'p')},
+        {"ok", std::string("/").append(401, 'p')},
     };
     host::Storage storage(dir, debug);
     for (const auto& c : cases) {

@@ -127,6 +127,8 @@ class UserData {
 
     // "$1,234.56": whole dollars with separators, "." and two-digit cents.
     static std::string moneyText(std::int64_t cents);
+    // "$1234.56": the same without separators.
+    static std::string plainMoneyText(std::int64_t cents);
 
     // --- Constants --------------------------------------------------------------------------
     static constexpr std::string_view saveSlotPrefix = "zanbostaqueria_";

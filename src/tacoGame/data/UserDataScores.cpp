@@ -195,19 +195,29 @@ int UserData::getBonusWaitOffset() const {
     return total;
 }
 
-std::string UserData::moneyText(std::int64_t cents) {
+namespace {
+
+std::string dollarsAndCents(std::int64_t cents, bool separators) {
     const bool negative = cents < 0;
     const std::int64_t magnitude = negative ? -cents : cents;
     const std::int64_t dollars = magnitude / 100;
     const std::int64_t rest = magnitude % 100;
     std::string out = negative ? "$-" : "$";
-    out += StringUtility::addCommasToNumber(static_cast<double>(dollars));
-    out += '.';
-    if (rest < 10) {
-        out += '0';
-    }
+    out += separators ? StringUtility::addCommasToNumber(static_cast<double>(dollars))
+                      : std::to_string(dollars);
+    out += rest < 10 ? ".0" : ".";
     out += std::to_string(rest);
     return out;
+}
+
+}  // namespace
+
+std::string UserData::moneyText(std::int64_t cents) {
+    return dollarsAndCents(cents, true);
+}
+
+std::string UserData::plainMoneyText(std::int64_t cents) {
+    return dollarsAndCents(cents, false);
 }
 
 }  // namespace tacoGame

@@ -47,7 +47,9 @@ void showTrayColumn(const GameModule& game, bool shown) {
 }  // namespace
 
 std::string ticketNumberText(int number) {
-    return (number >= 0 && number < 10 ? "0" : "") + std::to_string(number);
+    std::string text = number >= 0 && number < 10 ? "0" : "";
+    text += std::to_string(number);
+    return text;
 }
 
 std::shared_ptr<Ticket> Ticket::create(GameModule& game, int customerType, int ticketNumber) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "tacoGame/data/UserData.h"
+
 namespace tacoGame::grading {
 
 double roundHalfUp(double v) {
@@ -288,9 +290,7 @@ std::string tipText(int cents) {
     if (cents == 0) {
         return " $0.00 ";
     }
-    const int dollars = cents / 100;
-    const int rest = cents - 100 * dollars;
-    return "$" + std::to_string(dollars) + "." + (rest < 10 ? "0" : "") + std::to_string(rest);
+    return UserData::plainMoneyText(cents);
 }
 
 }  // namespace tacoGame::grading

@@ -18,12 +18,7 @@
 namespace tacoGame {
 
 std::string UpgradeScreen::priceText(std::int64_t cents) {
-    const std::int64_t rest = cents % 100;
-    std::string text = "$";
-    text += std::to_string(cents / 100);
-    text += rest < 10 ? ".0" : ".";
-    text += std::to_string(rest);
-    return text;
+    return UserData::plainMoneyText(cents);
 }
 
 UpgradeScreen::UpgradeScreen(GameModule& game, host::Sprite& container_, const host::Value&)
