@@ -1,8 +1,9 @@
 #include "host/Bitmap.h"
 
-#include <map>
 #include <mutex>
 #include <stdexcept>
+#include <string>
+#include <unordered_map>
 
 #include "host/ArtLibrary.h"
 #include "host/Png.h"
@@ -34,16 +35,17 @@ bool Bitmap::hitTestLocal(Point p, bool visibleOnly) const {
 std::shared_ptr<DisplayObject> makeLibraryBitmap(const std::string& name,
                                                  const std::filesystem::path& file) {
     static std::mutex lock;
-    static std::map<std::filesystem::path, std::shared_ptr<BitmapData>> loaded;
+    // Keyed by the path's text, hashed at once (paths compare part by part, slowly).
+    static std::unordered_map<std::string, std::shared_ptr<BitmapData>> loaded;
     std::shared_ptr<BitmapData> data;
     {
         const std::lock_guard<std::mutex> guard(lock);
-        auto& slot = loaded[file];
+        auto& slot = loaded[file.native()];
         if (!slot) {
             try {
                 slot = readPng(file);
             } catch (const std::exception& e) {
-                loaded.erase(file);
+                loaded.erase(file.native());
                 throw MissingArt(name,
                                  "bitmap art \"" + name + "\" could not be made: " + e.what());
             }
@@ -51,10 +53,8 @@ std::shared_ptr<DisplayObject> makeLibraryBitmap(const std::string& name,
         data = slot;
     }
     // Each instance gets its own copy of the pixels, which it may change or dispose of without
-    // emptying the image for the others; the file is still read only once.
-    auto own = std::make_shared<BitmapData>(data->width(), data->height(), data->transparent(), 0);
-    own->copyPixels(*data, data->rect(), {0, 0});
-    return std::make_shared<Bitmap>(own);
+    // emptying the image for the others; the copy shares them until it changes.
+    return std::make_shared<Bitmap>(data->sharedCopy());
 }
 
 }  // namespace host

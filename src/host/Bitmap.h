@@ -31,9 +31,9 @@ class Bitmap : public DisplayObject {
 };
 
 // The art library's bitmap images: a new Bitmap showing the PNG file's pixels. Each file is
-// read once; every instance gets its own copy of the pixels, so disposing of one instance's data
-// leaves the others and later ones whole. Throws MissingArt naming the reason when the file
-// cannot be read.
+// read once; every instance gets its own copy of the pixels (shared until it is changed), so
+// changing or disposing of one instance's data leaves the others and later ones whole. Throws
+// MissingArt naming the reason when the file cannot be read.
 std::shared_ptr<DisplayObject> makeLibraryBitmap(const std::string& name,
                                                  const std::filesystem::path& file);
 

@@ -98,6 +98,45 @@ BitmapData::BitmapData(int width, int height, bool transparent, std::uint32_t fi
     }
 }
 
+BitmapData::BitmapData(Shared, const BitmapData& source)
+    : width_(source.width_),
+      height_(source.height_),
+      transparent_(source.transparent_),
+      surface_(source.surface_),
+      pixels_(source.pixels_),
+      stridePixels_(source.stridePixels_),
+      used_(source.used_) {
+    version_ = knownSince_ = nextVersion();
+}
+
+std::shared_ptr<BitmapData> BitmapData::sharedCopy() const {
+    return std::shared_ptr<BitmapData>(new BitmapData(Shared{}, *this));
+}
+
+void BitmapData::ownPixels() {
+    if (surface_ == nullptr || surface_.use_count() <= 1) {
+        return;
+    }
+    cairo_surface_flush(surface_.get());
+    cairo::Surface own = cairo::imageSurface(CAIRO_FORMAT_ARGB32, width_, height_);
+    if (const cairo_status_t status = cairo_surface_status(own.get());
+        status != CAIRO_STATUS_SUCCESS) {
+        throw std::runtime_error(std::string("cannot copy a bitmap surface of ") +
+                                 std::to_string(width_) + " x " + std::to_string(height_) +
+                                 " pixels: " + cairo_status_to_string(status));
+    }
+    auto* pixels = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(own.get()));
+    const int stride = cairo_image_surface_get_stride(own.get()) / 4;
+    for (int y = used_.y0; !used_.empty() && y < used_.y1; ++y) {
+        std::memcpy(pixels + y * stride + used_.x0, pixels_ + y * stridePixels_ + used_.x0,
+                    static_cast<std::size_t>(used_.x1 - used_.x0) * 4);
+    }
+    cairo_surface_mark_dirty(own.get());
+    surface_ = std::move(own);
+    pixels_ = pixels;
+    stridePixels_ = stride;
+}
+
 BitmapData::~BitmapData() {
     dispose();
 }
@@ -184,6 +223,7 @@ void BitmapData::setPixel32(int x, int y, std::uint32_t argb) {
     if (!transparent_) {
         argb |= 0xFF000000u;
     }
+    ownPixels();
     cairo_surface_flush(surface_.get());
     pixels_[y * stridePixels_ + x] = premultiply(argb);
     markChanged({x, y, x + 1, y + 1});
@@ -202,6 +242,7 @@ void BitmapData::fillRect(const Rect& area, std::uint32_t argb) {
         argb |= 0xFF000000u;
     }
     const std::uint32_t value = premultiply(argb);
+    ownPixels();
     cairo_surface_flush(surface_.get());
     if (value == 0) {
         // Only the used part holds anything to clear.
@@ -255,6 +296,7 @@ void BitmapData::copyPixels(const BitmapData& source, const Rect& sourceRect,
     }
 
     const Area target{sx0 + dx, sy0 + dy, sx1 + dx, sy1 + dy};
+    ownPixels();
     cairo_surface_flush(source.surface_.get());
     cairo_surface_flush(surface_.get());
     const bool overlap = &source == this;
@@ -336,6 +378,7 @@ void BitmapData::draw(const DisplayObject& source, const Matrix& matrix) {
     if (surface_ == nullptr) {
         return;
     }
+    ownPixels();
     cairo_surface_flush(surface_.get());
     const Renderer::DrawResult r = Renderer::drawIntoBitmap(source, matrix, surface_.get());
     markChanged({r.x0, r.y0, r.x1, r.y1});

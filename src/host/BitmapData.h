@@ -41,6 +41,10 @@ class BitmapData {
     BitmapData& operator=(const BitmapData&) = delete;
     ~BitmapData();
 
+    // A copy of the pixels that shares them with this bitmap until either is changed or
+    // disposed of: the first change copies them. Its own version, as any other bitmap.
+    std::shared_ptr<BitmapData> sharedCopy() const;
+
     int width() const { return width_; }
     int height() const { return height_; }
     bool transparent() const { return transparent_; }
@@ -101,8 +105,9 @@ class BitmapData {
     };
     Area usedArea() const { return used_; }
 
-    // The cairo surface holding the pixels (premultiplied ARGB32), for the renderer. Writing
-    // through it must be followed by markChanged (or markAllChanged).
+    // The cairo surface holding the pixels (premultiplied ARGB32), for the renderer. It may be
+    // shared with copies (sharedCopy): write through it only on a bitmap that was never copied,
+    // and follow the writing with markChanged (or markAllChanged).
     cairo_surface_t* surface() const { return surface_.get(); }
     void markChanged(Area area);
     void markAllChanged() { markChanged({0, 0, width_, height_}); }
@@ -114,6 +119,10 @@ class BitmapData {
     std::optional<Area> changedSince(std::uint64_t version) const;
 
   private:
+    struct Shared {};
+    BitmapData(Shared, const BitmapData& source);
+    // Before a change: pixels shared with a copy become this bitmap's own.
+    void ownPixels();
     void unite(Area area);
     Area clip(Area area) const;
     void changed(Area area);
@@ -121,7 +130,8 @@ class BitmapData {
     int width_ = 0;
     int height_ = 0;
     bool transparent_ = true;
-    cairo::Surface surface_;
+    // Shared with the copies made of it (sharedCopy) until one of them changes.
+    std::shared_ptr<cairo_surface_t> surface_;
     std::uint32_t* pixels_ = nullptr;
     int stridePixels_ = 0;
     Area used_;

@@ -1834,7 +1834,14 @@ struct Renderer::Impl {
             m.ty = std::floor(m.ty + 0.5);
         }
         cairo_t* cr = ctx.cr;
-        const DeviceRect full = extent(o, m, ctx, true);
+        DeviceRect full = extent(o, m, ctx, true);
+        if (masked) {
+            // Nothing of a masked layer shows beyond its mask (a strip of thumbnails wider
+            // than the view, seen through a window).
+            const DisplayObject& maskObj = *o.mask();
+            full = full.intersect(
+                extent(maskObj, maskObj.concatenatedMatrix() * ctx.docToDevice, ctx, true));
+        }
         if (full.empty()) {
             return;
         }
@@ -1933,6 +1940,21 @@ struct Renderer::Impl {
             return;
         }
 
+        // A masked layer made whole is kept like any other, by its subtree, its mask and where
+        // the mask lies on it; it keeps its exact place, so the key holds the fraction.
+        const double ix = std::floor(m.tx), iy = std::floor(m.ty);
+        std::optional<ShapeKey> maskedKey;
+        if (masked && whole && !ctx.intoBitmap) {
+            maskedKey = maskedLayerKey(o, m, ix, iy, ctx);
+            const CachedImage* found = layerCache.find(*maskedKey, frame);
+            if (found == nullptr) {
+                found = findIn(layersThisFrame, *maskedKey);
+            }
+            if (found != nullptr) {
+                paintLayer(cr, found->image.get(), ix + found->x0, iy + found->y0, blend, alpha);
+                return;
+            }
+        }
         cairo::Surface image = renderLayerImage(o, m, area, ctx);
         const int w = static_cast<int>(area.x1 - area.x0);
         const int h = static_cast<int>(area.y1 - area.y0);
@@ -1967,7 +1989,39 @@ struct Renderer::Impl {
             }
             image = std::move(maskedImage);
         }
+        if (maskedKey) {
+            CachedImage entry;
+            entry.image = std::move(image);
+            entry.x0 = static_cast<int>(area.x0 - ix);
+            entry.y0 = static_cast<int>(area.y0 - iy);
+            entry.w = w;
+            entry.h = h;
+            // One that looks different every frame (a strip sliding under its window) is kept
+            // for this frame's other areas only.
+            const CachedImage& e =
+                changesEveryFrame(&o, *maskedKey)
+                    ? layersThisFrame.insert_or_assign(*maskedKey, std::move(entry)).first->second
+                    : layerCache.insert(*maskedKey, std::move(entry), frame);
+            paintLayer(cr, e.image.get(), ix + e.x0, iy + e.y0, blend, alpha);
+            return;
+        }
         paintLayer(cr, image.get(), area.x0, area.y0, blend, alpha);
+    }
+
+    // The key of a masked layer's image: its subtree and its mask (every object counts, as in
+    // a fingerprint), its own filters, the scale, and the mask's place relative to the image.
+    ShapeKey maskedLayerKey(const DisplayObject& o, const Matrix& m, double ix, double iy,
+                            const Ctx& ctx) const {
+        std::uint64_t sig = 0x3A5C;
+        signature(o, true, sig, ctx, true);
+        for (const auto& f : o.filters()) {
+            sig = mix(sig, hashFilter(f));
+        }
+        const Matrix mm = o.mask()->concatenatedMatrix() * ctx.docToDevice;
+        for (double v : {mm.a, mm.b, mm.c, mm.d, mm.tx - ix, mm.ty - iy, ctx.sx, ctx.sy}) {
+            sig = mix(sig, bitsOf(v));
+        }
+        return ShapeKey{sig, m.a, m.b, m.c, m.d, m.tx - ix, m.ty - iy};
     }
 
     static Ctx stageContext(const Stage& stage, cairo_t* cr, int width, int height) {

@@ -476,7 +476,7 @@ TEST(ArtLibraryText, AutoSizedTextKeepsItsAnchorThroughItsKeys) {
 }
 
 // The customer gallery disposes of its thumbnails' data whenever it closes: later instances of
-// the same image must still show it.
+// the same image must still show it, and so must the others when one is drawn into.
 TEST(ArtLibraryBitmaps, DisposingOneInstancesImageLeavesTheOthersWhole) {
     const auto dir =
         std::filesystem::temp_directory_path() /
@@ -490,8 +490,11 @@ TEST(ArtLibraryBitmaps, DisposingOneInstancesImageLeavesTheOthersWhole) {
     auto first = std::dynamic_pointer_cast<Bitmap>(lib.create("thumb"));
     auto second = std::dynamic_pointer_cast<Bitmap>(lib.create("thumb"));
     ASSERT_TRUE(first && second);
+    auto drawnInto = std::dynamic_pointer_cast<Bitmap>(lib.create("thumb"));
     first->bitmapData()->dispose();
+    drawnInto->bitmapData()->fill(0xFF000000);
     auto later = std::dynamic_pointer_cast<Bitmap>(lib.create("thumb"));
+    EXPECT_EQ(drawnInto->bitmapData()->getPixel32(3, 2), 0xFF000000u);
     for (const auto& b : {second, later}) {
         ASSERT_FALSE(b->bitmapData()->disposed());
         EXPECT_EQ(b->bitmapData()->width(), 4);

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <numbers>
@@ -260,6 +261,72 @@ std::shared_ptr<Shape> rectShape(double w, double h, std::uint32_t color = 0xFF0
 bool insideMapped(const Matrix& m, double w, double h, double px, double py) {
     const Point local = m.inverted().transformPoint({px, py});
     return local.x > 0 && local.x < w && local.y > 0 && local.y < h;
+}
+
+// A shared copy shows the same pixels; whichever of the two is changed, by any operation, or
+// disposed of, the other keeps what it had.
+TEST(BitmapData, ASharedCopyIsItsOwnOnceEitherChanges) {
+    const BitmapData stamp(2, 2, true, 0xFF00FF00);
+    const auto shape = rectShape(3, 3);
+    struct Case {
+        const char* name;
+        std::function<void(BitmapData&)> change;
+    };
+    const Case cases[] = {
+        {"setPixel32", [](BitmapData& b) { b.setPixel32(1, 1, 0xFF0000FF); }},
+        {"fillRect",
+         [](BitmapData& b) {
+             b.fillRect({0, 0, 2, 2}, 0xFF0000FF);
+         }},
+        {"clear", [](BitmapData& b) { b.fill(0); }},
+        {"copyPixels",
+         [&](BitmapData& b) {
+             b.copyPixels(stamp, stamp.rect(), {1, 1});
+         }},
+        {"copy within",
+         [](BitmapData& b) {
+             b.copyPixels(b, {0, 0, 2, 2}, {1, 1});
+         }},
+        {"draw", [&](BitmapData& b) { b.draw(*shape); }},
+        {"dispose", [](BitmapData& b) { b.dispose(); }},
+    };
+    for (const auto& c : cases) {
+        for (const bool changeTheCopy : {true, false}) {
+            auto original = std::make_shared<BitmapData>(4, 4, true, 0);
+            original->fillRect({1, 0, 2, 4}, 0x80336699);
+            auto copy = original->sharedCopy();
+            EXPECT_NE(copy->version(), original->version());
+            BitmapData& changed = changeTheCopy ? *copy : *original;
+            BitmapData& kept = changeTheCopy ? *original : *copy;
+            std::vector<std::uint32_t> before;
+            for (int i = 0; i < 16; ++i) {
+                before.push_back(kept.getPixel32(i % 4, i / 4));
+            }
+            const std::uint64_t keptVersion = kept.version();
+            c.change(changed);
+            EXPECT_EQ(kept.version(), keptVersion) << c.name;
+            ASSERT_EQ(kept.width(), 4) << c.name;
+            for (int i = 0; i < 16; ++i) {
+                EXPECT_EQ(kept.getPixel32(i % 4, i / 4), before[i])
+                    << c.name << (changeTheCopy ? " in the copy" : " in the original") << " at "
+                    << i;
+            }
+            EXPECT_TRUE(changed.disposed() || changed.getPixel32(1, 1) != before[5]) << c.name;
+        }
+    }
+}
+
+// A copy outlives its original, and copies of copies share as well.
+TEST(BitmapData, ASharedCopyOutlivesItsOriginal) {
+    auto original = std::make_shared<BitmapData>(3, 2, true, 0xFF445566);
+    auto copy = original->sharedCopy();
+    auto copyOfCopy = copy->sharedCopy();
+    original.reset();
+    EXPECT_EQ(copy->getPixel32(2, 1), 0xFF445566u);
+    copy->setPixel32(2, 1, 0xFF000000);
+    EXPECT_EQ(copyOfCopy->getPixel32(2, 1), 0xFF445566u);
+    EXPECT_EQ(copy->getPixel32(2, 1), 0xFF000000u);
+    EXPECT_EQ(copy->getPixel32(0, 0), 0xFF445566u);
 }
 
 TEST(BitmapDataDraw, APixelIsCoveredWhenItsCentreIsInside) {

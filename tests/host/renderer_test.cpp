@@ -523,6 +523,17 @@ TEST(Rendering, CachingNeverChangesAFrameWhateverMoves) {
     auto iris = std::make_shared<Shape>();  // larger than the view, half transparent
     iris->setAlpha(0.7);
     doc->addChild(iris);
+    // A strip of thumbnails wider than the view, seen through a window that stays put.
+    auto strip = std::make_shared<Sprite>();
+    for (int i = 0; i < 24; ++i) {
+        strip->addChild(
+            disc(i * 41.0, 0, 18, 0x3050A0u + static_cast<std::uint32_t>(i) * 0x0A0B03u));
+    }
+    strip->setPosition(155, 300);
+    auto window = box(150.5, 278, 338, 44, 0x00FF00);
+    strip->setMask(window);
+    doc->addChild(strip);
+    doc->addChild(window);
 
     auto frame = [&stage](Renderer& r) {
         cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 640, 480);
@@ -546,6 +557,11 @@ TEST(Rendering, CachingNeverChangesAFrameWhateverMoves) {
             }
         }
         label->setText("Order " + std::to_string(t % 3));
+        // The strip slides by whole pixels, then by a fraction, rests, and one thumbnail
+        // changes its look while it rests.
+        const double slide[] = {-41, -41, -0.5, 0, 0, 0, 41, 0};
+        strip->setX(strip->x() + slide[t]);
+        strip->getChildAt(5)->setAlpha(t == 5 ? 0.5 : 1);
         ring->graphics().clear();
         ring->graphics().beginFill(0xE03020);
         ring->graphics().drawWedge(0, 0, 30, -90, 40.0 * (t + 1));
