@@ -323,6 +323,157 @@ void addOutside(const DeviceRect& a, const DeviceRect& b, std::vector<DeviceRect
 
 }  // namespace
 
+// Where a cached image has pixels, tile by tile: a clear tile needs no composing, and an
+// opaque tile of one colour is filled instead of read. Composing a kept image again (a
+// backdrop, a board, a text box with room around its words) then reads only the tiles with
+// edges in them, with the very pixels composing the whole image gives.
+class TileMap {
+  public:
+    static constexpr int kTile = 16;
+
+    // The tile rows of `image` whose pixels are all made by row `rowsMade` (all of them when
+    // that is the image's height); rows read before are not read again.
+    void scan(cairo_surface_t* image, int rowsMade) {
+        const int w = cairo_image_surface_get_width(image);
+        const int h = cairo_image_surface_get_height(image);
+        if (kinds_.empty()) {
+            cols_ = (w + kTile - 1) / kTile;
+            rows_ = (h + kTile - 1) / kTile;
+            kinds_.assign(static_cast<std::size_t>(cols_) * rows_, Kind::Mixed);
+            colours_.assign(kinds_.size(), 0);
+        }
+        const int upTo = rowsMade >= h ? rows_ : rowsMade / kTile;
+        cairo_surface_flush(image);
+        const auto* data =
+            reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(image));
+        const int stride = cairo_image_surface_get_stride(image) / 4;
+        for (; scanned_ < upTo; ++scanned_) {
+            for (int tx = 0; tx < cols_; ++tx) {
+                const int x0 = tx * kTile, x1 = std::min(w, x0 + kTile);
+                const int y0 = scanned_ * kTile, y1 = std::min(h, y0 + kTile);
+                const std::uint32_t first = data[static_cast<std::ptrdiff_t>(y0) * stride + x0];
+                bool same = true;
+                for (int y = y0; y < y1 && same; ++y) {
+                    const std::uint32_t* row = data + static_cast<std::ptrdiff_t>(y) * stride;
+                    for (int x = x0; x < x1; ++x) {
+                        same = same && row[x] == first;
+                    }
+                }
+                const std::size_t i = static_cast<std::size_t>(scanned_) * cols_ + tx;
+                kinds_[i] = !same                   ? Kind::Mixed
+                            : first == 0            ? Kind::Clear
+                            : (first >> 24) == 0xFF ? Kind::Solid
+                                                    : Kind::Mixed;
+                colours_[i] = first;
+            }
+        }
+    }
+
+    // Composes `image` (w x h) at device x, y (whole pixels) onto cr, as a fill of its
+    // rectangle with it as the source would, under alpha; only within the clip.
+    void compose(cairo_t* cr, cairo_surface_t* image, int x, int y, int w, int h,
+                 double alpha) const {
+        cairo_identity_matrix(cr);
+        double cx0 = 0, cy0 = 0, cx1 = 0, cy1 = 0;
+        cairo_clip_extents(cr, &cx0, &cy0, &cx1, &cy1);
+        const int tx0 = std::max(0, static_cast<int>(std::floor((cx0 - x) / kTile)));
+        const int ty0 = std::max(0, static_cast<int>(std::floor((cy0 - y) / kTile)));
+        const int tx1 = std::min(cols_, static_cast<int>(std::ceil((cx1 - x) / kTile)));
+        const int ty1 = std::min(rows_, static_cast<int>(std::ceil((cy1 - y) / kTile)));
+        // Under alpha no colour is filled: the image's pixels scaled by it are composed.
+        const bool fills = alpha >= 1;
+        const std::vector<Run> runs = runsIn(tx0, ty0, tx1, ty1, fills);
+        auto add = [&](const Run& r) {
+            const int rx0 = x + r.tx0 * kTile, ry0 = y + r.ty0 * kTile;
+            cairo_rectangle(cr, rx0, ry0, std::min(x + w, x + r.tx1 * kTile) - rx0,
+                            std::min(y + h, y + r.ty1 * kTile) - ry0);
+        };
+        cairo_new_path(cr);
+        std::size_t i = 0;
+        for (; i < runs.size() && runs[i].kind == Kind::Mixed; ++i) {
+            add(runs[i]);
+        }
+        if (i > 0) {
+            cairo_set_source_surface(cr, image, x, y);
+            cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+            if (fills) {
+                cairo_fill(cr);
+            } else {
+                const cairo::SavedState saved(cr);
+                cairo_clip(cr);
+                cairo_paint_with_alpha(cr, alpha);
+            }
+        }
+        // Then each opaque colour in one fill.
+        while (i < runs.size()) {
+            cairo_new_path(cr);
+            const std::uint32_t c = runs[i].colour;
+            for (; i < runs.size() && runs[i].colour == c; ++i) {
+                add(runs[i]);
+            }
+            cairo_set_source_rgb(cr, ((c >> 16) & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0,
+                                 (c & 0xFF) / 255.0);
+            cairo_fill(cr);
+        }
+        cairo_new_path(cr);
+        cairo_set_source_rgb(cr, 0, 0, 0);  // let go of the image
+    }
+
+  private:
+    enum class Kind : std::uint8_t { Mixed, Clear, Solid };
+    // A block of like tiles, [tx0, tx1) x [ty0, ty1).
+    struct Run {
+        Kind kind = Kind::Mixed;
+        std::uint32_t colour = 0;
+        int tx0 = 0, tx1 = 0, ty0 = 0, ty1 = 0;
+    };
+    // The tiles to read and those to fill within [tx0, tx1) x [ty0, ty1), as runs along the
+    // rows joined down the column where they line up: those to read first, then the fills by
+    // colour.
+    std::vector<Run> runsIn(int tx0, int ty0, int tx1, int ty1, bool fills) const {
+        std::vector<Run> done, open, row;
+        for (int ty = ty0; ty < ty1; ++ty) {
+            row.clear();
+            for (int tx = tx0; tx < tx1; ++tx) {
+                const std::size_t at = static_cast<std::size_t>(ty) * cols_ + tx;
+                const Kind k = kinds_[at] == Kind::Solid && !fills ? Kind::Mixed : kinds_[at];
+                const std::uint32_t c = k == Kind::Solid ? colours_[at] : 0;
+                if (k == Kind::Clear) {
+                    continue;
+                }
+                if (!row.empty() && row.back().tx1 == tx && row.back().kind == k &&
+                    row.back().colour == c) {
+                    ++row.back().tx1;
+                } else {
+                    row.push_back({k, c, tx, tx + 1, ty, ty + 1});
+                }
+            }
+            // A run right under an open one of the same columns and look extends it.
+            for (Run& r : row) {
+                const auto above = std::find_if(open.begin(), open.end(), [&r](const Run& o) {
+                    return o.tx0 == r.tx0 && o.tx1 == r.tx1 && o.kind == r.kind &&
+                           o.colour == r.colour;
+                });
+                if (above != open.end()) {
+                    r.ty0 = above->ty0;
+                    open.erase(above);
+                }
+            }
+            done.insert(done.end(), open.begin(), open.end());
+            open.swap(row);
+        }
+        done.insert(done.end(), open.begin(), open.end());
+        std::stable_sort(done.begin(), done.end(), [](const Run& a, const Run& b) {
+            return a.kind != b.kind ? a.kind == Kind::Mixed : a.colour < b.colour;
+        });
+        return done;
+    }
+
+    int cols_ = 0, rows_ = 0, scanned_ = 0;
+    std::vector<Kind> kinds_;
+    std::vector<std::uint32_t> colours_;  // the one pixel of a clear or solid tile
+};
+
 struct Renderer::Impl {
     struct Ctx {
         cairo_t* cr = nullptr;
@@ -336,6 +487,8 @@ struct Renderer::Impl {
         DeviceRect fullView{-1e300, -1e300, 1e300, 1e300};
         const Stage* stage = nullptr;
         std::unordered_set<const DisplayObject*> masks;
+        // This frame's reach of what was listed, when the frame is drawn right after listing.
+        const std::unordered_map<const DisplayObject*, DeviceRect>* reach = nullptr;
     };
 
     TextLayoutCache text;
@@ -539,6 +692,8 @@ struct Renderer::Impl {
         int x0 = 0, y0 = 0;  // device offset of the image at the key's whole-pixel origin
         int w = 0, h = 0;
         std::uint64_t lastUsed = 0;
+        // Kept drawings and texts only: where the image has pixels.
+        std::optional<TileMap> tiles;
         std::size_t bytes() const {
             return static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
         }
@@ -904,8 +1059,7 @@ struct Renderer::Impl {
             made = findIn(madeThisFrame, p.key);
         }
         if (made != nullptr) {
-            composite(ctx.cr, made->image.get(), p.ix + made->x0, p.iy + made->y0, made->w, made->h,
-                      alpha);
+            compose(ctx.cr, *made, p.ix, p.iy, alpha);
             return true;
         }
         const bool changing = changesEveryFrame(owner, p.key);
@@ -929,11 +1083,24 @@ struct Renderer::Impl {
         }
         paint(cairo::contextFor(entry.image.get()).get(), p.toImage, nullptr);
         cairo_surface_flush(entry.image.get());
+        if (!changing) {
+            entry.tiles.emplace().scan(entry.image.get(), p.h);
+        }
         const CachedImage& e =
             changing ? madeThisFrame.insert_or_assign(p.key, std::move(entry)).first->second
                      : shapeCache.insert(p.key, std::move(entry), frame);
-        composite(ctx.cr, e.image.get(), p.ix + e.x0, p.iy + e.y0, e.w, e.h, alpha);
+        compose(ctx.cr, e, p.ix, p.iy, alpha);
         return true;
+    }
+
+    // An image of the cache at its place for the whole-pixel origin (ix, iy).
+    static void compose(cairo_t* cr, const CachedImage& e, double ix, double iy, double alpha) {
+        if (e.tiles) {
+            e.tiles->compose(cr, e.image.get(), static_cast<int>(ix) + e.x0,
+                             static_cast<int>(iy) + e.y0, e.w, e.h, alpha);
+        } else {
+            composite(cr, e.image.get(), ix + e.x0, iy + e.y0, e.w, e.h, alpha);
+        }
     }
 
     static CachedImage newEntry(const CachePlace& p) {
@@ -1008,6 +1175,10 @@ struct Renderer::Impl {
             }
         }
         a.rowsDone += rows;
+        if (!a.entry.tiles) {
+            a.entry.tiles.emplace();
+        }
+        a.entry.tiles->scan(a.entry.image.get(), a.rowsDone);
         if (a.rowsDone < a.place.h) {
             return false;
         }
@@ -1228,9 +1399,19 @@ struct Renderer::Impl {
         if (const auto* c = o.asContainer()) {
             // Walked in place: drawing never changes the tree.
             for (const auto& child : c->children()) {
+                if (ctx.reach != nullptr && !reaches(*child, ctx)) {
+                    continue;
+                }
                 drawObject(*child, child->matrix() * m, alpha, ctx, false);
             }
         }
+    }
+
+    // Whether what was listed of o this frame can reach the area drawn (padded as the areas
+    // are); true when it was not listed on its own.
+    static bool reaches(const DisplayObject& o, const Ctx& ctx) {
+        const auto it = ctx.reach->find(&o);
+        return it == ctx.reach->end() || !grown(it->second, 3, 3).intersect(ctx.view).empty();
     }
 
     // Whether o is drawn at all (shown, not a mask, some alpha, a transform that does not
@@ -2156,10 +2337,12 @@ struct Renderer::Impl {
         return it->second;
     }
 
-    // Lists what drawObject draws, as it decides it (visibility, masks, alpha, layers).
-    void listItems(const DisplayObject& o, const Matrix& m, double alpha, Ctx& ctx, bool root) {
+    // Lists what drawObject draws, as it decides it (visibility, masks, alpha, layers), and
+    // returns where that can reach; each container's and layer's reach is kept for the frame.
+    DeviceRect listItems(const DisplayObject& o, const Matrix& m, double alpha, Ctx& ctx,
+                         bool root) {
         if (!shows(o, m, alpha, ctx, root)) {
-            return;
+            return {};
         }
         const BlendMode blend = root ? BlendMode::Normal : o.blendMode();
         if (!o.filters().empty() || o.mask() != nullptr || blend != BlendMode::Normal) {
@@ -2170,9 +2353,12 @@ struct Renderer::Impl {
                 h = mix(h, hashFilter(f));
             }
             h = mix(h, static_cast<std::uint64_t>(blend));
-            listItem({&o, ItemKind::Layer}, h, m, extent(o, m, ctx, true));
-            return;
+            const DeviceRect area =
+                listItem({&o, ItemKind::Layer}, h, m, extent(o, m, ctx, true)).area;
+            subtreeReach.insert_or_assign(&o, area);
+            return area;
         }
+        DeviceRect reach;
         if (const Graphics* g = o.graphicsIfAny(); g != nullptr && !g->empty()) {
             if (const auto b = g->bounds()) {
                 const std::uint64_t content = g->contentHash(hashDrawing);
@@ -2180,31 +2366,40 @@ struct Renderer::Impl {
                                            DeviceRect::of(m, *b));
                 item.content = content;
                 item.drawing = g;
+                reach.unite(item.area);
             }
         }
         if (const auto* tf = dynamic_cast<const TextField*>(&o)) {
             std::uint64_t h = mix(0x7E47, bitsOf(alpha));
             signature(*tf, true, h, ctx);
-            listItem({&o, ItemKind::Text}, h, m,
-                     DeviceRect::of(m, {0, 0, tf->boxWidth(), tf->boxHeight()}));
+            reach.unite(listItem({&o, ItemKind::Text}, h, m,
+                                 DeviceRect::of(m, {0, 0, tf->boxWidth(), tf->boxHeight()}))
+                            .area);
         } else if (const auto* bm = dynamic_cast<const Bitmap*>(&o)) {
             std::uint64_t h = mix(0xB17, bitsOf(alpha));
             signature(*bm, true, h, ctx);
             const auto& data = bm->bitmapData();
             if (data && !data->disposed() && !data->usedArea().empty()) {
                 const BitmapData::Area a = data->usedArea();
-                listItem({&o, ItemKind::Bitmap}, h, m,
-                         DeviceRect::of(m, {static_cast<double>(a.x0), static_cast<double>(a.y0),
-                                            static_cast<double>(a.x1 - a.x0),
-                                            static_cast<double>(a.y1 - a.y0)}));
+                reach.unite(listItem({&o, ItemKind::Bitmap}, h, m,
+                                     DeviceRect::of(
+                                         m, {static_cast<double>(a.x0), static_cast<double>(a.y0),
+                                             static_cast<double>(a.x1 - a.x0),
+                                             static_cast<double>(a.y1 - a.y0)}))
+                                .area);
             }
         }
-        if (const auto* c = o.asContainer()) {
+        if (const auto* c = o.asContainer(); c != nullptr && !c->children().empty()) {
             for (const auto& child : c->children()) {
-                listItems(*child, child->matrix() * m, alpha, ctx, false);
+                reach.unite(listItems(*child, child->matrix() * m, alpha, ctx, false));
             }
+            subtreeReach.insert_or_assign(&o, reach);
         }
+        return reach;
     }
+    // Where each listed container's and layer's drawing can reach this frame: one that cannot
+    // reach the area being drawn is passed over whole.
+    std::unordered_map<const DisplayObject*, DeviceRect> subtreeReach;
 
     // The items of this frame that were shown before and whose place in the drawing order
     // changed against the others: all but the most that kept their order (the longest run of
@@ -2249,6 +2444,7 @@ struct Renderer::Impl {
     std::vector<DeviceRect> changedAreas(const Stage& stage, Ctx& ctx) {
         listing.clear();
         listingOrder.clear();
+        subtreeReach.clear();
         listItems(stage, ctx.docToDevice, 1.0, ctx, true);
         if (const auto ring = focusRing(stage)) {
             const Rect around{ring->x - 1, ring->y - 1, ring->width + 2, ring->height + 2};
@@ -2354,6 +2550,108 @@ struct Renderer::Impl {
         }
         return areas;
     }
+
+    // ---- Areas shown again ------------------------------------------------------------------
+    // An area whose items (all that reach it, in their order, with their looks) are the ones it
+    // had when it was drawn before has the pixels it had then: a looping animation (flames
+    // around the burners) redraws the same few areas over and over. An area whose items came
+    // back within a few seconds is kept, and shown again by copying it.
+    struct KeptArea {
+        std::uint64_t key = 0;
+        int w = 0, h = 0;
+        std::vector<std::uint32_t> pixels;
+    };
+    std::list<KeptArea> keptAreas;  // most recently used first
+    std::unordered_map<std::uint64_t, std::list<KeptArea>::iterator> keptIndex;
+    std::size_t keptBytes = 0;
+    std::unordered_map<std::uint64_t, std::uint64_t> areasSeen;  // when each was last drawn
+    std::uint64_t areasForgotten = 0;  // when those not seen for a while last went
+
+    // What each area's pixels follow from: its place, the target's size and background, and
+    // this frame's items that can reach it (as far as the areas are padded), in order.
+    std::vector<std::uint64_t> areaKeys(const std::vector<DeviceRect>& areas, int width, int height,
+                                        std::uint32_t background) const {
+        constexpr double kReach = 3;
+        std::vector<std::uint64_t> keys;
+        for (const DeviceRect& a : areas) {
+            std::uint64_t k = mix(0xA4EA, static_cast<std::uint64_t>(width));
+            for (double v : {a.x0, a.y0, a.x1, a.y1, static_cast<double>(height)}) {
+                k = mix(k, bitsOf(v));
+            }
+            keys.push_back(mix(k, background));
+        }
+        for (const ItemKey& key : listingOrder) {
+            const ShownItem& item = shownItems.at(key);
+            const DeviceRect reach = grown(item.area, kReach, kReach);
+            for (std::size_t i = 0; i < areas.size(); ++i) {
+                if (!reach.intersect(areas[i]).empty()) {
+                    keys[i] = mix(mix(keys[i], item.look), static_cast<std::uint64_t>(key.kind));
+                }
+            }
+        }
+        return keys;
+    }
+
+    // Rows of a's pixels between the target (32 bits a pixel) and a kept area's own.
+    static void copyRows(cairo_surface_t* target, const DeviceRect& a, std::uint32_t* kept,
+                         bool intoTarget) {
+        auto* data = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(target));
+        const std::ptrdiff_t stride = cairo_image_surface_get_stride(target) / 4;
+        const int x0 = static_cast<int>(a.x0), y0 = static_cast<int>(a.y0);
+        const int w = static_cast<int>(a.x1) - x0, h = static_cast<int>(a.y1) - y0;
+        for (int y = 0; y < h; ++y) {
+            std::uint32_t* row = data + (y0 + y) * stride + x0;
+            std::uint32_t* own = kept + static_cast<std::ptrdiff_t>(y) * w;
+            std::copy_n(intoTarget ? own : row, w, intoTarget ? row : own);
+        }
+    }
+
+    // Shows the area kept under `key`, if any.
+    bool showKept(std::uint64_t key, cairo_surface_t* target, const DeviceRect& a) {
+        const auto it = keptIndex.find(key);
+        if (it == keptIndex.end()) {
+            return false;
+        }
+        keptAreas.splice(keptAreas.begin(), keptAreas, it->second);
+        cairo_surface_flush(target);
+        copyRows(target, a, it->second->pixels.data(), true);
+        cairo_surface_mark_dirty_rectangle(target, static_cast<int>(a.x0), static_cast<int>(a.y0),
+                                           static_cast<int>(a.x1 - a.x0),
+                                           static_cast<int>(a.y1 - a.y0));
+        return true;
+    }
+
+    // After drawing area a under `key`: kept when the same was drawn a little while ago.
+    void keepIfSeen(std::uint64_t key, cairo_surface_t* target, const DeviceRect& a,
+                    std::size_t viewBytes) {
+        const auto [seen, first] = areasSeen.try_emplace(key, frame);
+        const bool recurs = !first && seen->second + kRecurFrames >= frame;
+        seen->second = frame;
+        if (frame >= areasForgotten + kRecurFrames) {
+            areasForgotten = frame;
+            std::erase_if(areasSeen,
+                          [this](const auto& e) { return e.second + kRecurFrames < frame; });
+        }
+        // (Not what is over half the view: that is no small loop.)
+        const double bytes = (a.x1 - a.x0) * (a.y1 - a.y0) * 4;
+        if (!recurs || 2 * bytes > static_cast<double>(viewBytes)) {
+            return;
+        }
+        KeptArea kept{key, static_cast<int>(a.x1 - a.x0), static_cast<int>(a.y1 - a.y0), {}};
+        kept.pixels.resize(static_cast<std::size_t>(kept.w) * static_cast<std::size_t>(kept.h));
+        cairo_surface_flush(target);
+        copyRows(target, a, kept.pixels.data(), false);
+        keptBytes += kept.pixels.size() * 4;
+        keptAreas.push_front(std::move(kept));
+        keptIndex[key] = keptAreas.begin();
+        // A couple of views' worth, the least recently shown going first.
+        const std::size_t budget = std::max<std::size_t>(8u << 20, 2 * viewBytes);
+        while (keptBytes > budget && keptAreas.size() > 1) {
+            keptBytes -= keptAreas.back().pixels.size() * 4;
+            keptIndex.erase(keptAreas.back().key);
+            keptAreas.pop_back();
+        }
+    }
 };
 
 Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
@@ -2378,9 +2676,11 @@ std::vector<Renderer::DrawResult> Renderer::renderStageChanges(const Stage& stag
     Impl::Ctx ctx = Impl::stageContext(stage, cr, width, height);
     const DeviceRect full = ctx.view;
     std::vector<DeviceRect> areas = impl_->changedAreas(stage, ctx);
+    ctx.reach = &impl_->subtreeReach;
     Impl::Target& shown = impl_->shownTarget;
-    if (whole || !shown.drawn || shown.w != width || shown.h != height ||
-        shown.background != background) {
+    const bool repaint = whole || !shown.drawn || shown.w != width || shown.h != height ||
+                         shown.background != background;
+    if (repaint) {
         areas = {full};
     } else {
         areas = Impl::mergeAreas(std::move(areas), full);
@@ -2393,9 +2693,22 @@ std::vector<Renderer::DrawResult> Renderer::renderStageChanges(const Stage& stag
     if (areas.size() > 1) {
         impl_->frameAreas = areas;
     }
+    // Areas drawn before with the same items are copied, on targets of 32 bits a pixel.
+    const cairo_format_t format = cairo_image_surface_get_format(target);
+    const std::vector<std::uint64_t> keys =
+        !repaint && (format == CAIRO_FORMAT_ARGB32 || format == CAIRO_FORMAT_RGB24)
+            ? impl_->areaKeys(areas, width, height, background)
+            : std::vector<std::uint64_t>{};
+    const std::size_t viewBytes = static_cast<std::size_t>(width) * height * 4;
     std::vector<DrawResult> drawn;
-    for (const DeviceRect& a : areas) {
-        impl_->drawArea(stage, background, ctx, a);
+    for (std::size_t i = 0; i < areas.size(); ++i) {
+        const DeviceRect& a = areas[i];
+        if (keys.empty() || !impl_->showKept(keys[i], target, a)) {
+            impl_->drawArea(stage, background, ctx, a);
+            if (!keys.empty()) {
+                impl_->keepIfSeen(keys[i], target, a, viewBytes);
+            }
+        }
         drawn.push_back({static_cast<int>(a.x0), static_cast<int>(a.y0), static_cast<int>(a.x1),
                          static_cast<int>(a.y1)});
     }

@@ -477,6 +477,21 @@ std::string differencesFromAWholeFrame(const Stage& stage, cairo_surface_t* wind
     return d;
 }
 
+// Runs `frames` frames of `step(t)` on the stage, each redrawn where it changed into one window
+// of the game's size times `scale`, and checks each against a fresh whole frame.
+void expectChangesGiveWholeFrames(const Stage& stage, int scale, int frames,
+                                  const std::function<void(int)>& step) {
+    const int w = 640 * scale, h = 480 * scale;
+    cairo_surface_t* window = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+    Renderer changes;
+    for (int t = 0; t < frames; ++t) {
+        step(t);
+        changes.renderStageChanges(stage, window, w, h, t == 0);
+        ASSERT_EQ(differencesFromAWholeFrame(stage, window), "") << "frame " << t;
+    }
+    cairo_surface_destroy(window);
+}
+
 // Outlined, half-transparent rounded boxes in three rows, every fourth with a shadow.
 std::vector<std::shared_ptr<Shape>> roundedShapes(Sprite& doc, int count, double lineWidth,
                                                   JointStyle joints, double dx, double dy) {
@@ -576,6 +591,70 @@ TEST(Rendering, CachingNeverChangesAFrameWhateverMoves) {
     }
 }
 
+// A board of flat colours with a hole, a half-clear band, round corners and words, kept from frame
+// to frame, shows the pixels of the same board made anew each frame and composed whole: under
+// alpha or not, and where only part of it is redrawn (a ball rolling across it cuts the frame's
+// areas through it). At the game's size and at twice it.
+TEST(Rendering, AKeptDrawingShowsAsOneMadeAnewEachFrame) {
+    // The board; `frame` adds an empty fill inside it, so that its drawing changes every frame
+    // and is made anew each time.
+    auto drawBoard = [](Graphics& g, int frame) {
+        g.clear();
+        g.beginFill(0x6B3A1E);
+        g.drawRoundRect(0, 0, 300, 200, 40, 40);
+        g.drawRect(40, 40, 60, 50);  // a hole (even-odd)
+        g.endFill();
+        g.beginFill(0xF2C14E);
+        g.drawRect(120, 30, 150, 70);
+        g.endFill();
+        g.beginFill(0xFFFFFF, 0.5);  // out past the board's sides too
+        g.drawRect(-40, 110, 380, 40);
+        g.endFill();
+        g.beginFill(0x3070C0);
+        g.drawEllipse(150, 160, 120, 30);
+        g.endFill();
+        if (frame >= 0) {
+            g.beginFill(0x000000, 0);
+            g.drawRect(10 + frame % 7, 10, 5, 5);
+            g.endFill();
+        }
+    };
+    for (const int scale : {1, 2}) {
+        SCOPED_TRACE("scale " + std::to_string(scale));
+        struct Scene {
+            Stage stage;
+            std::shared_ptr<Sprite> holder = std::make_shared<Sprite>();
+            std::shared_ptr<Shape> board = std::make_shared<Shape>();
+            std::shared_ptr<TextField> words = labelAt(*holder, 60.3, 100.6);
+            std::shared_ptr<Shape> ball = disc(0, 0, 9, 0xC02020);
+        } kept, anew;
+        for (Scene* s : {&kept, &anew}) {
+            s->stage.addChild(s->holder);
+            s->holder->addChildAt(s->board, 0);
+            s->holder->addChild(s->ball);
+            s->board->setPosition(20.4, 30.7);
+            s->words->setText("TAQUERIA");
+        }
+        drawBoard(kept.board->graphics(), -1);
+        const int w = 640 * scale, h = 480 * scale;
+        cairo_surface_t* window = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+        cairo_surface_t* whole = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+        Renderer changes, each;
+        for (int t = 0; t < 12; ++t) {
+            drawBoard(anew.board->graphics(), t);
+            for (Scene* s : {&kept, &anew}) {
+                s->ball->setPosition(30 + 27.3 * t, 40 + 15.1 * t);
+                s->holder->setAlpha(t % 4 == 3 ? 0.6 : 1);
+            }
+            changes.renderStageChanges(kept.stage, window, w, h, t == 0);
+            each.renderStage(anew.stage, whole, w, h);
+            ASSERT_EQ(differences(imageOf(window), imageOf(whole)), "") << "frame " << t;
+        }
+        cairo_surface_destroy(whole);
+        cairo_surface_destroy(window);
+    }
+}
+
 // Frame after frame, a renderer that redraws only what changed into the window it drew before
 // shows the very pixels a whole fresh frame shows, whatever its objects do: move by fractions,
 // hide and come back, fade, change places in the drawing order, leave and rejoin the list,
@@ -667,6 +746,102 @@ TEST(Rendering, RedrawingOnlyWhatChangedGivesTheWholeFrame) {
             ASSERT_EQ(differencesFromAWholeFrame(stage, window), "") << "frame " << t;
         }
         cairo_surface_destroy(window);
+    }
+}
+
+// Flames looping through four drawings around a burner, over a grate and under a lid, redraw
+// the same few areas again and again: frame after frame the window shows what a fresh whole
+// frame shows, also once the grate under the flames changes colour and stays so, once the lid
+// goes under the flames and once the backdrop moves. At the game's size and at twice it.
+TEST(Rendering, AnAreaShownAgainHasThePixelsOfItsItemsNow) {
+    for (const int scale : {1, 2}) {
+        SCOPED_TRACE("scale " + std::to_string(scale));
+        Stage stage;
+        auto doc = std::make_shared<Sprite>();
+        stage.addChild(doc);
+        auto backdrop = box(0, 0, 640, 480, 0x808890);
+        doc->addChild(backdrop);
+        auto grate = box(150, 150, 100, 100, 0x303030);
+        doc->addChild(grate);
+        std::vector<std::shared_ptr<Shape>> flames;
+        for (int k = 0; k < 4; ++k) {
+            auto ring = std::make_shared<Shape>();
+            for (int i = 0; i < 10; ++i) {
+                const double at = (i * 36 + k * 9) * std::numbers::pi / 180;
+                const double x = 200 + 55 * std::cos(at), y = 200 + 55 * std::sin(at);
+                ring->graphics().beginFill(i % 2 == 0 ? 0xFFC23A : 0xFF7A1A);
+                ring->graphics().moveTo(x - 5, y - 5);
+                ring->graphics().lineTo(x + 6 + k, y);
+                ring->graphics().lineTo(x - 5, y + 5);
+                ring->graphics().endFill();
+            }
+            doc->addChild(ring);
+            flames.push_back(ring);
+        }
+        auto lid = box(170, 230, 60, 40, 0xA0A0A0);
+        lid->setAlpha(0.7);
+        doc->addChild(lid);
+        expectChangesGiveWholeFrames(stage, scale, 40, [&](int t) {
+            for (int k = 0; k < 4; ++k) {
+                flames[static_cast<std::size_t>(k)]->setVisible(t % 4 == k);
+            }
+            if (t == 13) {
+                grate->graphics().clear();
+                grate->graphics().beginFill(0x502020);
+                grate->graphics().drawRect(150, 150, 100, 100);
+                grate->graphics().endFill();
+            }
+            if (t == 22) {
+                doc->setChildIndex(*lid, 1);
+            }
+            if (t == 31) {
+                backdrop->setX(1);
+            }
+        });
+    }
+}
+
+// A ball rolling past groups that reach its areas only in part: two far apart shapes in one
+// group, a group under a glow that reaches out beyond its shapes, a label whose box reaches
+// out beyond its words, a group in a group in a group, a small picture. Frame after frame the
+// window shows what a fresh whole frame shows. At the game's size and at twice it.
+TEST(Rendering, GroupsReachingARedrawnAreaInPartAreDrawnThere) {
+    for (const int scale : {1, 2}) {
+        SCOPED_TRACE("scale " + std::to_string(scale));
+        Stage stage;
+        auto doc = std::make_shared<Sprite>();
+        stage.addChild(doc);
+        auto apart = std::make_shared<Sprite>();
+        apart->addChild(box(20, 100, 40, 40, 0x2040A0));
+        apart->addChild(box(560, 100, 40, 40, 0x20A040));
+        doc->addChild(apart);
+        auto glowing = std::make_shared<Sprite>();
+        glowing->addChild(box(300, 40, 30, 20, 0xA02040));
+        glowing->setFilters({GlowFilter{0xFFE000, 1, 24, 24, 1000, 1, false, false}});
+        doc->addChild(glowing);
+        auto labelled = std::make_shared<Sprite>();
+        labelAt(*labelled, 380.5, 150.5)->setText("Order");
+        doc->addChild(labelled);
+        auto outer = std::make_shared<Sprite>();
+        auto middle = std::make_shared<Sprite>();
+        auto inner = std::make_shared<Sprite>();
+        inner->addChild(disc(0, 0, 14, 0x806020));
+        inner->setPosition(40, 20);
+        middle->addChild(inner);
+        middle->setPosition(100, 30);
+        outer->addChild(middle);
+        outer->setPosition(60, 110);
+        doc->addChild(outer);
+        auto pixels = std::make_shared<BitmapData>(6, 6, true, 0xFF30C0C0);
+        auto picture = std::make_shared<Bitmap>(pixels);
+        picture->setPosition(470.5, 95);
+        picture->setScale(4);
+        doc->addChild(picture);
+        auto ball = disc(0, 0, 8, 0xE03020);
+        doc->addChild(ball);
+        expectChangesGiveWholeFrames(stage, scale, 24, [&](int t) {
+            ball->setPosition(10 + 26.3 * t, 70 + 40 * std::sin(t * 0.7));
+        });
     }
 }
 
