@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -346,7 +346,11 @@ std::vector<std::uint8_t> wav(std::uint16_t format, std::uint16_t channels, std:
             b.push_back(static_cast<std::uint8_t>((v >> (8 * i)) & 0xFF));
         }
     };
-    auto tag = [&](const char* t) { b.insert(b.end(), t, t + 4); };
+    auto tag = [&](const char* t) {
+        for (int i = 0; i < 4; ++i) {
+            b.push_back(static_cast<std::uint8_t>(t[i]));
+        }
+    };
     const auto dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
     tag("RIFF");
     put(0, 4);  // filled below
@@ -477,10 +481,12 @@ std::vector<std::uint8_t> mixerFile(std::uint16_t channels, std::uint32_t rate,
                                     const std::vector<float>& samples, std::uint32_t frames) {
     const auto header =
         host::mixfile::encodeHeader({.channels = channels, .rate = rate, .frames = frames});
-    std::vector<std::uint8_t> b(header.size() + samples.size() * sizeof(float));
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(samples.data());
-    std::copy(bytes, bytes + samples.size() * sizeof(float),
-              std::copy(header.begin(), header.end(), b.begin()));
+    const std::size_t sampleBytes = samples.size() * sizeof(float);
+    std::vector<std::uint8_t> b(header.size() + sampleBytes);
+    std::memcpy(b.data(), header.data(), header.size());
+    if (sampleBytes != 0) {
+        std::memcpy(b.data() + header.size(), samples.data(), sampleBytes);
+    }
     return b;
 }
 
