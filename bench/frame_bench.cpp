@@ -1,9 +1,9 @@
 // The game's busiest frames at 640 x 480 and 1280 x 960: the title's iris close, eight animated
-// figures with drop shadows over the counter's lobby, a scene in which every shape moves, the
-// build station's pile with its glows, a screen's first frame with empty caches, and the
-// window's present. Scenes are made from the shipped art by name, so they measure the real
-// screens as those fill in; a part the art does not have yet is stood in for by a drawing of the
-// same kind.
+// figures with drop shadows over the counter's lobby (and that shadow's filter alone), a scene in
+// which every shape moves, the build station's pile with its glows, a screen's first frame with
+// empty caches, and the window's present. Scenes are made from the shipped art by name, so they
+// measure the real screens as those fill in; a part the art does not have yet is stood in for by a
+// drawing of the same kind.
 //
 // Each benchmark iteration is one frame. `busiest_ms` is the slowest frame of the run after
 // its first, the number the frame budget is about (3.3 ms at 640 x 480, 8 ms at 1280 x 960);
@@ -18,6 +18,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -26,7 +27,10 @@
 
 #include "BenchScene.h"
 #include "host/ArtLibrary.h"
+#include "host/BitmapData.h"
+#include "host/CairoHandles.h"
 #include "host/DisplayObjectContainer.h"
+#include "host/FilterEffects.h"
 #include "host/MovieClip.h"
 #include "host/Renderer.h"
 #include "host/Shape.h"
@@ -221,6 +225,39 @@ void BM_EightFiguresWithShadows(benchmark::State& state) {
 BENCHMARK(BM_EightFiguresWithShadows)
     ->ArgsProduct({{640, 1280}, {0, 1}})
     ->Unit(benchmark::kMillisecond);
+
+// The figures' shadow alone: the filter run on one figure's layer, as large as the frames make
+// it at that window size. Each iteration filters a fresh copy; only the filter is timed.
+void BM_FigureShadow(benchmark::State& state) {
+    const double scale = static_cast<double>(state.range(0)) / 640;
+    const Filter shadow = DropShadowFilter{6, 45, 0x000000, 0.35, 8, 8, 1, 2, false, false, false};
+    auto fig = standInFigure(0x20A040u);
+    // The figure with room for the shadow's reach on every side, as its layer has.
+    const effects::Spread room = effects::spread(shadow, scale, scale);
+    const Rect bounds = fig->getBounds(fig.get());
+    const int w = static_cast<int>(std::ceil(bounds.width * scale + room.left + room.right)) + 2;
+    const int h = static_cast<int>(std::ceil(bounds.height * scale + room.top + room.bottom)) + 2;
+    BitmapData layer(w, h, true, 0);
+    layer.draw(*fig, Matrix(scale, 0, 0, scale, room.left + 1 - bounds.x * scale,
+                            room.top + 1 - bounds.y * scale));
+    cairo_surface_t* source = layer.surface();
+    cairo_surface_flush(source);
+    const cairo::Surface work = cairo::imageSurface(CAIRO_FORMAT_ARGB32, w, h);
+    const auto bytes = static_cast<std::size_t>(cairo_image_surface_get_stride(source)) *
+                       static_cast<std::size_t>(h);
+    for (auto _ : state) {
+        cairo_surface_flush(work.get());
+        std::memcpy(cairo_image_surface_get_data(work.get()), cairo_image_surface_get_data(source),
+                    bytes);
+        cairo_surface_mark_dirty(work.get());
+        const auto t0 = Clock::now();
+        effects::apply(work.get(), shadow, scale, scale);
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - t0).count());
+        benchmark::ClobberMemory();
+    }
+    state.SetLabel(std::to_string(w) + " x " + std::to_string(h));
+}
+BENCHMARK(BM_FigureShadow)->Arg(640)->Arg(1280)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // ---- Everything moving ----------------------------------------------------------------------
 

@@ -10,6 +10,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define HAS_AVX2_KERNELS 1
+#endif
 
 // The inner loops are written to vectorise; on x86-64 they are built twice, for the baseline
 // and for AVX2, and the machine picks at load time. Integer arithmetic either way: the same
@@ -102,6 +106,78 @@ void sizePlane(Plane& p, int rows, int cols) {
 // One box pass down the columns of src (rows x cols) into dst, with running sums per column;
 // rows beyond the plane read `outside`. The inner loops run along contiguous rows with no
 // branches, so they vectorise; a pass along the other axis runs on the transposed plane.
+// One output row of a box pass: o = the rounded, capped weighted sums; sums move on a row.
+// Written out for AVX2, where the compiler's 32 x 32 -> 64 bit products take twice the
+// shuffles: the even and odd lanes are multiplied in place and blended back.
+struct BoxRow {
+    const Sample* before;
+    const Sample* after;
+    const Sample* leaving;
+    std::uint32_t* sums;
+    Sample* out;
+};
+inline void boxRowPlain(const BoxRow& b, std::size_t from, std::size_t to, const Box& box) {
+    const Sample* __restrict before = b.before;
+    const Sample* __restrict after = b.after;
+    const Sample* __restrict leaving = b.leaving;
+    std::uint32_t* __restrict sums = b.sums;
+    Sample* __restrict o = b.out;
+    const std::uint64_t perTap = box.perTap, perEdge = box.perEdge;
+    constexpr std::uint64_t half = std::uint64_t{1} << 30;
+    for (std::size_t x = from; x < to; ++x) {
+        const std::uint32_t edges = before[x] + after[x];
+        const auto v =
+            static_cast<std::uint32_t>((static_cast<std::uint64_t>(sums[x]) * perTap +
+                                        static_cast<std::uint64_t>(edges) * perEdge + half) >>
+                                       31);
+        o[x] = std::min(v, kOne);
+        sums[x] = sums[x] + after[x] - leaving[x];
+    }
+}
+#if defined(HAS_AVX2_KERNELS)
+__attribute__((target("avx2"))) void boxRowAvx2(const BoxRow& b, std::size_t cols, const Box& box) {
+    const __m256i perTap = _mm256_set1_epi32(static_cast<int>(box.perTap));
+    const __m256i perEdge = _mm256_set1_epi32(static_cast<int>(box.perEdge));
+    const __m256i half = _mm256_set1_epi64x(std::int64_t{1} << 30);
+    const __m256i one = _mm256_set1_epi32(static_cast<int>(kOne));
+    // The pointers held apart from the row, so that the stores cannot move them.
+    const Sample* before = b.before;
+    const Sample* after = b.after;
+    const Sample* leaving = b.leaving;
+    std::uint32_t* sums = b.sums;
+    Sample* out = b.out;
+    std::size_t x = 0;
+    for (; x + 8 <= cols; x += 8) {
+        const __m256i sum = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(sums + x));
+        const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(after + x));
+        const __m256i edges = _mm256_add_epi32(
+            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(before + x)), next);
+        // Lanes 0, 2, 4, 6 and 1, 3, 5, 7 as 64-bit products.
+        const __m256i even = _mm256_add_epi64(
+            _mm256_add_epi64(_mm256_mul_epu32(sum, perTap), _mm256_mul_epu32(edges, perEdge)),
+            half);
+        const __m256i odd = _mm256_add_epi64(
+            _mm256_add_epi64(_mm256_mul_epu32(_mm256_srli_epi64(sum, 32), perTap),
+                             _mm256_mul_epu32(_mm256_srli_epi64(edges, 32), perEdge)),
+            half);
+        // Each result is below 2^32: even ones end in the low half of their lane, odd ones are
+        // moved to the high half.
+        const __m256i v = _mm256_blend_epi32(
+            _mm256_srli_epi64(even, 31), _mm256_slli_epi64(_mm256_srli_epi64(odd, 31), 32), 0xAA);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), _mm256_min_epu32(v, one));
+        _mm256_storeu_si256(
+            reinterpret_cast<__m256i*>(sums + x),
+            _mm256_sub_epi32(_mm256_add_epi32(sum, next),
+                             _mm256_loadu_si256(reinterpret_cast<const __m256i*>(leaving + x))));
+    }
+    boxRowPlain(b, x, cols, box);
+}
+bool hasAvx2() {
+    static const bool has = __builtin_cpu_supports("avx2") != 0;
+    return has;
+}
+#endif
+
 VECTOR_CLONES void boxDown(const Sample* src, Sample* __restrict dst, int rows, int cols,
                            const Box& box, Sample outside) {
     const auto C = static_cast<std::size_t>(cols);
@@ -118,22 +194,19 @@ VECTOR_CLONES void boxDown(const Sample* src, Sample* __restrict dst, int rows, 
             sums[x] += in[x];
         }
     }
-    const std::uint64_t perTap = box.perTap, perEdge = box.perEdge;
-    constexpr std::uint64_t half = std::uint64_t{1} << 30;
+#if defined(HAS_AVX2_KERNELS)
+    const bool avx2 = hasAvx2();
+#endif
     for (int r = 0; r < rows; ++r) {
-        const Sample* __restrict before = row(r - box.n - 1);
-        const Sample* __restrict after = row(r + box.n + 1);
-        const Sample* __restrict leaving = row(r - box.n);
-        Sample* __restrict o = dst + static_cast<std::size_t>(r) * C;
-        for (std::size_t x = 0; x < C; ++x) {
-            const std::uint32_t edges = before[x] + after[x];
-            const auto v =
-                static_cast<std::uint32_t>((static_cast<std::uint64_t>(sums[x]) * perTap +
-                                            static_cast<std::uint64_t>(edges) * perEdge + half) >>
-                                           31);
-            o[x] = std::min(v, kOne);
-            sums[x] = sums[x] + after[x] - leaving[x];
+        const BoxRow b{row(r - box.n - 1), row(r + box.n + 1), row(r - box.n), sums,
+                       dst + static_cast<std::size_t>(r) * C};
+#if defined(HAS_AVX2_KERNELS)
+        if (avx2) {
+            boxRowAvx2(b, C, box);
+            continue;
         }
+#endif
+        boxRowPlain(b, 0, C, box);
     }
 }
 
@@ -320,12 +393,24 @@ struct Effect {
     }
 };
 
+// Rounded divisions by 65535 and by 255 * 65535 without dividing (vector units have no integer
+// division): y / 65535 is (y + y / 65536 + 1) / 65536 for every y below 2^32 - 1, and a division
+// by 255 * 65535 is one by 65535, then one by 255. Exact for every sum these kernels divide.
+inline std::uint32_t roundDivOne(std::uint32_t num) {
+    const std::uint32_t y = num + 65535 / 2;
+    return (y + (y >> 16) + 1) >> 16;
+}
+inline std::uint32_t roundDivFull(std::uint32_t num) {
+    const std::uint32_t y = num + 255 * 65535 / 2;
+    const std::uint32_t z = (y + (y >> 16) + 1) >> 16;
+    return (z + (z >> 8) + 1) >> 8;
+}
+
 // An outer glow or shadow behind the object, row by row: px over the effect. Branch-free,
 // 32-bit (all sums below stay under 2^32), so it vectorises.
 template <bool kBlack>
 inline void composeOuterRow(std::uint32_t* __restrict px, const Sample* __restrict a, int w,
                             const Effect& e) {
-    constexpr std::uint32_t one = 65535, full = 255 * one;
     const std::uint32_t CR = e.CR, CG = e.CG, CB = e.CB, K = e.K, aMax = e.aMax, EA = e.EA;
     for (int x = 0; x < w; ++x) {
         const std::uint32_t G = std::min(kOne, (std::min(a[x], aMax) * K) >> 8);
@@ -333,10 +418,10 @@ inline void composeOuterRow(std::uint32_t* __restrict px, const Sample* __restri
         const std::uint32_t p = px[x];
         const std::uint32_t OA = p >> 24;
         const std::uint32_t s = g * (255 - OA);
-        const std::uint32_t A = std::min<std::uint32_t>(OA + (s + one / 2) / one, 255);
+        const std::uint32_t A = std::min<std::uint32_t>(OA + roundDivOne(s), 255);
         // A black effect adds no colour: the object's channels stand.
         auto add = [&](std::uint32_t o, std::uint32_t c) {
-            return kBlack ? o : o + (c * s + full / 2) / full;
+            return kBlack ? o : o + roundDivFull(c * s);
         };
         const std::uint32_t r = std::min(A, add((p >> 16) & 0xFF, CR));
         const std::uint32_t gg = std::min(A, add((p >> 8) & 0xFF, CG));
@@ -406,8 +491,7 @@ enum class Cut { Inner, InnerKnockout, HideObject, Knockout };
 template <Cut kMode>
 inline void composeCutRow(std::uint32_t* __restrict px, const Sample* __restrict a, int w,
                           const Effect& e) {
-    constexpr std::uint32_t one = 65535, full = 255 * one;
-    auto div = [](std::uint32_t num, std::uint32_t den) { return (num + den / 2) / den; };
+    constexpr std::uint32_t one = 65535;
     const std::uint32_t CR = e.CR, CG = e.CG, CB = e.CB;
     const std::uint32_t keep = kMode == Cut::Inner ? ~0u : 0u;
     for (int x = 0; x < w; ++x) {
@@ -422,31 +506,31 @@ inline void composeCutRow(std::uint32_t* __restrict px, const Sample* __restrict
             none = g == 0 || OA == 0;
             const std::uint32_t s = g * OA;
             if constexpr (kMode == Cut::InnerKnockout) {
-                ra = div(s, one);
-                rr = div(CR * s, full);
-                rg = div(CG * s, full);
-                rb = div(CB * s, full);
+                ra = roundDivOne(s);
+                rr = roundDivFull(CR * s);
+                rg = roundDivFull(CG * s);
+                rb = roundDivFull(CB * s);
             } else {
                 const std::uint32_t rest = (one - g) * 255;
                 ra = OA;
-                rr = div(CR * s + OR * rest, full);
-                rg = div(CG * s + OG * rest, full);
-                rb = div(CB * s + OB * rest, full);
+                rr = roundDivFull(CR * s + OR * rest);
+                rg = roundDivFull(CG * s + OG * rest);
+                rb = roundDivFull(CB * s + OB * rest);
             }
         } else if constexpr (kMode == Cut::HideObject) {
             none = g == 0;
-            ra = div(g * 255, one);
-            rr = div(CR * g, one);
-            rg = div(CG * g, one);
-            rb = div(CB * g, one);
+            ra = roundDivOne(g * 255);
+            rr = roundDivOne(CR * g);
+            rg = roundDivOne(CG * g);
+            rb = roundDivOne(CB * g);
         } else {
             // Knockout: the effect where the object is not.
             none = g == 0 || OA == 255;
             const std::uint32_t s = g * (255 - OA);
-            ra = div(s, one);
-            rr = div(CR * s, full);
-            rg = div(CG * s, full);
-            rb = div(CB * s, full);
+            ra = roundDivOne(s);
+            rr = roundDivFull(CR * s);
+            rg = roundDivFull(CG * s);
+            rb = roundDivFull(CB * s);
         }
         const std::uint32_t A = std::min<std::uint32_t>(ra, 255);
         const std::uint32_t made =
