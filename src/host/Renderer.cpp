@@ -2098,10 +2098,7 @@ struct Renderer::Impl {
             }
             const ShapeKey key{sig, m.a, m.b, m.c, m.d, m.tx - ix, m.ty - iy};
             const bool keep = !ctx.intoBitmap;
-            const CachedImage* found = keep ? layerCache.find(key, frame) : nullptr;
-            if (found == nullptr && keep) {
-                found = findIn(layersThisFrame, key);
-            }
+            const CachedImage* found = keep ? findLayer(key) : nullptr;
             const DeviceRect localArea{area.x0 - ix, area.y0 - iy, area.x1 - ix, area.y1 - iy};
             if (found == nullptr && keep && blend == BlendMode::Normal &&
                 paintRetainedLayerMade(o, key, alpha, ix, iy, localArea, cr)) {
@@ -2136,9 +2133,7 @@ struct Renderer::Impl {
                     paintLayer(cr, entry.image.get(), ix + entry.x0, iy + entry.y0, blend, alpha);
                     return;
                 }
-                found = changing
-                            ? &layersThisFrame.insert_or_assign(key, std::move(entry)).first->second
-                            : &layerCache.insert(key, std::move(entry), frame);
+                found = &keepLayer(key, std::move(entry), changing);
             }
             paintLayer(cr, found->image.get(), ix + found->x0, iy + found->y0, blend, alpha);
             return;
@@ -2150,11 +2145,7 @@ struct Renderer::Impl {
         std::optional<ShapeKey> maskedKey;
         if (masked && whole && !ctx.intoBitmap) {
             maskedKey = maskedLayerKey(o, m, ix, iy, ctx);
-            const CachedImage* found = layerCache.find(*maskedKey, frame);
-            if (found == nullptr) {
-                found = findIn(layersThisFrame, *maskedKey);
-            }
-            if (found != nullptr) {
+            if (const CachedImage* found = findLayer(*maskedKey)) {
                 paintLayer(cr, found->image.get(), ix + found->x0, iy + found->y0, blend, alpha);
                 return;
             }
@@ -2200,16 +2191,26 @@ struct Renderer::Impl {
             entry.y0 = static_cast<int>(area.y0 - iy);
             entry.w = w;
             entry.h = h;
-            // One that looks different every frame (a strip sliding under its window) is kept
-            // for this frame's other areas only.
+            // (A strip sliding under its window looks different every frame.)
             const CachedImage& e =
-                changesEveryFrame(&o, *maskedKey)
-                    ? layersThisFrame.insert_or_assign(*maskedKey, std::move(entry)).first->second
-                    : layerCache.insert(*maskedKey, std::move(entry), frame);
+                keepLayer(*maskedKey, std::move(entry), changesEveryFrame(&o, *maskedKey));
             paintLayer(cr, e.image.get(), ix + e.x0, iy + e.y0, blend, alpha);
             return;
         }
         paintLayer(cr, image.get(), area.x0, area.y0, blend, alpha);
+    }
+
+    // A layer's image made before: kept, or made this frame for another area.
+    const CachedImage* findLayer(const ShapeKey& key) {
+        const CachedImage* found = layerCache.find(key, frame);
+        return found != nullptr ? found : findIn(layersThisFrame, key);
+    }
+
+    // Keeps a layer's image; one that looks different every frame only for this frame's other
+    // areas.
+    const CachedImage& keepLayer(const ShapeKey& key, CachedImage entry, bool changing) {
+        return changing ? layersThisFrame.insert_or_assign(key, std::move(entry)).first->second
+                        : layerCache.insert(key, std::move(entry), frame);
     }
 
     // The key of a masked layer's image: its subtree and its mask (every object counts, as in
