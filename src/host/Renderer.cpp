@@ -2049,9 +2049,6 @@ struct Renderer::Impl {
         if (full.empty()) {
             return;
         }
-        // What lies beyond the current clip still feeds blurs that reach into it (within
-        // reason: the far tail of a huge blur adds nothing visible).
-        constexpr double kMaxReach = 512;
         double cx0, cy0, cx1, cy1;
         cairo_identity_matrix(cr);
         cairo_clip_extents(cr, &cx0, &cy0, &cx1, &cy1);
@@ -2060,19 +2057,8 @@ struct Renderer::Impl {
         // redraw of a part of the view composes the same layer images as a whole frame.
         DeviceRect fullArea = ctx.fullView;
         if (filtered) {
-            effects::Spread reach;
-            for (const auto& f : o.filters()) {
-                const effects::Spread s = effects::spread(f, ctx.sx, ctx.sy);
-                reach.left += s.left;
-                reach.top += s.top;
-                reach.right += s.right;
-                reach.bottom += s.bottom;
-            }
             for (DeviceRect* a : {&clipArea, &fullArea}) {
-                a->x0 -= std::min(reach.right, kMaxReach);
-                a->y0 -= std::min(reach.bottom, kMaxReach);
-                a->x1 += std::min(reach.left, kMaxReach);
-                a->y1 += std::min(reach.top, kMaxReach);
+                growByReach(*a, o, ctx);
             }
         }
         const bool whole = full.x0 >= fullArea.x0 && full.y0 >= fullArea.y0 &&
@@ -2081,8 +2067,7 @@ struct Renderer::Impl {
         if (area.empty() || !area.sensible()) {
             return;
         }
-        area = {std::floor(area.x0) - 1, std::floor(area.y0) - 1, std::ceil(area.x1) + 1,
-                std::ceil(area.y1) + 1};
+        area = wholePixelsAround(area);
 
         std::uint64_t sig = 0x1A7E4;
         if (!masked && whole && !ctx.maskMode && signature(o, true, sig, ctx)) {
@@ -2090,13 +2075,7 @@ struct Renderer::Impl {
             // result never depends on the cache.
             const double ix = std::floor(m.tx), iy = std::floor(m.ty);
             const Matrix local(m.a, m.b, m.c, m.d, m.tx - ix, m.ty - iy);
-            sig = mix(mix(sig, bitsOf(ctx.sx)), bitsOf(ctx.sy));
-            sig = mix(sig, ctx.intoBitmap ? 1 : 0);
-            // The signature leaves out the root's own filters: the image is made with them.
-            for (const auto& f : o.filters()) {
-                sig = mix(sig, hashFilter(f));
-            }
-            const ShapeKey key{sig, m.a, m.b, m.c, m.d, m.tx - ix, m.ty - iy};
+            const ShapeKey key = layerKey(o, m, sig, ctx);
             const bool keep = !ctx.intoBitmap;
             const CachedImage* found = keep ? findLayer(key) : nullptr;
             const DeviceRect localArea{area.x0 - ix, area.y0 - iy, area.x1 - ix, area.y1 - iy};
@@ -2198,6 +2177,113 @@ struct Renderer::Impl {
             return;
         }
         paintLayer(cr, image.get(), area.x0, area.y0, blend, alpha);
+    }
+
+    // What lies beyond the current clip still feeds blurs that reach into it (within
+    // reason: the far tail of a huge blur adds nothing visible).
+    static constexpr double kMaxReach = 512;
+
+    // Grows a device area by how far o's filters reach.
+    static void growByReach(DeviceRect& a, const DisplayObject& o, const Ctx& ctx) {
+        effects::Spread reach;
+        for (const auto& f : o.filters()) {
+            const effects::Spread s = effects::spread(f, ctx.sx, ctx.sy);
+            reach.left += s.left;
+            reach.top += s.top;
+            reach.right += s.right;
+            reach.bottom += s.bottom;
+        }
+        a.x0 -= std::min(reach.right, kMaxReach);
+        a.y0 -= std::min(reach.bottom, kMaxReach);
+        a.x1 += std::min(reach.left, kMaxReach);
+        a.y1 += std::min(reach.top, kMaxReach);
+    }
+
+    static DeviceRect wholePixelsAround(const DeviceRect& a) {
+        return {std::floor(a.x0) - 1, std::floor(a.y0) - 1, std::ceil(a.x1) + 1,
+                std::ceil(a.y1) + 1};
+    }
+
+    // The key a filtered layer drawn through m (pixel-snapped) is kept under, from the
+    // signature of its subtree (`sig`).
+    static ShapeKey layerKey(const DisplayObject& o, const Matrix& m, std::uint64_t sig,
+                             const Ctx& ctx) {
+        const double ix = std::floor(m.tx), iy = std::floor(m.ty);
+        sig = mix(mix(sig, bitsOf(ctx.sx)), bitsOf(ctx.sy));
+        sig = mix(sig, ctx.intoBitmap ? 1 : 0);
+        // The signature leaves out the root's own filters: the image is made with them.
+        for (const auto& f : o.filters()) {
+            sig = mix(sig, hashFilter(f));
+        }
+        return ShapeKey{sig, m.a, m.b, m.c, m.d, m.tx - ix, m.ty - iy};
+    }
+
+    // A small filtered layer asked for ahead (a badge greyed out on a page not shown yet) is
+    // made whole and kept as the first frame that shows it where it stands would make it:
+    // the same key, place and pixels. Larger ones are left to that frame, as the image is
+    // made in one go.
+    static constexpr double kLayerAheadAtMost = 1.0 / 16;  // of the view's pixels
+    bool makeLayerAhead(const DisplayObject& o, Ctx& ctx) {
+        if (o.mask() || !o.visible()) {
+            return false;
+        }
+        Matrix m = o.concatenatedMatrix() * ctx.docToDevice;
+        m.tx = std::floor(m.tx + 0.5);
+        m.ty = std::floor(m.ty + 0.5);
+        const DeviceRect full = extent(o, m, ctx, true);
+        DeviceRect fullArea = ctx.fullView;
+        growByReach(fullArea, o, ctx);
+        if (full.empty() || full.x0 < fullArea.x0 || full.y0 < fullArea.y0 ||
+            full.x1 > fullArea.x1 || full.y1 > fullArea.y1) {
+            return false;
+        }
+        const DeviceRect area = wholePixelsAround(full);
+        const double viewPixels =
+            (ctx.fullView.x1 - ctx.fullView.x0) * (ctx.fullView.y1 - ctx.fullView.y0);
+        std::uint64_t sig = 0x1A7E4;
+        if (!area.sensible() ||
+            (area.x1 - area.x0) * (area.y1 - area.y0) > viewPixels * kLayerAheadAtMost ||
+            !signature(o, true, sig, ctx)) {
+            return false;
+        }
+        const ShapeKey key = layerKey(o, m, sig, ctx);
+        if (findLayer(key) != nullptr) {
+            return false;
+        }
+        const double ix = std::floor(m.tx), iy = std::floor(m.ty);
+        const Matrix local(m.a, m.b, m.c, m.d, m.tx - ix, m.ty - iy);
+        const DeviceRect localArea{area.x0 - ix, area.y0 - iy, area.x1 - ix, area.y1 - iy};
+        CachedImage entry;
+        const Matrix doc = ctx.docToDevice;
+        ctx.docToDevice = doc * Matrix(1, 0, 0, 1, -ix, -iy);
+        entry.image = renderLayerImage(o, local, localArea, ctx, LayerImage::New);
+        ctx.docToDevice = doc;
+        entry.x0 = static_cast<int>(localArea.x0);
+        entry.y0 = static_cast<int>(localArea.y0);
+        entry.w = static_cast<int>(localArea.x1 - localArea.x0);
+        entry.h = static_cast<int>(localArea.y1 - localArea.y0);
+        layerCache.insert(key, std::move(entry), frame);
+        return true;
+    }
+
+    bool drawLayersAhead(std::deque<std::weak_ptr<const DisplayObject>>& queue, Ctx& ctx,
+                         const std::function<bool()>& more) {
+        bool masksKnown = false;
+        while (!queue.empty()) {
+            const std::shared_ptr<const DisplayObject> o = queue.front().lock();
+            if (o && o->stage() == ctx.stage) {
+                if (!more()) {
+                    return false;
+                }
+                if (!masksKnown) {
+                    collectMasks(*ctx.stage, ctx);
+                    masksKnown = true;
+                }
+                makeLayerAhead(*o, ctx);
+            }
+            queue.pop_front();
+        }
+        return true;
     }
 
     // A layer's image made before: kept, or made this frame for another area.
@@ -2789,6 +2875,13 @@ bool Renderer::drawAhead(std::deque<DrawingAhead>& queue, const Stage& stage, in
                          const std::function<bool()>& more) {
     Impl::Ctx ctx = Impl::stageContext(stage, nullptr, width, height);
     return impl_->drawAhead(queue, ctx, more);
+}
+
+bool Renderer::drawLayersAhead(std::deque<std::weak_ptr<const DisplayObject>>& queue,
+                               const Stage& stage, int width, int height,
+                               const std::function<bool()>& more) {
+    Impl::Ctx ctx = Impl::stageContext(stage, nullptr, width, height);
+    return impl_->drawLayersAhead(queue, ctx, more);
 }
 
 std::uint64_t Renderer::fingerprint(const Stage& stage) const {

@@ -156,9 +156,14 @@ namespace {
 // Drawings of containers are copied into shapes of their own: holding a container would keep
 // its clips alive, and running.
 void collectDrawings(const DisplayObject& o, const Matrix& toDocument,
-                     std::vector<DrawingAhead>& out, bool evenHidden = false) {
+                     std::vector<DrawingAhead>& out,
+                     std::vector<std::weak_ptr<const DisplayObject>>* layers = nullptr,
+                     bool evenHidden = false) {
     if ((!o.visible() && !evenHidden) || o.isMask()) {
         return;
+    }
+    if (layers != nullptr && !o.filters().empty()) {
+        layers->push_back(o.weak_from_this());
     }
     const Matrix m = o.matrix() * toDocument;
     if (dynamic_cast<const TextField*>(&o) != nullptr) {
@@ -176,7 +181,7 @@ void collectDrawings(const DisplayObject& o, const Matrix& toDocument,
     }
     if (const auto* c = o.asContainer()) {
         for (const auto& child : c->children()) {
-            collectDrawings(*child, m, out);
+            collectDrawings(*child, m, out, layers);
         }
     }
 }
@@ -190,7 +195,12 @@ void Stage::drawAhead(const DisplayObject& art) {
 void Stage::drawAheadInPlace(const DisplayObject& part) {
     const DisplayObjectContainer* parent = part.parent();
     collectDrawings(part, parent != nullptr ? parent->concatenatedMatrix() : Matrix(),
-                    drawingsAhead_, true);
+                    drawingsAhead_, &layersAhead_, true);
+}
+
+std::vector<std::weak_ptr<const DisplayObject>> Stage::takeLayersAhead() {
+    layersUntaken_ = 0;
+    return std::exchange(layersAhead_, {});
 }
 
 std::vector<DrawingAhead> Stage::takeDrawingsAhead() {
@@ -223,6 +233,9 @@ void Stage::tick() {
     drawingsAhead_.erase(drawingsAhead_.begin(),
                          drawingsAhead_.begin() + static_cast<std::ptrdiff_t>(aheadUntaken_));
     aheadUntaken_ = drawingsAhead_.size();
+    layersAhead_.erase(layersAhead_.begin(),
+                       layersAhead_.begin() + static_cast<std::ptrdiff_t>(layersUntaken_));
+    layersUntaken_ = layersAhead_.size();
     if (ticks_ > 0) {
         // The clock is the n-th frame time since the rate was last set (or since something else
         // moved it), so 100 ms is exactly every third frame at 30 fps.

@@ -98,10 +98,14 @@ class Stage : public DisplayObjectContainer {
     void drawAhead(const DisplayObject& art);
     // The same for a part of what is built now, shown or hidden (a menu's other pages): its
     // drawings and texts as they will show where it stands, once it is shown.
+    // Its small filtered layers (a badge greyed out) are asked for too, held weakly: their
+    // images are made as they stand when made, if they still do.
     void drawAheadInPlace(const DisplayObject& part);
     // The drawings asked for since the last call (for the view that draws them). Those not
     // taken by the end of the next frame are dropped.
     std::vector<DrawingAhead> takeDrawingsAhead();
+    // The same for the filtered layers asked for in place.
+    std::vector<std::weak_ptr<const DisplayObject>> takeLayersAhead();
 
     // Host-internal (Sprite::startDrag).
     void beginDrag(Sprite& s, bool lockCenter, std::optional<Rect> bounds);
@@ -137,6 +141,8 @@ class Stage : public DisplayObjectContainer {
     bool pointerKnown_ = false;
     int tickDepth_ = 0;
     std::vector<DrawingAhead> drawingsAhead_;
+    std::vector<std::weak_ptr<const DisplayObject>> layersAhead_;
+    std::size_t layersUntaken_ = 0;
     std::size_t aheadUntaken_ = 0;  // of those, how many were there when the last tick began
     std::weak_ptr<Sprite> dragged_;
     bool dragLock_ = false;

@@ -21,6 +21,9 @@ void StageView::takeDrawingsAhead(Stage& stage) {
     std::vector<DrawingAhead> asked = stage.takeDrawingsAhead();
     ahead_.insert(ahead_.begin(), std::make_move_iterator(asked.begin()),
                   std::make_move_iterator(asked.end()));
+    std::vector<std::weak_ptr<const DisplayObject>> layers = stage.takeLayersAhead();
+    layersAhead_.insert(layersAhead_.begin(), std::make_move_iterator(layers.begin()),
+                        std::make_move_iterator(layers.end()));
 }
 
 std::vector<StageView::Area> StageView::draw(Stage& stage, cairo_surface_t* target, bool repaint) {
@@ -41,10 +44,13 @@ std::vector<StageView::Area> StageView::draw(Stage& stage, cairo_surface_t* targ
         ++framesDrawn_;
     }
     takeDrawingsAhead(stage);
-    if (!ahead_.empty()) {
-        renderer_->drawAhead(ahead_, stage, w, h, [start, until = aheadUntil(w, h)] {
+    if (!ahead_.empty() || !layersAhead_.empty()) {
+        const auto more = [start, until = aheadUntil(w, h)] {
             return Clock::now() - start < until;
-        });
+        };
+        if (renderer_->drawAhead(ahead_, stage, w, h, more)) {
+            renderer_->drawLayersAhead(layersAhead_, stage, w, h, more);
+        }
     }
     return drawn;
 }
@@ -53,6 +59,7 @@ void StageView::drawAheadNow(Stage& stage, int width, int height) {
     takeDrawingsAhead(stage);
     if (width > 0 && height > 0) {
         renderer_->drawAhead(ahead_, stage, width, height, [] { return true; });
+        renderer_->drawLayersAhead(layersAhead_, stage, width, height, [] { return true; });
     }
 }
 

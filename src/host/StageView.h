@@ -44,6 +44,7 @@ class StageView {
 
     std::unique_ptr<Renderer> renderer_;
     std::deque<DrawingAhead> ahead_;
+    std::deque<std::weak_ptr<const DisplayObject>> layersAhead_;  // made after the drawings
     long framesDrawn_ = 0;
     std::uint64_t ticksSeen_ = 0;
 };

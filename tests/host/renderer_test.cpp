@@ -1164,6 +1164,70 @@ TEST(Rendering, AHiddenPartDrawnAheadInPlaceGivesTheFramesAColdRendererGives) {
     }
 }
 
+// The small filtered layers of a hidden part asked for in place (a badge page's greyed-out
+// badges) are made ahead, whole; a large one, one gone from the stage and one changed after it
+// was made are left to the frames. The frames that show the part are what a cold renderer draws.
+TEST(Rendering, SmallLayersOfAHiddenPartMadeAheadGiveTheFramesAColdRendererGives) {
+    for (const int scale : {1, 2}) {
+        SCOPED_TRACE("scale " + std::to_string(scale));
+        Stage stage;
+        auto doc = std::make_shared<Sprite>();
+        stage.addChild(doc);
+        doc->addChild(box(0, 0, 640, 480, 0xE8D8B0));
+        auto page = std::make_shared<Sprite>();
+        page->setPosition(30.5, 40.3);
+        doc->addChild(page);
+        const ColorMatrixFilter grey{{0.212671, 0.71516, 0.072169, 0, 0,  //
+                                      0.212671, 0.71516, 0.072169, 0, 0,  //
+                                      0.212671, 0.71516, 0.072169, 0, 0,  //
+                                      0,        0,       0,        1, 0}};
+        std::vector<std::shared_ptr<Sprite>> badges;
+        for (int i = 0; i < 4; ++i) {
+            auto badge = std::make_shared<Sprite>();
+            badge->addChild(disc(0, 0, 18, 0xC04020 + 0x101010u * static_cast<unsigned>(i)));
+            badge->setPosition(60.0 + 90 * i, 80.6);
+            badge->setFilters({grey});
+            page->addChild(badge);
+            badges.push_back(badge);
+        }
+        auto large = box(0, 200, 400, 200, 0x3060C0);
+        large->setFilters({grey});
+        page->addChild(large);
+        const auto boxes = roundedShapes(*page, 5, 1.5, JointStyle::Round, 70.3, 30);
+        page->setVisible(false);
+        stage.drawAheadInPlace(*page);
+        std::vector<std::weak_ptr<const DisplayObject>> asked = stage.takeLayersAhead();
+        // The four badges, the large box and the two shadowed boxes.
+        ASSERT_EQ(asked.size(), 7u);
+        std::deque<std::weak_ptr<const DisplayObject>> queue(asked.begin(), asked.end());
+        std::deque<DrawingAhead> drawings;
+        for (DrawingAhead& d : stage.takeDrawingsAhead()) {
+            drawings.push_back(std::move(d));
+        }
+        page->removeChild(*badges[3]);
+        const int w = 640 * scale, h = 480 * scale;
+        cairo_surface_t* window = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+        Renderer view;
+        view.renderStageChanges(stage, window, w, h, true);
+        int left = 2;
+        EXPECT_FALSE(view.drawLayersAhead(queue, stage, w, h, [&] { return left-- > 0; }));
+        EXPECT_EQ(queue.size(), 5u);  // two made, then no more time
+        int asks = 0;
+        EXPECT_TRUE(view.drawLayersAhead(queue, stage, w, h, [&] { return ++asks > 0; }));
+        EXPECT_EQ(asks, 4);  // the one gone from the stage asks for nothing
+        EXPECT_TRUE(view.drawAhead(drawings, stage, w, h, [] { return true; }));
+        static_cast<Shape&>(*badges[1]->getChildAt(0)).graphics().drawCircle(5, 5, 9);
+        for (int t = 0; t < 3; ++t) {
+            page->setVisible(true);
+            badges[0]->setX(badges[0]->x() + 3 * t);
+            boxes[0]->setAlpha(t == 1 ? 0.5 : 1);
+            view.renderStageChanges(stage, window, w, h, false);
+            ASSERT_EQ(differencesFromAWholeFrame(stage, window), "") << "frame " << t;
+        }
+        cairo_surface_destroy(window);
+    }
+}
+
 // An area drawn alone holds the pixels a whole frame holds there, and nothing around it moves.
 TEST(Rendering, AnAreaDrawnAloneIsThatPartOfTheWholeFrame) {
     Stage stage;
