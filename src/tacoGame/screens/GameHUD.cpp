@@ -15,6 +15,7 @@
 #include "tacoGame/managers/SoundManager.h"
 #include "tacoGame/screens/EndOfDayScreen.h"
 #include "tacoGame/screens/GrillScreen.h"
+#include "tacoGame/screens/MainMenuScreen.h"
 #include "tacoGame/screens/OrderScreen.h"
 #include "tacoGame/screens/StationScreen.h"
 
@@ -140,6 +141,8 @@ bool GameHUD::changeRunningTo(StationId station) const {
 void GameHUD::startHUD() {
     started_ = true;
     startTransition(StationId::order, true);
+    // The pause button opens the menu on its information page.
+    gameObj.drawAhead([&game = gameObj] { MainMenuScreen::drawAhead(game); });
 }
 
 void GameHUD::startTransition(StationId target, bool instant) {

@@ -34,11 +34,46 @@ std::string commas(std::int64_t value) {
     return StringUtility::addCommasToNumber(static_cast<double>(value));
 }
 
+// The information page's values, read once, when the menu opens.
+void showInfoValues(const UserData& user, host::MovieClip& info) {
+    const auto text = [&info](std::string_view path) -> host::TextField& {
+        return host::requirePart<host::TextField>(info, path);
+    };
+    text("day/inside/day_txt").setText("Day " + commas(user.currentDay));
+    text("tips/today_txt").setText(UserData::moneyText(user.getTipsToday()));
+    text("tips/total_txt").setText(user.getTipsTotalText(true));
+    text("tips/wage_txt").setText(user.getWeeklyWageText());
+    text("tips/payday_txt").setText(user.getPaydayMessage());
+    text("points/today_txt").setText(commas(user.getTodayTotalScore()));
+    text("points/total_txt").setText(commas(user.getTotalPoints(true)));
+    text("points/rank_txt").setText(std::to_string(user.getRank()));
+    text("points/rank_title").setText(user.getRankTitle());
+    // The next rank is awarded only when the day ends, so today's points may pass it.
+    text("points/nextrank/nextrank_txt")
+        .setText(commas(std::max<std::int64_t>(0, user.getPointsUntilNextRank(true))));
+    host::requirePart<host::MovieClip>(info, "points/fireworks").gotoAndStop(1);
+    playWorkers(info, "stand");
+}
+
 }  // namespace
+
+void MainMenuScreen::drawAhead(GameModule& game) {
+    host::Stage* stage = game.stage();
+    const auto art = game.runtime().art().tryCreateClip(artSymbol);
+    if (stage == nullptr || !art) {
+        return;
+    }
+    for (const MenuSection& s : menuSections) {
+        host::requirePart(*art, s.id).setVisible(s.id == "info");
+    }
+    host::requirePart(*art, "confirmquit").setVisible(false);
+    showInfoValues(*game.userData, host::requirePart<host::MovieClip>(*art, "info"));
+    stage->drawAhead(*art);
+}
 
 MainMenuScreen::MainMenuScreen(GameModule& game, host::Sprite& container_, const host::Value&)
     : gameObj(game), container(container_) {
-    clip = gameObj.runtime().art().createClip("mainmenuMC");
+    clip = gameObj.runtime().art().createClip(artSymbol);
     container.addChild(clip);
 
     for (const MenuSection& s : menuSections) {
@@ -121,10 +156,6 @@ host::MovieClip& MainMenuScreen::section(std::string_view id) const {
     return host::requirePart<host::MovieClip>(*clip, id);
 }
 
-host::TextField& MainMenuScreen::infoText(std::string_view path) const {
-    return host::requirePart<host::TextField>(section("info"), path);
-}
-
 // --- Frame -------------------------------------------------------------------------------
 
 void MainMenuScreen::setSection(std::string_view id) {
@@ -191,21 +222,7 @@ void MainMenuScreen::setupInfo(bool build) {
         return;
     }
     const UserData& user = *gameObj.userData;
-    infoText("day/inside/day_txt").setText("Day " + commas(user.currentDay));
-    infoText("tips/today_txt").setText(UserData::moneyText(user.getTipsToday()));
-    infoText("tips/total_txt").setText(user.getTipsTotalText(true));
-    infoText("tips/wage_txt").setText(user.getWeeklyWageText());
-    infoText("tips/payday_txt").setText(user.getPaydayMessage());
-    infoText("points/today_txt").setText(commas(user.getTodayTotalScore()));
-    infoText("points/total_txt").setText(commas(user.getTotalPoints(true)));
-    infoText("points/rank_txt").setText(std::to_string(user.getRank()));
-    infoText("points/rank_title").setText(user.getRankTitle());
-    // The next rank is awarded only when the day ends, so today's points may pass it.
-    infoText("points/nextrank/nextrank_txt")
-        .setText(commas(std::max<std::int64_t>(0, user.getPointsUntilNextRank(true))));
-    host::requirePart<host::MovieClip>(info, "points/fireworks").gotoAndStop(1);
-
-    playWorkers(info, "stand");
+    showInfoValues(user, info);
 
     auto& right = host::requirePart(info, "hat_right_btn");
     auto& left = host::requirePart(info, "hat_left_btn");
@@ -236,7 +253,7 @@ void MainMenuScreen::setupInfo(bool build) {
 }
 
 void MainMenuScreen::showHatTally() {
-    infoText("hat_tally_txt")
+    host::requirePart<host::TextField>(section("info"), "hat_tally_txt")
         .setText(std::to_string(currentHatIndex + 1) + "/" + std::to_string(hatsOwned.size()));
 }
 

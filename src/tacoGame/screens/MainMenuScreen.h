@@ -59,8 +59,14 @@ inline constexpr std::array<std::string_view, 7> creditButtons = {
 
 class MainMenuScreen : public quendral::MenuScreenContent {
   public:
+    static constexpr const char* artSymbol = "mainmenuMC";
+
     MainMenuScreen(GameModule& game, host::Sprite& container, const host::Value& params);
     ~MainMenuScreen() override;
+
+    // The menu's art as it would open now on its information page, with the day's values so
+    // far, handed to the stage to draw ahead while the day runs; nothing of the menu is built.
+    static void drawAhead(GameModule& game);
 
     void destroy() override;
 
@@ -138,7 +144,6 @@ class MainMenuScreen : public quendral::MenuScreenContent {
   private:
     host::MovieClip& section(std::string_view id) const;
     void drawSectionsAhead();
-    host::TextField& infoText(std::string_view path) const;
     void showHatTally();
     void showCustomerPageButtons();
     void turnMedalsPage(int step, std::string_view direction, const char* outLabel);
