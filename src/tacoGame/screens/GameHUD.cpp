@@ -60,6 +60,8 @@ GameHUD::GameHUD(GameModule& game)
     transition_ = parts_.at("transition");
     gameObj.gameOverlay->addChild(clip);
     clip->setMouseEnabled(false);
+    // While the day gets ready: the menu its pause button opens.
+    MainMenuScreen::drawAhead(gameObj);
 
     hideRings();
 
@@ -141,8 +143,8 @@ bool GameHUD::changeRunningTo(StationId station) const {
 void GameHUD::startHUD() {
     started_ = true;
     startTransition(StationId::order, true);
-    // The pause button opens the menu on its information page.
-    gameObj.drawAhead([&game = gameObj] { MainMenuScreen::drawAhead(game); });
+    // The pause button opens the menu on its information page, now with the day's values.
+    MainMenuScreen::drawAhead(gameObj);
 }
 
 void GameHUD::startTransition(StationId target, bool instant) {

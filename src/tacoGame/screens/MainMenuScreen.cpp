@@ -11,6 +11,7 @@
 #include "host/Stage.h"
 #include "host/TextField.h"
 #include "quendral/api/QuendralAPI.h"
+#include "quendral/api/assets/MenuScreen.h"
 #include "quendral/api/assets/SmartButton.h"
 #include "quendral/api/utils/StringUtility.h"
 #include "tacoGame/core/GameModule.h"
@@ -58,17 +59,30 @@ void showInfoValues(const UserData& user, host::MovieClip& info) {
 }  // namespace
 
 void MainMenuScreen::drawAhead(GameModule& game) {
-    host::Stage* stage = game.stage();
-    const auto art = game.runtime().art().tryCreateClip(artSymbol);
-    if (stage == nullptr || !art) {
-        return;
-    }
-    for (const MenuSection& s : menuSections) {
-        host::requirePart(*art, s.id).setVisible(s.id == "info");
-    }
-    host::requirePart(*art, "confirmquit").setVisible(false);
-    showInfoValues(*game.userData, host::requirePart<host::MovieClip>(*art, "info"));
-    stage->drawAhead(*art);
+    // The menu library's panels and buttons a step, then the menu's own art.
+    game.drawAhead([&game] {
+        const auto* menu = game.apiHelper->api->getScreenData(screenName);
+        host::Stage* stage = game.stage();
+        if (stage == nullptr || menu == nullptr) {
+            return;
+        }
+        for (const auto& part : quendral::MenuScreen::partsAhead(*game.apiHelper->api, *menu)) {
+            stage->drawAhead(*part);
+        }
+    });
+    game.drawAhead([&game] {
+        host::Stage* stage = game.stage();
+        const auto art = game.runtime().art().tryCreateClip(artSymbol);
+        if (stage == nullptr || !art) {
+            return;
+        }
+        for (const MenuSection& s : menuSections) {
+            host::requirePart(*art, s.id).setVisible(s.id == "info");
+        }
+        host::requirePart(*art, "confirmquit").setVisible(false);
+        showInfoValues(*game.userData, host::requirePart<host::MovieClip>(*art, "info"));
+        stage->drawAhead(*art);
+    });
 }
 
 MainMenuScreen::MainMenuScreen(GameModule& game, host::Sprite& container_, const host::Value&)

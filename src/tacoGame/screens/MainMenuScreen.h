@@ -59,13 +59,15 @@ inline constexpr std::array<std::string_view, 7> creditButtons = {
 
 class MainMenuScreen : public quendral::MenuScreenContent {
   public:
+    static constexpr const char* screenName = "MainMenu";
     static constexpr const char* artSymbol = "mainmenuMC";
 
     MainMenuScreen(GameModule& game, host::Sprite& container, const host::Value& params);
     ~MainMenuScreen() override;
 
     // The menu's art as it would open now on its information page, with the day's values so
-    // far, handed to the stage to draw ahead while the day runs; nothing of the menu is built.
+    // far, and the menu library's parts of it, handed to the stage to draw ahead on the next
+    // frames (a step each); nothing of the menu is built.
     static void drawAhead(GameModule& game);
 
     void destroy() override;

@@ -94,8 +94,8 @@ void APIHelper::defineScreens() {
     upgrade.setupLargeButton("Back to Game", "clickBackToGame");
     upgrade.setupTopButton("QUIT", "clickQuit", true);
 
-    auto& mainMenu = lib.defineScreen("MainMenu", "tacoGame.screens.MainMenuScreen", true, "INFO",
-                                      true, "top right", false, false);
+    auto& mainMenu = lib.defineScreen(MainMenuScreen::screenName, "tacoGame.screens.MainMenuScreen",
+                                      true, "INFO", true, "top right", false, false);
     mainMenu.setupLargeButton("Back to Game", "clickBackToGame");
     mainMenu.setupNormalButton("INFO", "clickInfo");
     mainMenu.setupNormalButton("CUSTOMERS", "clickCustomers");
