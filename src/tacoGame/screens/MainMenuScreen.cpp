@@ -161,6 +161,8 @@ void MainMenuScreen::drawSectionsAhead() {
     for (const MenuSection& m : menuSections) {
         if (m.id != currentSection) {
             s->drawAheadInPlace(section(m.id));
+            s->drawAhead(
+                *quendral::MenuScreen::titleAhead(*gameObj.apiHelper->api, std::string(m.title)));
         }
     }
     s->drawAheadInPlace(host::requirePart(*clip, "confirmquit"));

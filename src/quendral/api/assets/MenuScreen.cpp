@@ -99,11 +99,15 @@ std::shared_ptr<host::TextField> makeLineField(const host::TextFormat& format,
 }
 
 // The title line, as wide as the game, and the notice line, as wide as its text.
-std::shared_ptr<host::TextField> makeTitleField(const MenuScreenData& data, double gameWidth) {
-    auto field = makeLineField(MenuScreen::getTextFormat(), data.showTitle ? data.titleLabel : "");
+std::shared_ptr<host::TextField> makeTitleField(std::string title, double gameWidth) {
+    auto field = makeLineField(MenuScreen::getTextFormat(), std::move(title));
     field->setWidth(gameWidth);
     field->setHeight(field->textHeight() + 4);
     return field;
+}
+
+std::shared_ptr<host::TextField> makeTitleField(const MenuScreenData& data, double gameWidth) {
+    return makeTitleField(data.showTitle ? data.titleLabel : "", gameWidth);
 }
 
 std::shared_ptr<host::TextField> makeNoticeField(const MenuScreenData& data) {
@@ -142,6 +146,11 @@ std::vector<std::shared_ptr<host::DisplayObject>> MenuScreen::fontSamples() {
         samples.push_back(std::move(field));
     }
     return samples;
+}
+
+std::shared_ptr<host::DisplayObject> MenuScreen::titleAhead(const QuendralAPI& api,
+                                                            std::string title) {
+    return makeTitleField(std::move(title), api.gameWidth);
 }
 
 std::vector<std::shared_ptr<host::DisplayObject>> MenuScreen::partsAhead(

@@ -71,6 +71,11 @@ class MenuScreen {
     static std::vector<std::shared_ptr<host::DisplayObject>> partsAhead(const QuendralAPI& api,
                                                                         const MenuScreenData& data);
 
+    // The title line as a screen titled `title` shows it (`setTitle`), likewise made only to
+    // be drawn ahead.
+    static std::shared_ptr<host::DisplayObject> titleAhead(const QuendralAPI& api,
+                                                           std::string title);
+
     // A line in each of the menus' text styles holding the characters their texts use: drawn
     // ahead before the first frame, so that no screen's first frame loads a font.
     static std::vector<std::shared_ptr<host::DisplayObject>> fontSamples();
