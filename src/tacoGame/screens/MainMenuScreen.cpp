@@ -161,11 +161,27 @@ void MainMenuScreen::drawSectionsAhead() {
     for (const MenuSection& m : menuSections) {
         if (m.id != currentSection) {
             s->drawAheadInPlace(section(m.id));
-            s->drawAhead(
-                *quendral::MenuScreen::titleAhead(*gameObj.apiHelper->api, std::string(m.title)));
         }
     }
     s->drawAheadInPlace(host::requirePart(*clip, "confirmquit"));
+    // On a later frame, the menu library's parts they change: the other sections' titles, and
+    // the buttons as QUIT disables them under the confirmation.
+    gameObj.drawAhead([&game = gameObj, shown = currentSection] {
+        host::Stage* stage = game.stage();
+        const quendral::QuendralAPI& api = *game.apiHelper->api;
+        const auto* menu = api.getScreenData(screenName);
+        if (stage == nullptr || menu == nullptr) {
+            return;
+        }
+        for (const MenuSection& m : menuSections) {
+            if (m.id != shown) {
+                stage->drawAhead(*quendral::MenuScreen::titleAhead(api, std::string(m.title)));
+            }
+        }
+        for (const auto& button : quendral::MenuScreen::disabledButtonsAhead(api, *menu)) {
+            stage->drawAhead(*button);
+        }
+    });
 }
 
 host::MovieClip& MainMenuScreen::section(std::string_view id) const {

@@ -153,6 +153,16 @@ std::shared_ptr<host::DisplayObject> MenuScreen::titleAhead(const QuendralAPI& a
     return makeTitleField(std::move(title), api.gameWidth);
 }
 
+std::vector<std::shared_ptr<host::DisplayObject>> MenuScreen::disabledButtonsAhead(
+    const QuendralAPI& api, const MenuScreenData& data) {
+    std::vector<std::shared_ptr<host::DisplayObject>> buttons;
+    for (MenuButtonData record : data.menuButtons) {
+        record.disabledAtStart = true;
+        buttons.push_back(SmartButton::create(api.util, record));
+    }
+    return buttons;
+}
+
 std::vector<std::shared_ptr<host::DisplayObject>> MenuScreen::partsAhead(
     const QuendralAPI& api, const MenuScreenData& data) {
     const APIUtility& util = api.util;

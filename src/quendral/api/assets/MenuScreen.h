@@ -76,6 +76,10 @@ class MenuScreen {
     static std::shared_ptr<host::DisplayObject> titleAhead(const QuendralAPI& api,
                                                            std::string title);
 
+    // Its buttons as `disableButtons` shows them (a confirmation over the screen), likewise.
+    static std::vector<std::shared_ptr<host::DisplayObject>> disabledButtonsAhead(
+        const QuendralAPI& api, const MenuScreenData& data);
+
     // A line in each of the menus' text styles holding the characters their texts use: drawn
     // ahead before the first frame, so that no screen's first frame loads a font.
     static std::vector<std::shared_ptr<host::DisplayObject>> fontSamples();
