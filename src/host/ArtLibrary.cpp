@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <set>
+#include <unordered_map>
 
 #include "host/Bitmap.h"
 #include "host/Graphics.h"
@@ -32,6 +33,9 @@ struct ArtLibrary::Entry {
 
 struct ArtLibrary::State {
     std::map<std::string, std::shared_ptr<Entry>, std::less<>> entries;
+    // The same entries by a hash of their names, for creating art by name (each entry keeps
+    // its name, and its place, while the library lives).
+    std::unordered_map<std::string_view, const Entry*> byName;
     std::map<std::string, ClassFactory, std::less<>> bindings;
     BitmapFactory bitmapFactory;
 
@@ -509,13 +513,14 @@ void ArtLibrary::addBatch(std::vector<art::Symbol> symbols) {
         }
     }
     for (auto& e : added) {
+        state_->byName.emplace(e->source.name, e.get());
         entries.emplace(e->source.name, e);
     }
 }
 
-std::shared_ptr<ArtLibrary::Entry> ArtLibrary::find(std::string_view name) const {
-    auto it = state_->entries.find(name);
-    return it == state_->entries.end() ? nullptr : it->second;
+const ArtLibrary::Entry* ArtLibrary::find(std::string_view name) const {
+    const auto it = state_->byName.find(name);
+    return it == state_->byName.end() ? nullptr : it->second;
 }
 
 bool ArtLibrary::has(std::string_view name) const {

@@ -101,7 +101,7 @@ class ArtLibrary {
     struct Entry;
     struct State;
     void addBatch(std::vector<art::Symbol> symbols);
-    std::shared_ptr<Entry> find(std::string_view name) const;
+    const Entry* find(std::string_view name) const;
     // A new instance; MissingArt when the name is unknown or (with `kind`) of another kind.
     std::shared_ptr<DisplayObject> make(std::string_view name, std::optional<ArtKind> kind) const;
     std::shared_ptr<State> state_;
