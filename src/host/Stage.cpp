@@ -156,14 +156,9 @@ namespace {
 // Drawings of containers are copied into shapes of their own: holding a container would keep
 // its clips alive, and running.
 void collectDrawings(const DisplayObject& o, const Matrix& toDocument,
-                     std::vector<DrawingAhead>& out,
-                     std::vector<std::weak_ptr<const DisplayObject>>* layers = nullptr,
-                     bool evenHidden = false) {
+                     std::vector<DrawingAhead>& out, bool evenHidden = false) {
     if ((!o.visible() && !evenHidden) || o.isMask()) {
         return;
-    }
-    if (layers != nullptr && !o.filters().empty()) {
-        layers->push_back(o.weak_from_this());
     }
     const Matrix m = o.matrix() * toDocument;
     if (dynamic_cast<const TextField*>(&o) != nullptr) {
@@ -181,7 +176,23 @@ void collectDrawings(const DisplayObject& o, const Matrix& toDocument,
     }
     if (const auto* c = o.asContainer()) {
         for (const auto& child : c->children()) {
-            collectDrawings(*child, m, out, layers);
+            collectDrawings(*child, m, out);
+        }
+    }
+}
+
+// The shown filtered objects of a tree (the root even hidden), masks left out.
+void collectLayers(const DisplayObject& o, std::vector<std::weak_ptr<const DisplayObject>>& out,
+                   bool evenHidden = false) {
+    if ((!o.visible() && !evenHidden) || o.isMask()) {
+        return;
+    }
+    if (!o.filters().empty()) {
+        out.push_back(o.weak_from_this());
+    }
+    if (const auto* c = o.asContainer()) {
+        for (const auto& child : c->children()) {
+            collectLayers(*child, out);
         }
     }
 }
@@ -195,7 +206,11 @@ void Stage::drawAhead(const DisplayObject& art) {
 void Stage::drawAheadInPlace(const DisplayObject& part) {
     const DisplayObjectContainer* parent = part.parent();
     collectDrawings(part, parent != nullptr ? parent->concatenatedMatrix() : Matrix(),
-                    drawingsAhead_, &layersAhead_, true);
+                    drawingsAhead_, true);
+}
+
+void Stage::drawLayersAheadInPlace(const DisplayObject& part) {
+    collectLayers(part, layersAhead_, true);
 }
 
 std::vector<std::weak_ptr<const DisplayObject>> Stage::takeLayersAhead() {

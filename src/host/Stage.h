@@ -98,13 +98,14 @@ class Stage : public DisplayObjectContainer {
     void drawAhead(const DisplayObject& art);
     // The same for a part of what is built now, shown or hidden (a menu's other pages): its
     // drawings and texts as they will show where it stands, once it is shown.
-    // Its small filtered layers (a badge greyed out) are asked for too, held weakly: their
-    // images are made as they stand when made, if they still do.
     void drawAheadInPlace(const DisplayObject& part);
+    // Asks for the filtered layers of such a part (greyed-out badges on a page not shown yet)
+    // to be made ahead, held weakly: each is made as it stands when made, if it still does.
+    void drawLayersAheadInPlace(const DisplayObject& part);
     // The drawings asked for since the last call (for the view that draws them). Those not
     // taken by the end of the next frame are dropped.
     std::vector<DrawingAhead> takeDrawingsAhead();
-    // The same for the filtered layers asked for in place.
+    // The same for the layers asked for.
     std::vector<std::weak_ptr<const DisplayObject>> takeLayersAhead();
 
     // Host-internal (Sprite::startDrag).

@@ -1165,8 +1165,9 @@ TEST(Rendering, AHiddenPartDrawnAheadInPlaceGivesTheFramesAColdRendererGives) {
 }
 
 // The small filtered layers of a hidden part asked for in place (a badge page's greyed-out
-// badges) are made ahead, whole; a large one, one gone from the stage and one changed after it
-// was made are left to the frames. The frames that show the part are what a cold renderer draws.
+// badges) are made ahead, whole, once asked for apart from its drawings; a large one, one gone from
+// the stage and one changed after it was made are left to the frames. The frames that show the part
+// are what a cold renderer draws.
 TEST(Rendering, SmallLayersOfAHiddenPartMadeAheadGiveTheFramesAColdRendererGives) {
     for (const int scale : {1, 2}) {
         SCOPED_TRACE("scale " + std::to_string(scale));
@@ -1196,6 +1197,8 @@ TEST(Rendering, SmallLayersOfAHiddenPartMadeAheadGiveTheFramesAColdRendererGives
         const auto boxes = roundedShapes(*page, 5, 1.5, JointStyle::Round, 70.3, 30);
         page->setVisible(false);
         stage.drawAheadInPlace(*page);
+        EXPECT_TRUE(stage.takeLayersAhead().empty());  // only when asked for
+        stage.drawLayersAheadInPlace(*page);
         std::vector<std::weak_ptr<const DisplayObject>> asked = stage.takeLayersAhead();
         // The four badges, the large box and the two shadowed boxes.
         ASSERT_EQ(asked.size(), 7u);

@@ -161,6 +161,7 @@ void MainMenuScreen::drawSectionsAhead() {
     for (const MenuSection& m : menuSections) {
         if (m.id != currentSection) {
             s->drawAheadInPlace(section(m.id));
+            s->drawLayersAheadInPlace(section(m.id));
         }
     }
     s->drawAheadInPlace(host::requirePart(*clip, "confirmquit"));
