@@ -59,6 +59,9 @@ void showInfoValues(const UserData& user, host::MovieClip& info) {
 }  // namespace
 
 void MainMenuScreen::drawAhead(GameModule& game) {
+    if (game.training) {
+        return;  // the HUD's pause does nothing then
+    }
     // The menu library's panels and buttons a step, then the menu's own art.
     game.drawAhead([&game] {
         const auto* menu = game.apiHelper->api->getScreenData(screenName);

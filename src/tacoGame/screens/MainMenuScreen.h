@@ -67,7 +67,7 @@ class MainMenuScreen : public quendral::MenuScreenContent {
 
     // The menu's art as it would open now on its information page, with the day's values so
     // far, and the menu library's parts of it, handed to the stage to draw ahead on the next
-    // frames (a step each); nothing of the menu is built.
+    // frames (a step each); nothing of the menu is built. Not while training runs.
     static void drawAhead(GameModule& game);
 
     void destroy() override;
