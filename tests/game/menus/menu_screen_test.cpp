@@ -346,8 +346,8 @@ TEST_F(MenuScreenTest, DestroyRunsContentFirstAndLeavesNothingRunning) {
 }
 
 // What a defined screen's panels, title, buttons and logos draw, as drawing ahead takes it: one
-// line per drawing or text, with what its cached image is made from (the drawing or the text
-// and its box, and the linear part of its place), not where it stands.
+// line per drawing or text, with what its cached image is made from (the drawing or the text,
+// its box and colour, and the linear part of its place), not where it stands.
 std::multiset<std::string> drawingsOf(const std::vector<host::DrawingAhead>& drawings) {
     std::multiset<std::string> out;
     for (const host::DrawingAhead& d : drawings) {
@@ -356,7 +356,8 @@ std::multiset<std::string> drawingsOf(const std::vector<host::DrawingAhead>& dra
         line << m.a << ' ' << m.b << ' ' << m.c << ' ' << m.d << ' ';
         if (const auto* tf = dynamic_cast<const host::TextField*>(d.object.get())) {
             line << "text \"" << tf->text() << "\" " << tf->boxWidth() << 'x' << tf->boxHeight()
-                 << ' ' << tf->getTextFormat().font << ' ' << tf->getTextFormat().size;
+                 << ' ' << tf->getTextFormat().font << ' ' << tf->getTextFormat().size << " #"
+                 << std::hex << tf->getTextFormat().color << std::dec;
         } else if (const host::Graphics* g = d.object->graphicsIfAny()) {
             const auto b = g->bounds();
             line << "drawing of " << g->commands().size() << " at " << b->x << ',' << b->y << ' '
@@ -401,6 +402,41 @@ TEST_F(MenuScreenTest, PartsMadeAheadAreTheOnesTheScreenOpensWith) {
         }
         api->removeScreen(def->label);
         contentLog.clear();
+    }
+}
+
+// Retitled and with its buttons disabled (a confirmation over it), a screen shows only what the
+// title and the disabled buttons made ahead draw, besides its parts made ahead.
+TEST_F(MenuScreenTest, TitlesAndDisabledButtonsMadeAheadAreTheOnesTheScreenThenShows) {
+    auto& menu = api->defineScreen("Menu", "", true, "INFO", true, "top right");
+    menu.setupTopButton("QUIT", "clickQuit", true);
+    menu.setupLargeButton("Back to Game", "clickBack");
+    menu.setupNormalButton("CUSTOMERS", "clickCustomers");
+    menu.setupNormalButton("BADGES", "clickMedals");
+    for (const char* title : {"CUSTOMERS", "BADGES"}) {
+        SCOPED_TRACE(title);
+        const quendral::MenuScreenData& def = *api->getScreenData("Menu");
+        for (const auto& part : MenuScreen::partsAhead(*api, def)) {
+            stage->drawAhead(*part);
+        }
+        stage->drawAhead(*MenuScreen::titleAhead(*api, title));
+        for (const auto& button : MenuScreen::disabledButtonsAhead(*api, def)) {
+            stage->drawAhead(*button);
+        }
+        const auto ahead = drawingsOf(stage->takeDrawingsAhead());
+        EXPECT_TRUE(api->screenSet().empty());
+        auto& screen = open("Menu");
+        api->setScreenTitle(title);
+        api->disableButtons();
+        for (host::MovieClip* panel : {screen.topPanel(), screen.bottomPanel()}) {
+            stage->drawAhead(*panel);
+        }
+        const auto shown = drawingsOf(stage->takeDrawingsAhead());
+        EXPECT_GE(shown.size(), 10u);
+        for (const std::string& drawing : shown) {
+            EXPECT_TRUE(ahead.count(drawing) >= shown.count(drawing)) << drawing;
+        }
+        api->removeScreen("Menu");
     }
 }
 
