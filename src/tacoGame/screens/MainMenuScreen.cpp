@@ -125,15 +125,17 @@ MainMenuScreen::MainMenuScreen(GameModule& game, host::Sprite& container_, const
     setSection("info");
     gameObj.soundManager->switchMusic(Music::None);
     // The other sections and the quit panel are built: their drawings are made in the frames'
-    // spare time, from the menu's second frame on (its first has its own to draw).
+    // spare time, from the menu's second frame on (its first has its own to draw). What QUIT
+    // leads to is asked for a second later, as what is asked for last is made first.
     sectionsAhead_ = host::ScopedListener(*clip, host::ev::enterFrame, [this](host::Event&) {
-        if (++framesShown_ == 2) {
-            sectionsAhead_.reset();
+        ++framesShown_;
+        if (framesShown_ == sectionsAheadFrame) {
             drawSectionsAhead();
+        } else if (framesShown_ == quitAheadFrame) {
+            sectionsAhead_.reset();
+            drawQuitAhead();
         }
     });
-    // QUIT leads to the title.
-    gameObj.drawTitleAhead();
 }
 
 MainMenuScreen::~MainMenuScreen() {
@@ -167,25 +169,29 @@ void MainMenuScreen::drawSectionsAhead() {
             s->drawLayersAheadInPlace(section(m.id));
         }
     }
+    // Their titles in the menu library's title line.
+    const quendral::QuendralAPI& api = *gameObj.apiHelper->api;
+    for (const MenuSection& m : menuSections) {
+        if (m.id != currentSection) {
+            s->drawAhead(*quendral::MenuScreen::titleAhead(api, std::string(m.title)));
+        }
+    }
+}
+
+void MainMenuScreen::drawQuitAhead() {
+    host::Stage* s = clip->stage();
+    if (s == nullptr) {
+        return;
+    }
     s->drawAheadInPlace(host::requirePart(*clip, "confirmquit"));
-    // On a later frame, the menu library's parts they change: the other sections' titles, and
-    // the buttons as QUIT disables them under the confirmation.
-    gameObj.drawAhead([&game = gameObj, shown = currentSection] {
-        host::Stage* stage = game.stage();
-        const quendral::QuendralAPI& api = *game.apiHelper->api;
-        const auto* menu = api.getScreenData(screenName);
-        if (stage == nullptr || menu == nullptr) {
-            return;
-        }
-        for (const MenuSection& m : menuSections) {
-            if (m.id != shown) {
-                stage->drawAhead(*quendral::MenuScreen::titleAhead(api, std::string(m.title)));
-            }
-        }
+    // The confirmation shows over the menu's buttons, disabled; YES leads to the title.
+    const quendral::QuendralAPI& api = *gameObj.apiHelper->api;
+    if (const auto* menu = api.getScreenData(screenName)) {
         for (const auto& button : quendral::MenuScreen::disabledButtonsAhead(api, *menu)) {
-            stage->drawAhead(*button);
+            s->drawAhead(*button);
         }
-    });
+    }
+    gameObj.drawTitleAhead();
 }
 
 host::MovieClip& MainMenuScreen::section(std::string_view id) const {

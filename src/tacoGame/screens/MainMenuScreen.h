@@ -146,6 +146,9 @@ class MainMenuScreen : public quendral::MenuScreenContent {
   private:
     host::MovieClip& section(std::string_view id) const;
     void drawSectionsAhead();
+    void drawQuitAhead();
+    static constexpr int sectionsAheadFrame = 2;
+    static constexpr int quitAheadFrame = 24;
     void showHatTally();
     void showCustomerPageButtons();
     void turnMedalsPage(int step, std::string_view direction, const char* outLabel);
@@ -159,7 +162,7 @@ class MainMenuScreen : public quendral::MenuScreenContent {
     host::ScopedListener medalsFrames_;
     host::ListenerGroup helpListeners_;
     host::ListenerGroup creditsListeners_;
-    host::ScopedListener sectionsAhead_;  // once, on the menu's second frame
+    host::ScopedListener sectionsAhead_;  // until the menu's drawings ahead are all asked for
     int framesShown_ = 0;
 };
 
