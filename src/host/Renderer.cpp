@@ -594,11 +594,276 @@ struct Renderer::Impl {
         return std::max(s.width.value_or(0), 1.0) * (s.joints == JointStyle::Miter ? 1.5 : 0.75);
     }
 
+    // Strokes path (through m, which cr holds) with the source cr holds, in style's caps,
+    // joints and width.
+    static void strokePath(cairo_t* cr, const Path& path, const gfx::LineStyle& style,
+                           const Matrix& m) {
+        cairo_new_path(cr);
+        appendPath(cr, path);
+        switch (style.caps) {
+            case CapsStyle::Round:
+                cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+                break;
+            case CapsStyle::None:
+                cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+                break;
+            case CapsStyle::Square:
+                cairo_set_line_cap(cr, CAIRO_LINE_CAP_SQUARE);
+                break;
+        }
+        switch (style.joints) {
+            case JointStyle::Round:
+                cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+                break;
+            case JointStyle::Bevel:
+                cairo_set_line_join(cr, CAIRO_LINE_JOIN_BEVEL);
+                break;
+            case JointStyle::Miter:
+                cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
+                cairo_set_miter_limit(cr, 3);
+                break;
+        }
+        const double w = style.width.value_or(0);
+        if (w <= 0) {
+            cairo_identity_matrix(cr);  // a hairline: one device pixel
+            cairo_set_line_width(cr, 1);
+            cairo_stroke(cr);
+            setMatrix(cr, m);
+        } else {
+            cairo_set_line_width(cr, w);
+            cairo_stroke(cr);
+        }
+    }
+
+    // Outlines drawn again as they were (a pour of sauce redrawn every frame, its colours
+    // cycling) are rasterised once into a mask of their coverage and then composed from it:
+    // cairo's stroke costs its scan conversion every time. Composed with the arithmetic cairo
+    // blends a stroke's coverage with, so the pixels are those of stroking again. An outline
+    // is masked from the second frame in a row it is drawn in; one that changes every frame
+    // is stroked as before. Only onto plain images, under the normal operator and a clip of
+    // whole-pixel rectangles, which is where the game's drawings are rasterised.
+    class StrokeMasks {
+      public:
+        // Strokes path through m (the matrix cr holds) with cr's source, whose alpha is alpha
+        // and colour style's.
+        void stroke(cairo_t* cr, const Path& path, const gfx::LineStyle& style, const Matrix& m,
+                    double alpha) {
+            std::vector<ClipBox> clip;
+            const bool plain = plainTarget(cr, clip);
+            setMatrix(cr, m);
+            if (!plain) {
+                strokePath(cr, path, style, m);
+                return;
+            }
+            const double ix = std::floor(m.tx), iy = std::floor(m.ty);
+            const Matrix local(m.a, m.b, m.c, m.d, m.tx - ix, m.ty - iy);
+            std::vector<std::uint64_t> key{bitsOf(style.width.value_or(0)),
+                                           static_cast<std::uint64_t>(style.caps) * 8 +
+                                               static_cast<std::uint64_t>(style.joints)};
+            key.reserve(8 + path.size() * 7);
+            for (double v : {local.a, local.b, local.c, local.d, local.tx, local.ty}) {
+                key.push_back(bitsOf(v));
+            }
+            for (const PathOp& op : path) {
+                key.push_back(op.kind);
+                for (double v : {op.x1, op.y1, op.x2, op.y2, op.x3, op.y3}) {
+                    key.push_back(bitsOf(v));
+                }
+            }
+            std::uint64_t h = 0x57A0;
+            for (std::uint64_t v : key) {
+                h = mix(h, v);
+            }
+            const auto it = masks_.find(h);
+            Mask* mask = nullptr;
+            if (it != masks_.end() && it->second.key == key) {
+                mask = &it->second;
+            } else if (it == masks_.end() && masks_.size() < kMostMasks &&
+                       (seenBefore_.count(h) != 0 || seenNow_.count(h) != 0)) {
+                mask = make(h, std::move(key), path, style, local);
+            }
+            if (mask == nullptr) {
+                seenNow_.insert(h);
+                strokePath(cr, path, style, m);
+                return;
+            }
+            mask->lastUsed = frame_;
+            compose(cr, *mask, static_cast<int>(ix), static_cast<int>(iy), style.color, alpha,
+                    clip);
+            setMatrix(cr, m);
+        }
+        void nextFrame() {
+            ++frame_;
+            std::erase_if(masks_, [this](const auto& e) { return e.second.lastUsed + 1 < frame_; });
+            seenBefore_.swap(seenNow_);
+            seenNow_.clear();
+        }
+
+      private:
+        struct Mask {
+            std::vector<std::uint64_t> key;
+            cairo::Surface image;              // A8 coverage
+            int x0 = 0, y0 = 0, w = 0, h = 0;  // from the stroke's whole-pixel origin
+            std::uint64_t lastUsed = 0;
+        };
+        struct ClipBox {
+            int x0, y0, x1, y1;
+        };
+        static constexpr std::size_t kMostMasks = 4096;
+
+        // Whether cr draws onto an ARGB image as a stroke's coverage is blended (normal
+        // operator, antialiased), within whole-pixel rectangles (then in clip, device pixels).
+        static bool plainTarget(cairo_t* cr, std::vector<ClipBox>& clip) {
+            cairo_surface_t* target = cairo_get_target(cr);
+            if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE ||
+                cairo_image_surface_get_format(target) != CAIRO_FORMAT_ARGB32 ||
+                cairo_get_operator(cr) != CAIRO_OPERATOR_OVER ||
+                cairo_get_antialias(cr) != CAIRO_ANTIALIAS_DEFAULT) {
+                return false;
+            }
+            double ox = 0, oy = 0;
+            cairo_surface_get_device_offset(target, &ox, &oy);
+            if (ox != 0 || oy != 0) {
+                return false;
+            }
+            cairo_identity_matrix(cr);
+            cairo_rectangle_list_t* rects = cairo_copy_clip_rectangle_list(cr);
+            bool whole = rects->status == CAIRO_STATUS_SUCCESS;
+            const int w = cairo_image_surface_get_width(target);
+            const int h = cairo_image_surface_get_height(target);
+            for (int i = 0; whole && i < rects->num_rectangles; ++i) {
+                const cairo_rectangle_t& r = rects->rectangles[i];
+                whole = r.x == std::floor(r.x) && r.y == std::floor(r.y) &&
+                        r.width == std::floor(r.width) && r.height == std::floor(r.height);
+                const int x0 = std::max(0, static_cast<int>(std::max(r.x, -1e9)));
+                const int y0 = std::max(0, static_cast<int>(std::max(r.y, -1e9)));
+                const int x1 = std::min(w, static_cast<int>(std::min(r.x + r.width, 1e9)));
+                const int y1 = std::min(h, static_cast<int>(std::min(r.y + r.height, 1e9)));
+                if (whole && x1 > x0 && y1 > y0) {
+                    clip.push_back({x0, y0, x1, y1});
+                }
+            }
+            cairo_rectangle_list_destroy(rects);
+            return whole;
+        }
+
+        Mask* make(std::uint64_t h, std::vector<std::uint64_t> key, const Path& path,
+                   const gfx::LineStyle& style, const Matrix& local) {
+            // The device box of the points, grown by what the outline reaches beyond them.
+            double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+            auto add = [&](double x, double y) {
+                const double dx = local.a * x + local.c * y + local.tx;
+                const double dy = local.b * x + local.d * y + local.ty;
+                x0 = std::min(x0, dx);
+                y0 = std::min(y0, dy);
+                x1 = std::max(x1, dx);
+                y1 = std::max(y1, dy);
+            };
+            for (const PathOp& op : path) {
+                if (op.kind != PathOp::Close) {
+                    add(op.x1, op.y1);
+                }
+                if (op.kind == PathOp::Cubic) {
+                    add(op.x2, op.y2);
+                    add(op.x3, op.y3);
+                }
+            }
+            const double w = style.width.value_or(0);
+            const double norm = std::sqrt(local.a * local.a + local.b * local.b +
+                                          local.c * local.c + local.d * local.d);
+            const double half = w <= 0 ? 0.5 : w / 2 * norm;
+            const double reach = half * (style.joints == JointStyle::Miter ? 3 : 1.5) + 2;
+            if (!(x1 - x0 + 2 * reach < 4096 && y1 - y0 + 2 * reach < 4096)) {
+                return nullptr;
+            }
+            Mask mask;
+            mask.key = std::move(key);
+            mask.x0 = static_cast<int>(std::floor(x0 - reach));
+            mask.y0 = static_cast<int>(std::floor(y0 - reach));
+            mask.w = static_cast<int>(std::ceil(x1 + reach)) - mask.x0;
+            mask.h = static_cast<int>(std::ceil(y1 + reach)) - mask.y0;
+            mask.image = cairo::imageSurface(CAIRO_FORMAT_A8, mask.w, mask.h);
+            {
+                const cairo::Context mcr = cairo::contextFor(mask.image.get());
+                const Matrix toMask = local * Matrix(1, 0, 0, 1, -mask.x0, -mask.y0);
+                setMatrix(mcr.get(), toMask);
+                cairo_set_source_rgba(mcr.get(), 1, 1, 1, 1);
+                strokePath(mcr.get(), path, style, toMask);
+            }
+            cairo_surface_flush(mask.image.get());
+            mask.lastUsed = frame_;
+            return &masks_.insert_or_assign(h, std::move(mask)).first->second;
+        }
+
+        // Blends rgb under alpha through the mask placed at whole device pixel (ix, iy).
+        static void compose(cairo_t* cr, const Mask& mask, int ix, int iy, std::uint32_t rgb,
+                            double alpha, const std::vector<ClipBox>& clip) {
+            cairo_identity_matrix(cr);
+            if (!(alpha >= 1)) {
+                // cairo blends a translucent stroke through a mask of its coverage anyway.
+                cairo_mask_surface(cr, mask.image.get(), ix + mask.x0, iy + mask.y0);
+                return;
+            }
+            // An opaque one it interpolates from the pixel to the colour by the coverage.
+            cairo_surface_t* target = cairo_get_target(cr);
+            cairo_surface_flush(target);
+            unsigned char* data = cairo_image_surface_get_data(target);
+            const auto stride = static_cast<std::size_t>(cairo_image_surface_get_stride(target));
+            const unsigned char* cover = cairo_image_surface_get_data(mask.image.get());
+            const auto coverStride =
+                static_cast<std::size_t>(cairo_image_surface_get_stride(mask.image.get()));
+            const std::uint32_t pixel = 0xFF000000u | (rgb & 0xFFFFFFu);
+            const int mx = ix + mask.x0, my = iy + mask.y0;
+            for (const ClipBox& c : clip) {
+                const int x0 = std::max(c.x0, mx), x1 = std::min(c.x1, mx + mask.w);
+                const int y0 = std::max(c.y0, my), y1 = std::min(c.y1, my + mask.h);
+                for (int y = y0; y < y1; ++y) {
+                    auto* row = reinterpret_cast<std::uint32_t*>(
+                        data + static_cast<std::size_t>(y) * stride);
+                    const unsigned char* cov =
+                        cover + static_cast<std::size_t>(y - my) * coverStride - mx;
+                    for (int x = x0; x < x1; ++x) {
+                        const std::uint8_t a = cov[x];
+                        if (a == 0xFF) {
+                            row[x] = pixel;
+                        } else if (a != 0) {
+                            row[x] = lerp(pixel, a, row[x]);
+                        }
+                    }
+                }
+                if (x1 > x0 && y1 > y0) {
+                    cairo_surface_mark_dirty_rectangle(target, x0, y0, x1 - x0, y1 - y0);
+                }
+            }
+        }
+        // Two channels at once (bits 0-7 and 16-23) times a / 255, rounded as cairo does.
+        static std::uint32_t mul2(std::uint32_t v, std::uint32_t a) {
+            const std::uint32_t t = (v & 0xFF00FFu) * a + 0x7F007Fu;
+            return ((t + ((t >> 8) & 0xFF00FFu)) >> 8) & 0xFF00FFu;
+        }
+        static std::uint32_t add2(std::uint32_t a, std::uint32_t b) {
+            std::uint32_t t = a + b;
+            t |= 0x1000100u - ((t >> 8) & 0xFF00FFu);
+            return t & 0xFF00FFu;
+        }
+        static std::uint32_t lerp(std::uint32_t src, std::uint32_t a, std::uint32_t dst) {
+            const std::uint32_t na = 255 - a;
+            return add2(mul2(src, a), mul2(dst, na)) |
+                   (add2(mul2(src >> 8, a), mul2(dst >> 8, na)) << 8);
+        }
+
+        std::unordered_map<std::uint64_t, Mask> masks_;
+        std::unordered_set<std::uint64_t> seenNow_, seenBefore_;
+        std::uint64_t frame_ = 0;
+    };
+    StrokeMasks strokeMasks;
+
     // Draws the figures of a drawing straight onto cr through m. With `only`, fills and
     // outlines that cannot reach it are left out (the rest is drawn whole, so the pixels
     // there stay the same).
     static void paintFigures(cairo_t* cr, const std::vector<Figure>& figures, const Matrix& m,
-                             double alpha, bool maskMode, const DeviceRect* only = nullptr) {
+                             double alpha, bool maskMode, const DeviceRect* only = nullptr,
+                             StrokeMasks* masks = nullptr) {
         setMatrix(cr, m);
         auto misses = [&](const Path& path, double out) {
             return only != nullptr && pathReach(path, m, out).intersect(*only).empty();
@@ -619,45 +884,15 @@ struct Renderer::Impl {
                 if (s.path.size() < 2 || !s.style.width || misses(s.path, strokeReach(s.style))) {
                     continue;
                 }
-                cairo_new_path(cr);
-                appendPath(cr, s.path);
-                switch (s.style.caps) {
-                    case CapsStyle::Round:
-                        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-                        break;
-                    case CapsStyle::None:
-                        cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
-                        break;
-                    case CapsStyle::Square:
-                        cairo_set_line_cap(cr, CAIRO_LINE_CAP_SQUARE);
-                        break;
-                }
-                switch (s.style.joints) {
-                    case JointStyle::Round:
-                        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-                        break;
-                    case JointStyle::Bevel:
-                        cairo_set_line_join(cr, CAIRO_LINE_JOIN_BEVEL);
-                        break;
-                    case JointStyle::Miter:
-                        cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
-                        cairo_set_miter_limit(cr, 3);
-                        break;
-                }
                 if (maskMode) {
                     cairo_set_source_rgba(cr, 1, 1, 1, 1);
                 } else {
                     setColor(cr, s.style.color, s.style.alpha * alpha);
                 }
-                const double w = *s.style.width;
-                if (w <= 0) {
-                    cairo_identity_matrix(cr);  // a hairline: one device pixel
-                    cairo_set_line_width(cr, 1);
-                    cairo_stroke(cr);
-                    setMatrix(cr, m);
+                if (masks != nullptr && !maskMode) {
+                    masks->stroke(cr, s.path, s.style, m, s.style.alpha * alpha);
                 } else {
-                    cairo_set_line_width(cr, w);
-                    cairo_stroke(cr);
+                    strokePath(cr, s.path, s.style, m);
                 }
             }
         }
@@ -795,6 +1030,7 @@ struct Renderer::Impl {
     }
     void nextFrame() {
         ++frame;
+        strokeMasks.nextFrame();
         // A layer kept for remaking in part that was not remade last frame is cached whole.
         std::erase_if(retainedLayers,
                       [this](const auto& e) { return e.second.lastUsed + 1 < frame; });
@@ -972,8 +1208,9 @@ struct Renderer::Impl {
         }
         const bool cached = drawThroughCache(
             g.contentHash(hashDrawing), &g, m, *b, alpha, ctx,
-            [&commands](cairo_t* cr, const Matrix& toImage, const DeviceRect* only) {
-                paintFigures(cr, FigureBuilder().build(commands), toImage, 1.0, false, only);
+            [this, &commands](cairo_t* cr, const Matrix& toImage, const DeviceRect* only) {
+                paintFigures(cr, FigureBuilder().build(commands), toImage, 1.0, false, only,
+                             &strokeMasks);
             });
         if (!cached) {
             drawLarge(commands, m, alpha, d, ctx);
