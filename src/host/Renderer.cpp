@@ -826,13 +826,26 @@ struct Renderer::Impl {
                         data + static_cast<std::size_t>(y) * stride);
                     const unsigned char* cov =
                         cover + static_cast<std::size_t>(y - my) * coverStride - mx;
-                    for (int x = x0; x < x1; ++x) {
+                    for (int x = x0; x < x1;) {
+                        // Eight at a time where they are all clear or all covered (most are).
+                        if (x + 8 <= x1) {
+                            std::uint64_t eight;
+                            std::memcpy(&eight, cov + x, sizeof eight);
+                            if (eight == 0 || eight == ~std::uint64_t{0}) {
+                                if (eight != 0) {
+                                    std::fill(row + x, row + x + 8, pixel);
+                                }
+                                x += 8;
+                                continue;
+                            }
+                        }
                         const std::uint8_t a = cov[x];
                         if (a == 0xFF) {
                             row[x] = pixel;
                         } else if (a != 0) {
                             row[x] = lerp(pixel, a, row[x]);
                         }
+                        ++x;
                     }
                 }
                 if (x1 > x0 && y1 > y0) {
