@@ -652,13 +652,6 @@ struct Renderer::Impl {
         // and colour style's.
         void stroke(cairo_t* cr, const Path& path, const gfx::LineStyle& style, const Matrix& m,
                     double alpha) {
-            std::vector<ClipBox> clip;
-            const bool plain = plainTarget(cr, clip);
-            setMatrix(cr, m);
-            if (!plain) {
-                strokePath(cr, path, style, m);
-                return;
-            }
             const double ix = std::floor(m.tx), iy = std::floor(m.ty);
             const Matrix local(m.a, m.b, m.c, m.d, m.tx - ix, m.ty - iy);
             std::vector<std::uint64_t> key{bitsOf(style.width.value_or(0)),
@@ -679,15 +672,22 @@ struct Renderer::Impl {
                 h = mix(h, v);
             }
             const auto it = masks_.find(h);
-            Mask* mask = nullptr;
-            if (it != masks_.end() && it->second.key == key) {
-                mask = &it->second;
-            } else if (it == masks_.end() && masks_.size() < kMostMasks &&
-                       (seenBefore_.count(h) != 0 || seenNow_.count(h) != 0)) {
-                mask = make(h, std::move(key), path, style, local);
-            }
-            if (mask == nullptr) {
+            const bool made = it != masks_.end() && it->second.key == key;
+            const bool seen = it == masks_.end() && masks_.size() < kMostMasks &&
+                              (seenBefore_.count(h) != 0 || seenNow_.count(h) != 0);
+            if (!made && !seen) {
+                // New, or changed since last frame (a turning limb): stroked.
                 seenNow_.insert(h);
+                strokePath(cr, path, style, m);
+                return;
+            }
+            std::vector<ClipBox> clip;
+            const bool plain = plainTarget(cr, clip);
+            setMatrix(cr, m);
+            Mask* mask = !plain ? nullptr
+                         : made ? &it->second
+                                : make(h, std::move(key), path, style, local);
+            if (mask == nullptr) {
                 strokePath(cr, path, style, m);
                 return;
             }
