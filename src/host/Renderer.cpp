@@ -1223,12 +1223,14 @@ struct Renderer::Impl {
             paintFigures(ctx.cr, FigureBuilder().build(commands), m, alpha, ctx.maskMode);
             return;
         }
-        const bool cached = drawThroughCache(
-            g.contentHash(hashDrawing), &g, m, *b, alpha, ctx,
-            [this, &commands](cairo_t* cr, const Matrix& toImage, const DeviceRect* only) {
-                paintFigures(cr, FigureBuilder().build(commands), toImage, 1.0, false, only,
-                             &strokeMasks);
-            });
+        const bool cached =
+            drawThroughCache(g.contentHash(hashDrawing), &g, m, *b, alpha, ctx,
+                             [this, &commands](cairo_t* cr, const Matrix& toImage,
+                                               const DeviceRect* only, bool changing) {
+                                 // Outlines recur only in a drawing made anew every frame.
+                                 paintFigures(cr, FigureBuilder().build(commands), toImage, 1.0,
+                                              false, only, changing ? &strokeMasks : nullptr);
+                             });
         if (!cached) {
             drawLarge(commands, m, alpha, d, ctx);
         }
@@ -1299,7 +1301,8 @@ struct Renderer::Impl {
 
     // Draws what `paint` paints through the cache (or the scratch image): local `bounds`
     // through m, pixel-snapped. False, with nothing drawn, when the image would be larger
-    // than the view.
+    // than the view. paint(cr, toImage, only, changing): changing when the image is made for
+    // this frame only (the look changes every frame).
     template <class Paint>
     bool drawThroughCache(std::uint64_t content, const void* owner, const Matrix& m,
                           const Rect& bounds, double alpha, Ctx& ctx, const Paint& paint) {
@@ -1329,7 +1332,7 @@ struct Renderer::Impl {
             }
             const DeviceRect only{shown.x0 - at.x0, shown.y0 - at.y0, shown.x1 - at.x0,
                                   shown.y1 - at.y0};
-            paint(scratchFor(p.w, p.h), p.toImage, contains(ctx.view, at) ? nullptr : &only);
+            paint(scratchFor(p.w, p.h), p.toImage, contains(ctx.view, at) ? nullptr : &only, true);
             cairo_surface_flush(scratch.surface.get());
             composite(ctx.cr, scratch.surface.get(), p.ix + p.x0, p.iy + p.y0, p.w, p.h, alpha);
             return true;
@@ -1338,7 +1341,7 @@ struct Renderer::Impl {
         if (changing) {
             entry.image = frameImage(p.w, p.h);
         }
-        paint(cairo::contextFor(entry.image.get()).get(), p.toImage, nullptr);
+        paint(cairo::contextFor(entry.image.get()).get(), p.toImage, nullptr, changing);
         cairo_surface_flush(entry.image.get());
         if (!changing) {
             entry.tiles.emplace().scan(entry.image.get(), p.h);
@@ -1457,7 +1460,7 @@ struct Renderer::Impl {
             const cairo::Context cr = cairo::contextFor(a.entry.image.get());
             cairo_rectangle(cr.get(), 0, a.rowsDone, a.place.w, a.place.h - a.rowsDone);
             cairo_clip(cr.get());
-            paint(cr.get(), a.place.toImage, nullptr);
+            paint(cr.get(), a.place.toImage, nullptr, false);
         }
         cairo_surface_flush(a.entry.image.get());
         const CachedImage& e = shapeCache.insert(a.place.key, std::move(a.entry), frame);
@@ -1589,7 +1592,7 @@ struct Renderer::Impl {
         signature(tf, true, content, ctx);
         const bool cached =
             drawThroughCache(content, &tf, m, box, alpha, ctx,
-                             [&](cairo_t* cr, const Matrix& toImage, const DeviceRect*) {
+                             [&](cairo_t* cr, const Matrix& toImage, const DeviceRect*, bool) {
                                  paintText(cr, tf, toImage, 1.0, false, caret);
                              });
         if (!cached) {
