@@ -105,7 +105,7 @@ void GameHUD::setChildVisible(std::string_view name, bool visible) const {
 }
 
 void GameHUD::createTrainingClip() {
-    trainingClip = gameObj.runtime().art().createClip("trainingMC");
+    trainingClip = gameObj.runtime().art().createClip(trainingSymbol);
     clip->addChild(trainingClip);
     noMouse(*trainingClip);
 }

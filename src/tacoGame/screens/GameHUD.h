@@ -22,6 +22,9 @@ class GameModule;
 
 class GameHUD {
   public:
+    // The card of the training day's steps, one frame a step.
+    static constexpr const char* trainingSymbol = "trainingMC";
+
     explicit GameHUD(GameModule& game);
     ~GameHUD();
     GameHUD(const GameHUD&) = delete;
