@@ -8,11 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "game/support/DrawingsAhead.h"
 #include "game/support/StageFixture.h"
 #include "tacoGame/core/Training.h"
 #include "tacoGame/events/GameControls.h"
 #include "tacoGame/managers/SoundManager.h"
 #include "tacoGame/screens/BuildScreen.h"
+#include "tacoGame/screens/GameHUD.h"
 #include "tacoGame/screens/GiveOrderScreen.h"
 #include "tacoGame/screens/GrillScreen.h"
 #include "tacoGame/screens/OrderScreen.h"
@@ -136,6 +138,49 @@ TEST_F(Stations, EachSwitchShowsTheRowsClipRingTabsAndMusic) {
         const auto& sound = *game->soundManager;
         EXPECT_TRUE(sound.playingWhichTrack == row.music || sound.fadingWhichTrack == row.music)
             << row.name;
+    }
+}
+
+// Between changes the stations not shown are drawn ahead again in turn, so that a change whose
+// cover closes in a few frames finds every station's drawings made even late in a day; the shown
+// station and the frames of a change ask for nothing more.
+TEST_F(Stations, BetweenChangesEveryStationNotShownIsDrawnAheadInTurn) {
+    buildDay(3);
+    startDay();
+    ticks(60);  // past the art the boot draws ahead, a screen a frame
+    stage->takeDrawingsAhead();
+    const auto stations = tacoGame::stationTable();
+    const int round = tacoGame::GameHUD::redrawAheadEvery * static_cast<int>(stations.size());
+    std::multiset<std::string> ahead;
+    for (int frame = 0; frame < round; ++frame) {
+        stage->tick();
+        for (const std::string& line : tacoGame::testing::drawingsOf(stage->takeDrawingsAhead())) {
+            ahead.insert(line);
+        }
+    }
+    ASSERT_EQ(game->hud->currentStation, StationId::order);
+    for (const StationRow& row : stations) {
+        SCOPED_TRACE(row.name);
+        StationScreen* s = tacoGame::stationScreen(*game, row.id);
+        stage->drawAheadInPlace(*s->clip);
+        const auto lines = tacoGame::testing::drawingsOf(stage->takeDrawingsAhead());
+        ASSERT_GE(lines.size(), 3u);
+        std::size_t found = 0;
+        for (const std::string& line : lines) {
+            found += ahead.count(line) >= lines.count(line) ? 1 : 0;
+        }
+        if (row.id == StationId::order) {
+            EXPECT_LT(found, lines.size());
+        } else {
+            EXPECT_EQ(found, lines.size());
+        }
+    }
+    // A change asks for its target once, when it starts.
+    game->hud->startTransition(StationId::grill);
+    EXPECT_FALSE(stage->takeDrawingsAhead().empty());
+    for (int frame = 0; frame < 4; ++frame) {
+        stage->tick();
+        EXPECT_TRUE(stage->takeDrawingsAhead().empty()) << "frame " << frame;
     }
 }
 

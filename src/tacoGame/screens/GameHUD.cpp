@@ -171,8 +171,23 @@ void GameHUD::drawAheadOf(StationId target) const {
     }
 }
 
+void GameHUD::keepStationsDrawnAhead() {
+    if (--framesToRedrawAhead_ > 0) {
+        return;
+    }
+    framesToRedrawAhead_ = redrawAheadEvery;
+    const auto stations = stationTable();
+    const StationRow& row = stations[nextRedrawnAhead_++ % stations.size()];
+    if (row.id != currentStation) {
+        drawAheadOf(row.id);
+    }
+}
+
 void GameHUD::updateHUD() {
     if (!duringTransition) {
+        if (started_) {
+            keepStationsDrawnAhead();
+        }
         return;
     }
     if (!switchedTransition) {
