@@ -3,6 +3,7 @@
 // fixed order.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <set>
 #include <string>
@@ -149,31 +150,33 @@ TEST_F(Stations, BetweenChangesEveryStationNotShownIsDrawnAheadInTurn) {
     startDay();
     ticks(60);  // past the art the boot draws ahead, a screen a frame
     stage->takeDrawingsAhead();
+    ASSERT_EQ(game->hud->currentStation, StationId::order);
     const auto stations = tacoGame::stationTable();
+    // Whether a frame's drawings ahead hold every drawing and text the station shows as it
+    // stands (its parts move from frame to frame, so only that frame's are compared).
+    auto holds = [&](const std::multiset<std::string>& ahead, StationScreen& s) {
+        stage->drawAheadInPlace(*s.clip);
+        const auto lines = tacoGame::testing::drawingsOf(stage->takeDrawingsAhead());
+        return lines.size() >= 3 && std::all_of(lines.begin(), lines.end(), [&](const auto& l) {
+                   return ahead.count(l) >= lines.count(l);
+               });
+    };
+    std::set<StationId> drawn;
     const int round = tacoGame::GameHUD::redrawAheadEvery * static_cast<int>(stations.size());
-    std::multiset<std::string> ahead;
     for (int frame = 0; frame < round; ++frame) {
         stage->tick();
-        for (const std::string& line : tacoGame::testing::drawingsOf(stage->takeDrawingsAhead())) {
-            ahead.insert(line);
+        const auto ahead = tacoGame::testing::drawingsOf(stage->takeDrawingsAhead());
+        if (ahead.empty()) {
+            continue;
+        }
+        for (const StationRow& row : stations) {
+            if (holds(ahead, *tacoGame::stationScreen(*game, row.id))) {
+                drawn.insert(row.id);
+            }
         }
     }
-    ASSERT_EQ(game->hud->currentStation, StationId::order);
     for (const StationRow& row : stations) {
-        SCOPED_TRACE(row.name);
-        StationScreen* s = tacoGame::stationScreen(*game, row.id);
-        stage->drawAheadInPlace(*s->clip);
-        const auto lines = tacoGame::testing::drawingsOf(stage->takeDrawingsAhead());
-        ASSERT_GE(lines.size(), 3u);
-        std::size_t found = 0;
-        for (const std::string& line : lines) {
-            found += ahead.count(line) >= lines.count(line) ? 1 : 0;
-        }
-        if (row.id == StationId::order) {
-            EXPECT_LT(found, lines.size());
-        } else {
-            EXPECT_EQ(found, lines.size());
-        }
+        EXPECT_EQ(drawn.contains(row.id), row.id != StationId::order) << row.name;
     }
     // A change asks for its target once, when it starts.
     game->hud->startTransition(StationId::grill);

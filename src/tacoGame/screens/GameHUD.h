@@ -25,7 +25,7 @@ class GameHUD {
   public:
     // The card of the training day's steps, one frame a step.
     static constexpr const char* trainingSymbol = "trainingMC";
-    static constexpr int redrawAheadEvery = 15;  // frames between stations drawn ahead again
+    static constexpr int redrawAheadEvery = 60;  // frames between stations drawn ahead again
 
     explicit GameHUD(GameModule& game);
     ~GameHUD();
