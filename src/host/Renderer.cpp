@@ -22,6 +22,7 @@
 #include "host/DisplayObjectContainer.h"
 #include "host/FilterEffects.h"
 #include "host/Graphics.h"
+#include "host/LayerWorkers.h"
 #include "host/Stage.h"
 #include "host/TextField.h"
 #include "host/TextLayout.h"
@@ -489,6 +490,9 @@ struct Renderer::Impl {
         std::unordered_set<const DisplayObject*> masks;
         // This frame's reach of what was listed, when the frame is drawn right after listing.
         const std::unordered_map<const DisplayObject*, DeviceRect>* reach = nullptr;
+        // The frame's target: a layer remade there may be painted once its filters, run
+        // meanwhile on the layer workers, are done.
+        cairo_t* deferOnto = nullptr;
     };
 
     TextLayoutCache text;
@@ -594,11 +598,289 @@ struct Renderer::Impl {
         return std::max(s.width.value_or(0), 1.0) * (s.joints == JointStyle::Miter ? 1.5 : 0.75);
     }
 
+    // Strokes path (through m, which cr holds) with the source cr holds, in style's caps,
+    // joints and width.
+    static void strokePath(cairo_t* cr, const Path& path, const gfx::LineStyle& style,
+                           const Matrix& m) {
+        cairo_new_path(cr);
+        appendPath(cr, path);
+        switch (style.caps) {
+            case CapsStyle::Round:
+                cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+                break;
+            case CapsStyle::None:
+                cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+                break;
+            case CapsStyle::Square:
+                cairo_set_line_cap(cr, CAIRO_LINE_CAP_SQUARE);
+                break;
+        }
+        switch (style.joints) {
+            case JointStyle::Round:
+                cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+                break;
+            case JointStyle::Bevel:
+                cairo_set_line_join(cr, CAIRO_LINE_JOIN_BEVEL);
+                break;
+            case JointStyle::Miter:
+                cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
+                cairo_set_miter_limit(cr, 3);
+                break;
+        }
+        const double w = style.width.value_or(0);
+        if (w <= 0) {
+            cairo_identity_matrix(cr);  // a hairline: one device pixel
+            cairo_set_line_width(cr, 1);
+            cairo_stroke(cr);
+            setMatrix(cr, m);
+        } else {
+            cairo_set_line_width(cr, w);
+            cairo_stroke(cr);
+        }
+    }
+
+    // Outlines drawn again as they were (a pour of sauce redrawn every frame, its colours
+    // cycling) are rasterised once into a mask of their coverage and then composed from it:
+    // cairo's stroke costs its scan conversion every time. Composed with the arithmetic cairo
+    // blends a stroke's coverage with, so the pixels are those of stroking again. An outline
+    // is masked from the second frame in a row it is drawn in; one that changes every frame
+    // is stroked as before. Only onto plain images, under the normal operator and a clip of
+    // whole-pixel rectangles, which is where the game's drawings are rasterised.
+    class StrokeMasks {
+      public:
+        // Strokes path through m (the matrix cr holds) with cr's source, whose alpha is alpha
+        // and colour style's.
+        void stroke(cairo_t* cr, const Path& path, const gfx::LineStyle& style, const Matrix& m,
+                    double alpha) {
+            const double ix = std::floor(m.tx), iy = std::floor(m.ty);
+            const Matrix local(m.a, m.b, m.c, m.d, m.tx - ix, m.ty - iy);
+            std::vector<std::uint64_t> key{bitsOf(style.width.value_or(0)),
+                                           static_cast<std::uint64_t>(style.caps) * 8 +
+                                               static_cast<std::uint64_t>(style.joints)};
+            key.reserve(8 + path.size() * 7);
+            for (double v : {local.a, local.b, local.c, local.d, local.tx, local.ty}) {
+                key.push_back(bitsOf(v));
+            }
+            for (const PathOp& op : path) {
+                key.push_back(op.kind);
+                for (double v : {op.x1, op.y1, op.x2, op.y2, op.x3, op.y3}) {
+                    key.push_back(bitsOf(v));
+                }
+            }
+            std::uint64_t h = 0x57A0;
+            for (std::uint64_t v : key) {
+                h = mix(h, v);
+            }
+            const auto it = masks_.find(h);
+            const bool made = it != masks_.end() && it->second.key == key;
+            const bool seen = it == masks_.end() && masks_.size() < kMostMasks &&
+                              (seenBefore_.count(h) != 0 || seenNow_.count(h) != 0);
+            if (!made && !seen) {
+                // New, or changed since last frame (a turning limb): stroked.
+                seenNow_.insert(h);
+                strokePath(cr, path, style, m);
+                return;
+            }
+            std::vector<ClipBox> clip;
+            const bool plain = plainTarget(cr, clip);
+            setMatrix(cr, m);
+            Mask* mask = !plain ? nullptr
+                         : made ? &it->second
+                                : make(h, std::move(key), path, style, local);
+            if (mask == nullptr) {
+                strokePath(cr, path, style, m);
+                return;
+            }
+            mask->lastUsed = frame_;
+            compose(cr, *mask, static_cast<int>(ix), static_cast<int>(iy), style.color, alpha,
+                    clip);
+            setMatrix(cr, m);
+        }
+        void nextFrame() {
+            ++frame_;
+            std::erase_if(masks_, [this](const auto& e) { return e.second.lastUsed + 1 < frame_; });
+            seenBefore_.swap(seenNow_);
+            seenNow_.clear();
+        }
+
+      private:
+        struct Mask {
+            std::vector<std::uint64_t> key;
+            cairo::Surface image;              // A8 coverage
+            int x0 = 0, y0 = 0, w = 0, h = 0;  // from the stroke's whole-pixel origin
+            std::uint64_t lastUsed = 0;
+        };
+        struct ClipBox {
+            int x0, y0, x1, y1;
+        };
+        static constexpr std::size_t kMostMasks = 4096;
+
+        // Whether cr draws onto an ARGB image as a stroke's coverage is blended (normal
+        // operator, antialiased), within whole-pixel rectangles (then in clip, device pixels).
+        static bool plainTarget(cairo_t* cr, std::vector<ClipBox>& clip) {
+            cairo_surface_t* target = cairo_get_target(cr);
+            if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE ||
+                cairo_image_surface_get_format(target) != CAIRO_FORMAT_ARGB32 ||
+                cairo_get_operator(cr) != CAIRO_OPERATOR_OVER ||
+                cairo_get_antialias(cr) != CAIRO_ANTIALIAS_DEFAULT) {
+                return false;
+            }
+            double ox = 0, oy = 0;
+            cairo_surface_get_device_offset(target, &ox, &oy);
+            if (ox != 0 || oy != 0) {
+                return false;
+            }
+            cairo_identity_matrix(cr);
+            cairo_rectangle_list_t* rects = cairo_copy_clip_rectangle_list(cr);
+            bool whole = rects->status == CAIRO_STATUS_SUCCESS;
+            const int w = cairo_image_surface_get_width(target);
+            const int h = cairo_image_surface_get_height(target);
+            for (int i = 0; whole && i < rects->num_rectangles; ++i) {
+                const cairo_rectangle_t& r = rects->rectangles[i];
+                whole = r.x == std::floor(r.x) && r.y == std::floor(r.y) &&
+                        r.width == std::floor(r.width) && r.height == std::floor(r.height);
+                const int x0 = std::max(0, static_cast<int>(std::max(r.x, -1e9)));
+                const int y0 = std::max(0, static_cast<int>(std::max(r.y, -1e9)));
+                const int x1 = std::min(w, static_cast<int>(std::min(r.x + r.width, 1e9)));
+                const int y1 = std::min(h, static_cast<int>(std::min(r.y + r.height, 1e9)));
+                if (whole && x1 > x0 && y1 > y0) {
+                    clip.push_back({x0, y0, x1, y1});
+                }
+            }
+            cairo_rectangle_list_destroy(rects);
+            return whole;
+        }
+
+        Mask* make(std::uint64_t h, std::vector<std::uint64_t> key, const Path& path,
+                   const gfx::LineStyle& style, const Matrix& local) {
+            // The device box of the points, grown by what the outline reaches beyond them.
+            double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+            auto add = [&](double x, double y) {
+                const double dx = local.a * x + local.c * y + local.tx;
+                const double dy = local.b * x + local.d * y + local.ty;
+                x0 = std::min(x0, dx);
+                y0 = std::min(y0, dy);
+                x1 = std::max(x1, dx);
+                y1 = std::max(y1, dy);
+            };
+            for (const PathOp& op : path) {
+                if (op.kind != PathOp::Close) {
+                    add(op.x1, op.y1);
+                }
+                if (op.kind == PathOp::Cubic) {
+                    add(op.x2, op.y2);
+                    add(op.x3, op.y3);
+                }
+            }
+            const double w = style.width.value_or(0);
+            const double norm = std::sqrt(local.a * local.a + local.b * local.b +
+                                          local.c * local.c + local.d * local.d);
+            const double half = w <= 0 ? 0.5 : w / 2 * norm;
+            const double reach = half * (style.joints == JointStyle::Miter ? 3 : 1.5) + 2;
+            if (!(x1 - x0 + 2 * reach < 4096 && y1 - y0 + 2 * reach < 4096)) {
+                return nullptr;
+            }
+            Mask mask;
+            mask.key = std::move(key);
+            mask.x0 = static_cast<int>(std::floor(x0 - reach));
+            mask.y0 = static_cast<int>(std::floor(y0 - reach));
+            mask.w = static_cast<int>(std::ceil(x1 + reach)) - mask.x0;
+            mask.h = static_cast<int>(std::ceil(y1 + reach)) - mask.y0;
+            mask.image = cairo::imageSurface(CAIRO_FORMAT_A8, mask.w, mask.h);
+            {
+                const cairo::Context mcr = cairo::contextFor(mask.image.get());
+                const Matrix toMask = local * Matrix(1, 0, 0, 1, -mask.x0, -mask.y0);
+                setMatrix(mcr.get(), toMask);
+                cairo_set_source_rgba(mcr.get(), 1, 1, 1, 1);
+                strokePath(mcr.get(), path, style, toMask);
+            }
+            cairo_surface_flush(mask.image.get());
+            mask.lastUsed = frame_;
+            return &masks_.insert_or_assign(h, std::move(mask)).first->second;
+        }
+
+        // Blends rgb under alpha through the mask placed at whole device pixel (ix, iy).
+        static void compose(cairo_t* cr, const Mask& mask, int ix, int iy, std::uint32_t rgb,
+                            double alpha, const std::vector<ClipBox>& clip) {
+            cairo_identity_matrix(cr);
+            if (!(alpha >= 1)) {
+                // cairo blends a translucent stroke through a mask of its coverage anyway.
+                cairo_mask_surface(cr, mask.image.get(), ix + mask.x0, iy + mask.y0);
+                return;
+            }
+            // An opaque one it interpolates from the pixel to the colour by the coverage.
+            cairo_surface_t* target = cairo_get_target(cr);
+            cairo_surface_flush(target);
+            unsigned char* data = cairo_image_surface_get_data(target);
+            const auto stride = static_cast<std::size_t>(cairo_image_surface_get_stride(target));
+            const unsigned char* cover = cairo_image_surface_get_data(mask.image.get());
+            const auto coverStride =
+                static_cast<std::size_t>(cairo_image_surface_get_stride(mask.image.get()));
+            const std::uint32_t pixel = 0xFF000000u | (rgb & 0xFFFFFFu);
+            const int mx = ix + mask.x0, my = iy + mask.y0;
+            for (const ClipBox& c : clip) {
+                const int x0 = std::max(c.x0, mx), x1 = std::min(c.x1, mx + mask.w);
+                const int y0 = std::max(c.y0, my), y1 = std::min(c.y1, my + mask.h);
+                for (int y = y0; y < y1; ++y) {
+                    auto* row = reinterpret_cast<std::uint32_t*>(
+                        data + static_cast<std::size_t>(y) * stride);
+                    const unsigned char* cov =
+                        cover + static_cast<std::size_t>(y - my) * coverStride - mx;
+                    for (int x = x0; x < x1;) {
+                        // Eight at a time where they are all clear or all covered (most are).
+                        if (x + 8 <= x1) {
+                            std::uint64_t eight;
+                            std::memcpy(&eight, cov + x, sizeof eight);
+                            if (eight == 0 || eight == ~std::uint64_t{0}) {
+                                if (eight != 0) {
+                                    std::fill(row + x, row + x + 8, pixel);
+                                }
+                                x += 8;
+                                continue;
+                            }
+                        }
+                        const std::uint8_t a = cov[x];
+                        if (a == 0xFF) {
+                            row[x] = pixel;
+                        } else if (a != 0) {
+                            row[x] = lerp(pixel, a, row[x]);
+                        }
+                        ++x;
+                    }
+                }
+                if (x1 > x0 && y1 > y0) {
+                    cairo_surface_mark_dirty_rectangle(target, x0, y0, x1 - x0, y1 - y0);
+                }
+            }
+        }
+        // Two channels at once (bits 0-7 and 16-23) times a / 255, rounded as cairo does.
+        static std::uint32_t mul2(std::uint32_t v, std::uint32_t a) {
+            const std::uint32_t t = (v & 0xFF00FFu) * a + 0x7F007Fu;
+            return ((t + ((t >> 8) & 0xFF00FFu)) >> 8) & 0xFF00FFu;
+        }
+        static std::uint32_t add2(std::uint32_t a, std::uint32_t b) {
+            std::uint32_t t = a + b;
+            t |= 0x1000100u - ((t >> 8) & 0xFF00FFu);
+            return t & 0xFF00FFu;
+        }
+        static std::uint32_t lerp(std::uint32_t src, std::uint32_t a, std::uint32_t dst) {
+            const std::uint32_t na = 255 - a;
+            return add2(mul2(src, a), mul2(dst, na)) |
+                   (add2(mul2(src >> 8, a), mul2(dst >> 8, na)) << 8);
+        }
+
+        std::unordered_map<std::uint64_t, Mask> masks_;
+        std::unordered_set<std::uint64_t> seenNow_, seenBefore_;
+        std::uint64_t frame_ = 0;
+    };
+    StrokeMasks strokeMasks;
+
     // Draws the figures of a drawing straight onto cr through m. With `only`, fills and
     // outlines that cannot reach it are left out (the rest is drawn whole, so the pixels
     // there stay the same).
     static void paintFigures(cairo_t* cr, const std::vector<Figure>& figures, const Matrix& m,
-                             double alpha, bool maskMode, const DeviceRect* only = nullptr) {
+                             double alpha, bool maskMode, const DeviceRect* only = nullptr,
+                             StrokeMasks* masks = nullptr) {
         setMatrix(cr, m);
         auto misses = [&](const Path& path, double out) {
             return only != nullptr && pathReach(path, m, out).intersect(*only).empty();
@@ -619,45 +901,15 @@ struct Renderer::Impl {
                 if (s.path.size() < 2 || !s.style.width || misses(s.path, strokeReach(s.style))) {
                     continue;
                 }
-                cairo_new_path(cr);
-                appendPath(cr, s.path);
-                switch (s.style.caps) {
-                    case CapsStyle::Round:
-                        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-                        break;
-                    case CapsStyle::None:
-                        cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
-                        break;
-                    case CapsStyle::Square:
-                        cairo_set_line_cap(cr, CAIRO_LINE_CAP_SQUARE);
-                        break;
-                }
-                switch (s.style.joints) {
-                    case JointStyle::Round:
-                        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-                        break;
-                    case JointStyle::Bevel:
-                        cairo_set_line_join(cr, CAIRO_LINE_JOIN_BEVEL);
-                        break;
-                    case JointStyle::Miter:
-                        cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
-                        cairo_set_miter_limit(cr, 3);
-                        break;
-                }
                 if (maskMode) {
                     cairo_set_source_rgba(cr, 1, 1, 1, 1);
                 } else {
                     setColor(cr, s.style.color, s.style.alpha * alpha);
                 }
-                const double w = *s.style.width;
-                if (w <= 0) {
-                    cairo_identity_matrix(cr);  // a hairline: one device pixel
-                    cairo_set_line_width(cr, 1);
-                    cairo_stroke(cr);
-                    setMatrix(cr, m);
+                if (masks != nullptr && !maskMode) {
+                    masks->stroke(cr, s.path, s.style, m, s.style.alpha * alpha);
                 } else {
-                    cairo_set_line_width(cr, w);
-                    cairo_stroke(cr);
+                    strokePath(cr, s.path, s.style, m);
                 }
             }
         }
@@ -795,6 +1047,7 @@ struct Renderer::Impl {
     }
     void nextFrame() {
         ++frame;
+        strokeMasks.nextFrame();
         // A layer kept for remaking in part that was not remade last frame is cached whole.
         std::erase_if(retainedLayers,
                       [this](const auto& e) { return e.second.lastUsed + 1 < frame; });
@@ -970,11 +1223,14 @@ struct Renderer::Impl {
             paintFigures(ctx.cr, FigureBuilder().build(commands), m, alpha, ctx.maskMode);
             return;
         }
-        const bool cached = drawThroughCache(
-            g.contentHash(hashDrawing), &g, m, *b, alpha, ctx,
-            [&commands](cairo_t* cr, const Matrix& toImage, const DeviceRect* only) {
-                paintFigures(cr, FigureBuilder().build(commands), toImage, 1.0, false, only);
-            });
+        const bool cached =
+            drawThroughCache(g.contentHash(hashDrawing), &g, m, *b, alpha, ctx,
+                             [this, &commands](cairo_t* cr, const Matrix& toImage,
+                                               const DeviceRect* only, bool changing) {
+                                 // Outlines recur only in a drawing made anew every frame.
+                                 paintFigures(cr, FigureBuilder().build(commands), toImage, 1.0,
+                                              false, only, changing ? &strokeMasks : nullptr);
+                             });
         if (!cached) {
             drawLarge(commands, m, alpha, d, ctx);
         }
@@ -1045,7 +1301,8 @@ struct Renderer::Impl {
 
     // Draws what `paint` paints through the cache (or the scratch image): local `bounds`
     // through m, pixel-snapped. False, with nothing drawn, when the image would be larger
-    // than the view.
+    // than the view. paint(cr, toImage, only, changing): changing when the image is made for
+    // this frame only (the look changes every frame).
     template <class Paint>
     bool drawThroughCache(std::uint64_t content, const void* owner, const Matrix& m,
                           const Rect& bounds, double alpha, Ctx& ctx, const Paint& paint) {
@@ -1075,7 +1332,7 @@ struct Renderer::Impl {
             }
             const DeviceRect only{shown.x0 - at.x0, shown.y0 - at.y0, shown.x1 - at.x0,
                                   shown.y1 - at.y0};
-            paint(scratchFor(p.w, p.h), p.toImage, contains(ctx.view, at) ? nullptr : &only);
+            paint(scratchFor(p.w, p.h), p.toImage, contains(ctx.view, at) ? nullptr : &only, true);
             cairo_surface_flush(scratch.surface.get());
             composite(ctx.cr, scratch.surface.get(), p.ix + p.x0, p.iy + p.y0, p.w, p.h, alpha);
             return true;
@@ -1084,7 +1341,7 @@ struct Renderer::Impl {
         if (changing) {
             entry.image = frameImage(p.w, p.h);
         }
-        paint(cairo::contextFor(entry.image.get()).get(), p.toImage, nullptr);
+        paint(cairo::contextFor(entry.image.get()).get(), p.toImage, nullptr, changing);
         cairo_surface_flush(entry.image.get());
         if (!changing) {
             entry.tiles.emplace().scan(entry.image.get(), p.h);
@@ -1203,7 +1460,7 @@ struct Renderer::Impl {
             const cairo::Context cr = cairo::contextFor(a.entry.image.get());
             cairo_rectangle(cr.get(), 0, a.rowsDone, a.place.w, a.place.h - a.rowsDone);
             cairo_clip(cr.get());
-            paint(cr.get(), a.place.toImage, nullptr);
+            paint(cr.get(), a.place.toImage, nullptr, false);
         }
         cairo_surface_flush(a.entry.image.get());
         const CachedImage& e = shapeCache.insert(a.place.key, std::move(a.entry), frame);
@@ -1335,7 +1592,7 @@ struct Renderer::Impl {
         signature(tf, true, content, ctx);
         const bool cached =
             drawThroughCache(content, &tf, m, box, alpha, ctx,
-                             [&](cairo_t* cr, const Matrix& toImage, const DeviceRect*) {
+                             [&](cairo_t* cr, const Matrix& toImage, const DeviceRect*, bool) {
                                  paintText(cr, tf, toImage, 1.0, false, caret);
                              });
         if (!cached) {
@@ -1460,6 +1717,9 @@ struct Renderer::Impl {
         const bool filtered = !ctx.maskMode && !o.filters().empty();
         const bool masked = !ctx.maskMode && o.mask() != nullptr;
         const BlendMode blend = (root || ctx.maskMode) ? BlendMode::Normal : o.blendMode();
+        if (!filtered || masked || blend != BlendMode::Normal) {
+            finishDeferred(ctx.cr);
+        }
         if (!filtered && !masked && blend == BlendMode::Normal) {
             drawContent(o, m, alpha, ctx);
             return;
@@ -1636,6 +1896,7 @@ struct Renderer::Impl {
 
     void paintLayer(cairo_t* cr, cairo_surface_t* image, double x, double y, BlendMode blend,
                     double alpha) {
+        finishDeferred(cr);
         const cairo::SavedState saved(cr);
         cairo_identity_matrix(cr);
         cairo_set_operator(cr, operatorOf(blend));
@@ -1942,12 +2203,23 @@ struct Renderer::Impl {
                                  static_cast<int>(r.x1 - r.x0), static_cast<int>(r.y1 - r.y0)};
         };
         const DeviceRect layer = inCanvas(area);
+        std::shared_ptr<LayerWorkers::Task> filtering;
         if (whole) {
             // Only the layer's part is ever read.
             clearPart(kept.canvas.get(), layer);
             drawLayerContent(o, local, kept.canvas.get(), c.x0, c.y0, layer, layer, ctx);
-            for (const auto& f : o.filters()) {
-                effects::apply(kept.canvas.get(), f, ctx.sx, ctx.sy, part(layer));
+            if (layerThreads > 0 && ctx.cr != nullptr && ctx.cr == ctx.deferOnto) {
+                // The frame draws on (the next figure's layer) while the filters run.
+                filtering = layerWorkers().start([image = kept.canvas.get(), filters = o.filters(),
+                                                  sx = ctx.sx, sy = ctx.sy, p = part(layer)] {
+                    for (const auto& f : filters) {
+                        effects::apply(image, f, sx, sy, p);
+                    }
+                });
+            } else {
+                for (const auto& f : o.filters()) {
+                    effects::apply(kept.canvas.get(), f, ctx.sx, ctx.sy, part(layer));
+                }
             }
         } else {
             for (const DeviceRect& p : parts) {
@@ -1969,6 +2241,13 @@ struct Renderer::Impl {
             l.drawing = nullptr;
         }
         kept.lastUsed = frame;
+        if (filtering) {
+            finishDeferred(nullptr);
+            deferredOnto = ctx.cr;
+            deferred.push_back(
+                {std::move(filtering), kept.canvas.get(), kept.canvasArea, area, alpha, ix, iy});
+            return true;
+        }
         paintRetained(ctx.cr, kept, alpha, ix, iy, area);
         return true;
     }
@@ -1987,12 +2266,42 @@ struct Renderer::Impl {
     // Its layer's area of a retained canvas, at whole device pixel ix, iy.
     void paintRetained(cairo_t* cr, const RetainedLayer& kept, double alpha, double ix, double iy,
                        const DeviceRect& area) {
+        finishDeferred(cr);
+        paintCanvas(cr, kept.canvas.get(), kept.canvasArea, alpha, ix, iy, area);
+    }
+    void paintCanvas(cairo_t* cr, cairo_surface_t* canvas, const DeviceRect& canvasArea,
+                     double alpha, double ix, double iy, const DeviceRect& area) {
         const cairo::SavedState saved(cr);
         cairo_identity_matrix(cr);
         cairo_rectangle(cr, ix + area.x0, iy + area.y0, area.x1 - area.x0, area.y1 - area.y0);
         cairo_clip(cr);
-        paintLayer(cr, kept.canvas.get(), ix + kept.canvasArea.x0, iy + kept.canvasArea.y0,
-                   BlendMode::Normal, alpha);
+        paintLayer(cr, canvas, ix + canvasArea.x0, iy + canvasArea.y0, BlendMode::Normal, alpha);
+    }
+
+    // Layers remade whole on the frame's target whose filters run on the layer workers, in
+    // drawing order: painted, once filtered, before anything else is drawn there (and at the
+    // end of the frame's area).
+    struct DeferredLayer {
+        std::shared_ptr<LayerWorkers::Task> filtering;
+        cairo_surface_t* canvas = nullptr;
+        DeviceRect canvasArea, area;
+        double alpha = 1, ix = 0, iy = 0;
+    };
+    std::vector<DeferredLayer> deferred;
+    cairo_t* deferredOnto = nullptr;
+    // Paints the layers waiting to be painted (onto cr; nullptr: wherever they go).
+    void finishDeferred(cairo_t* cr) {
+        if (deferred.empty() || (cr != nullptr && cr != deferredOnto)) {
+            return;
+        }
+        std::vector<DeferredLayer> now;
+        now.swap(deferred);
+        for (const DeferredLayer& d : now) {
+            workers->wait(d.filtering);
+        }
+        for (const DeferredLayer& d : now) {
+            paintCanvas(deferredOnto, d.canvas, d.canvasArea, d.alpha, d.ix, d.iy, d.area);
+        }
     }
 
     // Clears r (image pixels, clipped to the image).
@@ -2344,7 +2653,10 @@ struct Renderer::Impl {
         cairo_identity_matrix(cr);
         setColor(cr, background, 1);
         cairo_paint(cr);
+        ctx.deferOnto = cr;
         drawObject(stage, ctx.docToDevice, 1.0, ctx, true);
+        finishDeferred(cr);
+        ctx.deferOnto = nullptr;
         if (const auto ring = focusRing(stage)) {
             cairo_identity_matrix(cr);
             cairo_scale(cr, ctx.sx, ctx.sy);
@@ -2762,10 +3074,26 @@ struct Renderer::Impl {
             keptAreas.pop_back();
         }
     }
+
+    // The layer workers, started when first needed. Last of all, so that they have stopped
+    // before any image a task was given goes.
+    int layerThreads = 0;
+    std::unique_ptr<LayerWorkers> workers;
+    LayerWorkers& layerWorkers() {
+        if (!workers) {
+            workers = std::make_unique<LayerWorkers>(layerThreads);
+        }
+        return *workers;
+    }
 };
 
 Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
 Renderer::~Renderer() = default;
+
+void Renderer::setLayerThreads(int threads) {
+    impl_->layerThreads = std::clamp(threads, 0, 16);
+    impl_->workers.reset();
+}
 
 void Renderer::renderStage(const Stage& stage, cairo_surface_t* target, int width, int height,
                            std::uint32_t background) {

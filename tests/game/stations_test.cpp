@@ -3,16 +3,19 @@
 // fixed order.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "game/support/DrawingsAhead.h"
 #include "game/support/StageFixture.h"
 #include "tacoGame/core/Training.h"
 #include "tacoGame/events/GameControls.h"
 #include "tacoGame/managers/SoundManager.h"
 #include "tacoGame/screens/BuildScreen.h"
+#include "tacoGame/screens/GameHUD.h"
 #include "tacoGame/screens/GiveOrderScreen.h"
 #include "tacoGame/screens/GrillScreen.h"
 #include "tacoGame/screens/OrderScreen.h"
@@ -136,6 +139,51 @@ TEST_F(Stations, EachSwitchShowsTheRowsClipRingTabsAndMusic) {
         const auto& sound = *game->soundManager;
         EXPECT_TRUE(sound.playingWhichTrack == row.music || sound.fadingWhichTrack == row.music)
             << row.name;
+    }
+}
+
+// Between changes the stations not shown are drawn ahead again in turn, so that a change whose
+// cover closes in a few frames finds every station's drawings made even late in a day; the shown
+// station and the frames of a change ask for nothing more.
+TEST_F(Stations, BetweenChangesEveryStationNotShownIsDrawnAheadInTurn) {
+    buildDay(3);
+    startDay();
+    ticks(60);  // past the art the boot draws ahead, a screen a frame
+    stage->takeDrawingsAhead();
+    ASSERT_EQ(game->hud->currentStation, StationId::order);
+    const auto stations = tacoGame::stationTable();
+    // Whether a frame's drawings ahead hold every drawing and text the station shows as it
+    // stands (its parts move from frame to frame, so only that frame's are compared).
+    auto holds = [&](const std::multiset<std::string>& ahead, StationScreen& s) {
+        stage->drawAheadInPlace(*s.clip);
+        const auto lines = tacoGame::testing::drawingsOf(stage->takeDrawingsAhead());
+        return lines.size() >= 3 && std::all_of(lines.begin(), lines.end(), [&](const auto& l) {
+                   return ahead.count(l) >= lines.count(l);
+               });
+    };
+    std::set<StationId> drawn;
+    const int round = tacoGame::GameHUD::redrawAheadEvery * static_cast<int>(stations.size());
+    for (int frame = 0; frame < round; ++frame) {
+        stage->tick();
+        const auto ahead = tacoGame::testing::drawingsOf(stage->takeDrawingsAhead());
+        if (ahead.empty()) {
+            continue;
+        }
+        for (const StationRow& row : stations) {
+            if (holds(ahead, *tacoGame::stationScreen(*game, row.id))) {
+                drawn.insert(row.id);
+            }
+        }
+    }
+    for (const StationRow& row : stations) {
+        EXPECT_EQ(drawn.contains(row.id), row.id != StationId::order) << row.name;
+    }
+    // A change asks for its target once, when it starts.
+    game->hud->startTransition(StationId::grill);
+    EXPECT_FALSE(stage->takeDrawingsAhead().empty());
+    for (int frame = 0; frame < 4; ++frame) {
+        stage->tick();
+        EXPECT_TRUE(stage->takeDrawingsAhead().empty()) << "frame " << frame;
     }
 }
 

@@ -655,6 +655,129 @@ TEST(Rendering, AKeptDrawingShowsAsOneMadeAnewEachFrame) {
     }
 }
 
+// A drawing redrawn every frame with the same outlines and one that changes (a pour of sauce
+// whose colours cycle) shows, frame after frame, the pixels a fresh renderer strokes: outlines
+// composed again from their coverage are those stroked anew, in every cap, joint, width (a
+// hairline too) and alpha, on their own and in a filtered layer, moved by fractions and by
+// whole pixels, turned, at the game's size and at twice it.
+TEST(Rendering, OutlinesDrawnAgainShowAsStrokedAnew) {
+    struct Style {
+        double width;
+        CapsStyle caps;
+        JointStyle joints;
+        double alpha;
+    };
+    const std::vector<Style> styles = {
+        {0, CapsStyle::Round, JointStyle::Round, 1},
+        {1, CapsStyle::Round, JointStyle::Round, 0.3},
+        {3.5, CapsStyle::None, JointStyle::Bevel, 1},
+        {9, CapsStyle::Round, JointStyle::Round, 1},
+        {6, CapsStyle::Square, JointStyle::Miter, 0.6},
+        {2.2, CapsStyle::None, JointStyle::Miter, 1},
+        {12, CapsStyle::Square, JointStyle::Round, 1},
+        {0, CapsStyle::None, JointStyle::Bevel, 0.5},
+    };
+    auto draw = [&styles](Graphics& g, int t) {
+        g.clear();
+        for (std::size_t i = 0; i < styles.size(); ++i) {
+            const Style& st = styles[i];
+            const double y = 10.3 + static_cast<double>(i) * 13.7;
+            // The colour of every other outline cycles; the rest stay as they were.
+            const std::uint32_t color =
+                i % 2 == 0 ? 0xC03010u + static_cast<std::uint32_t>(t % 3) * 0x102000u : 0x2040A0u;
+            g.lineStyle(st.width, color, st.alpha, st.caps, st.joints);
+            g.moveTo(5.2, y);
+            g.lineTo(30.6, y + 6.1);
+            g.lineTo(41.3, y - 2.4);
+            g.curveTo(60, y + 12, 75.5, y + 1.5);
+            // Overlapping the one before, in another colour.
+            g.lineStyle(st.width / 2, 0xF0E020, 1, st.caps, st.joints);
+            g.moveTo(25, y + 3);
+            g.lineTo(48.7, y + 4.9);
+        }
+        // Growing, as a pour does: an outline more each frame.
+        g.lineStyle(4, 0x803000, 1);
+        g.moveTo(80, 20);
+        for (int k = 0; k <= t; ++k) {
+            g.lineTo(84.5 + k * 3.3, 24 + (k % 2) * 5.2);
+        }
+    };
+    Stage stage;
+    auto plain = std::make_shared<Shape>();
+    auto layered = std::make_shared<Shape>();
+    auto holder = std::make_shared<Sprite>();
+    holder->addChild(layered);
+    holder->setFilters({GlowFilter{0x000000, 1, 1.2, 1.2, 1000, 1, false, false}});
+    stage.addChild(plain);
+    stage.addChild(holder);
+    for (const int scale : {1, 2}) {
+        SCOPED_TRACE("scale " + std::to_string(scale));
+        expectChangesGiveWholeFrames(stage, scale, 10, [&](int t) {
+            draw(plain->graphics(), t);
+            draw(layered->graphics(), t);
+            // Still, then by whole pixels, then by fractions; turned at the end.
+            plain->setPosition(20 + (t >= 4 ? t : 0) + (t >= 7 ? 0.35 * t : 0), 30);
+            holder->setPosition(200 + (t >= 4 ? 2 * t : 0), 80.5);
+            layered->setRotation(t >= 8 ? 7 : 0);
+        });
+    }
+}
+
+// Figures with shadows remade every frame, overlapping each other, with plain drawings
+// between them in the drawing order: filtered on the layer workers while the frame draws on,
+// they show the pixels of every filter run in its place, whole frames and frames redrawn where
+// they changed alike.
+TEST(Rendering, LayersFilteredMeanwhileShowAsFilteredInPlace) {
+    Stage stage;
+    std::vector<std::shared_ptr<Sprite>> figures;
+    for (int i = 0; i < 6; ++i) {
+        auto fig = std::make_shared<Sprite>();
+        fig->addChild(disc(0, 0, 14, 0x20A040u + static_cast<std::uint32_t>(i) * 0x1F0B07u));
+        auto arm = box(0, 0, 6, 26, 0x304070);
+        arm->setName("arm");
+        fig->addChild(arm);
+        fig->setFilters({DropShadowFilter{5, 45, 0x000000, 0.5, 6, 6, 1, 2, false, false, false}});
+        stage.addChild(fig);
+        figures.push_back(fig);
+        if (i % 2 == 1) {
+            // Over the figure before and under the next one.
+            auto bar = box(0, 0, 40, 8, 0xE0C040);
+            bar->setPosition(70.0 + i * 30, 64);
+            stage.addChild(bar);
+        }
+    }
+    auto step = [&figures](int t) {
+        for (std::size_t i = 0; i < figures.size(); ++i) {
+            const double k = static_cast<double>(i);
+            figures[i]->setPosition(60 + k * 31 + 0.37 * t, 70 + static_cast<double>(i % 2) * 9 + 0.21 * t);
+            figures[i]->getChildByName("arm")->setRotation(10 * t + 15 * k);
+        }
+    };
+    for (const int scale : {1, 2}) {
+        SCOPED_TRACE("scale " + std::to_string(scale));
+        const int w = 640 * scale, h = 480 * scale;
+        cairo_surface_t* window = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+        cairo_surface_t* whole = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+        cairo_surface_t* inPlace = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+        Renderer changes, each, oneThread;
+        changes.setLayerThreads(3);
+        each.setLayerThreads(3);
+        oneThread.setLayerThreads(0);
+        for (int t = 0; t < 8; ++t) {
+            step(t);
+            changes.renderStageChanges(stage, window, w, h, t == 0);
+            each.renderStage(stage, whole, w, h);
+            oneThread.renderStage(stage, inPlace, w, h);
+            const Image reference = imageOf(inPlace);
+            ASSERT_EQ(differences(imageOf(window), reference), "") << "frame " << t;
+            ASSERT_EQ(differences(imageOf(whole), reference), "") << "frame " << t;
+        }
+        cairo_surface_destroy(inPlace);
+        cairo_surface_destroy(whole);
+        cairo_surface_destroy(window);
+    }
+}
+
 // Frame after frame, a renderer that redraws only what changed into the window it drew before
 // shows the very pixels a whole fresh frame shows, whatever its objects do: move by fractions,
 // hide and come back, fade, change places in the drawing order, leave and rejoin the list,

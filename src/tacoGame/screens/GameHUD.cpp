@@ -108,7 +108,7 @@ void GameHUD::setChildVisible(std::string_view name, bool visible) const {
 }
 
 void GameHUD::createTrainingClip() {
-    trainingClip = gameObj.runtime().art().createClip("trainingMC");
+    trainingClip = gameObj.runtime().art().createClip(trainingSymbol);
     clip->addChild(trainingClip);
     noMouse(*trainingClip);
 }
@@ -176,8 +176,23 @@ void GameHUD::drawAheadOf(StationId target) const {
     }
 }
 
+void GameHUD::keepStationsDrawnAhead() {
+    if (--framesToRedrawAhead_ > 0) {
+        return;
+    }
+    framesToRedrawAhead_ = redrawAheadEvery;
+    const auto stations = stationTable();
+    const StationRow& row = stations[nextRedrawnAhead_++ % stations.size()];
+    if (row.id != currentStation) {
+        drawAheadOf(row.id);
+    }
+}
+
 void GameHUD::updateHUD() {
     if (!duringTransition) {
+        if (started_) {
+            keepStationsDrawnAhead();
+        }
         return;
     }
     if (!switchedTransition) {

@@ -2,6 +2,7 @@
 // The working day's overlay: station tabs, pause/menu/mute buttons, alerts, the ticket holder,
 // the training clip with its warnings and one-time tips, and the cover that fades between
 // stations. Every station change goes through startTransition.
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <string>
@@ -22,6 +23,10 @@ class GameModule;
 
 class GameHUD {
   public:
+    // The card of the training day's steps, one frame a step.
+    static constexpr const char* trainingSymbol = "trainingMC";
+    static constexpr int redrawAheadEvery = 60;  // frames between stations drawn ahead again
+
     explicit GameHUD(GameModule& game);
     ~GameHUD();
     GameHUD(const GameHUD&) = delete;
@@ -78,6 +83,10 @@ class GameHUD {
     void hideRings() const;
     void setTabsVisible(bool visible) const;
     void drawAheadOf(StationId target) const;
+    // Between changes, the stations not shown are drawn ahead again in turn, one every
+    // `redrawAheadEvery` frames: the drawing cache drops what has not shown for a while, and a
+    // change's cover closes in too few frames to draw a whole station.
+    void keepStationsDrawnAhead();
     void listen(std::string_view button, void (GameHUD::*handler)(host::Event&));
     // A tab's click: the sound, then the change when it is allowed.
     void clickTab(StationId station, const host::Event& e);
@@ -94,6 +103,8 @@ class GameHUD {
     // frame to a change.
     int stepsToFull_;
     int coverSteps_ = 0;
+    int framesToRedrawAhead_ = redrawAheadEvery;
+    std::size_t nextRedrawnAhead_ = 0;  // the station table's row asked for next
     host::ListenerGroup listeners_;
     std::map<std::string_view, host::DisplayObject*> parts_;
     host::DisplayObject* transition_ = nullptr;

@@ -3,11 +3,13 @@
 #include "host/ArtLibrary.h"
 #include "host/ArtParts.h"
 #include "host/Sprite.h"
+#include "host/Stage.h"
 #include "quendral/api/QuendralAPI.h"
 #include "tacoGame/core/GameModule.h"
 #include "tacoGame/data/UserData.h"
 #include "tacoGame/data/Workers.h"
 #include "tacoGame/managers/SoundManager.h"
+#include "tacoGame/screens/GameHUD.h"
 #include "tacoGame/utils/APIHelper.h"
 #include "top/introMC.h"
 
@@ -21,22 +23,36 @@ IntroScreen::~IntroScreen() {
     destroy();
 }
 
-void IntroScreen::setupScreen() {
-    host::ArtLibrary& art = gameObj.runtime().art();
-    if (!art.isBound("introMC")) {
+std::shared_ptr<introMC> IntroScreen::makeFilm(GameModule& game) {
+    host::ArtLibrary& art = game.runtime().art();
+    if (!art.isBound(artSymbol)) {
         introMC::bindTo(art);
     }
-    // 1.
-    clip = std::dynamic_pointer_cast<introMC>(art.createClip("introMC"));
-    if (!clip) {
-        throw host::MissingArt("introMC", "introMC: the symbol is not made by its class");
+    auto film = std::dynamic_pointer_cast<introMC>(art.createClip(artSymbol));
+    if (!film) {
+        throw host::MissingArt(artSymbol, "introMC: the symbol is not made by its class");
     }
+    film->characterFrame = workerNumber(game.userData->whichCharacter);
+    return film;
+}
+
+void IntroScreen::drawFirstSceneAhead(GameModule& game) {
+    host::Stage* stage = game.stage();
+    if (stage == nullptr || !game.runtime().art().has(artSymbol)) {
+        return;
+    }
+    const auto film = makeFilm(game);
+    film->gotoAndStop(firstSceneFrame);
+    stage->drawAhead(*film);
+}
+
+void IntroScreen::setupScreen() {
+    // 1. and 2.
+    clip = makeFilm(gameObj);
     // Looked up before the film is shown or heard: broken art leaves nothing playing.
     host::DisplayObject& skip = host::requirePart(*clip, "skip_btn");
     clip->setPosition(0, 0);
     gameObj.gameStage->addChild(clip);
-    // 2.
-    clip->characterFrame = workerNumber(gameObj.userData->whichCharacter);
     // 3.
     frameListener_ =
         host::ScopedListener(*clip, host::ev::enterFrame, [this](host::Event&) { checkFrame(); });
@@ -47,6 +63,9 @@ void IntroScreen::setupScreen() {
         host::ScopedListener(skip, host::ev::click, [this](host::Event&) { clickSkip(); });
     // 6.
     gameObj.soundManager->switchMusic(Music::BuildScreen);
+    // Its end shows the first day's training card under the start of the day: its art is
+    // drawn while the film plays.
+    gameObj.drawScreenAhead(GameHUD::trainingSymbol);
 }
 
 void IntroScreen::checkFrame() {

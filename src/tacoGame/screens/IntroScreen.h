@@ -13,10 +13,15 @@ class GameModule;
 
 class IntroScreen {
   public:
+    static constexpr const char* artSymbol = "introMC";
+    static constexpr int firstSceneFrame = 2;  // the film's first scene, the worker in it
     static constexpr int otherMusicFrame = 542;
     static constexpr int grillMusicFrame = 770;
     static constexpr int orderMusicFrame = 1060;
     static constexpr int silenceFrame = 1303;
+
+    // The film's first scene, with the chosen worker, drawn ahead; nothing of it plays.
+    static void drawFirstSceneAhead(GameModule& game);
 
     explicit IntroScreen(GameModule& game);
     ~IntroScreen();
@@ -29,6 +34,8 @@ class IntroScreen {
     bool didSkip() const { return didSkip_; }
 
   private:
+    // The film's art, made by its class.
+    static std::shared_ptr<introMC> makeFilm(GameModule& game);
     void setupScreen();
     void checkFrame();
     void clickSkip();

@@ -14,6 +14,7 @@
 #include "tacoGame/data/UserData.h"
 #include "tacoGame/data/Workers.h"
 #include "tacoGame/managers/SoundManager.h"
+#include "tacoGame/screens/IntroScreen.h"
 #include "tacoGame/utils/APIHelper.h"
 #include "tacoGame/utils/SaveNotice.h"
 
@@ -249,6 +250,9 @@ void SlotSelectScreen::clickNewSlot(int slot) {
     playSound("buttonclick.wav");
     selectedSlot_ = slot;
     isNewSlot_ = true;
+    // A new career opens with the intro film: its first frame is drawn while the player
+    // chooses.
+    gameObj.drawScreenAhead(IntroScreen::artSymbol);
     showCharacter();
 }
 
@@ -269,6 +273,9 @@ void SlotSelectScreen::clickEnterNameOK() {
     gameObj.userData->createNewSlot(selectedSlot_, inputField().text(), selectedCharacter_);
     part("entername").gotoAndPlay("hide");
     startClosingScreen();
+    if (opensIntro()) {
+        gameObj.drawAhead([&game = gameObj] { IntroScreen::drawFirstSceneAhead(game); });
+    }
 }
 
 void SlotSelectScreen::clickEnterNameCancel() {
@@ -326,9 +333,13 @@ void SlotSelectScreen::animateScreen() {
     }
 }
 
+bool SlotSelectScreen::opensIntro() const {
+    return isNewSlot_ && gameObj.userData->currentDay == 1;
+}
+
 void SlotSelectScreen::closeSlotSelectScreen() {
     frameListener_.reset();
-    if (isNewSlot_ && gameObj.userData->currentDay == 1) {
+    if (opensIntro()) {
         gameObj.showIntroScreen();
     } else {
         gameObj.setupGame();

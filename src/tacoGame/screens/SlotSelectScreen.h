@@ -63,6 +63,8 @@ class SlotSelectScreen : public quendral::MenuScreenContent {
     void keyListener(unsigned keyCode);
     void startClosingScreen();
     void closeSlotSelectScreen();
+    // A new career opens with the intro film, any other with the day.
+    bool opensIntro() const;
     void playSound(const char* name);
     void setTitle(const char* title);
     // Input handlers run only until the closing starts.

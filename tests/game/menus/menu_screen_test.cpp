@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/menus/MenuFixture.h"
+#include "game/support/DrawingsAhead.h"
 #include "host/Graphics.h"
 #include "host/MovieClip.h"
 #include "host/SimpleButton.h"
@@ -343,29 +344,6 @@ TEST_F(MenuScreenTest, DestroyRunsContentFirstAndLeavesNothingRunning) {
     EXPECT_EQ(top->listenerCount(), 0u);
     ticks(3);
     EXPECT_EQ(top->y(), y);
-}
-
-// What a defined screen's panels, title, buttons and logos draw, as drawing ahead takes it: one
-// line per drawing or text, with what its cached image is made from (the drawing or the text,
-// its box and colour, and the linear part of its place), not where it stands.
-std::multiset<std::string> drawingsOf(const std::vector<host::DrawingAhead>& drawings) {
-    std::multiset<std::string> out;
-    for (const host::DrawingAhead& d : drawings) {
-        const host::Matrix& m = d.toDocument;
-        std::ostringstream line;
-        line << m.a << ' ' << m.b << ' ' << m.c << ' ' << m.d << ' ';
-        if (const auto* tf = dynamic_cast<const host::TextField*>(d.object.get())) {
-            line << "text \"" << tf->text() << "\" " << tf->boxWidth() << 'x' << tf->boxHeight()
-                 << ' ' << tf->getTextFormat().font << ' ' << tf->getTextFormat().size << " #"
-                 << std::hex << tf->getTextFormat().color << std::dec;
-        } else if (const host::Graphics* g = d.object->graphicsIfAny()) {
-            const auto b = g->bounds();
-            line << "drawing of " << g->commands().size() << " at " << b->x << ',' << b->y << ' '
-                 << b->width << 'x' << b->height;
-        }
-        out.insert(line.str());
-    }
-    return out;
 }
 
 // The parts made ahead for a defined screen are the ones it opens with: every drawing and text

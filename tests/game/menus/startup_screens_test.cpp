@@ -8,10 +8,12 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "game/support/DrawingsAhead.h"
 #include "game/support/ScratchDir.h"
 #include "host/HeadlessRunner.h"
 #include "host/MovieClip.h"
@@ -23,6 +25,7 @@
 #include "tacoGame/core/GameModule.h"
 #include "tacoGame/data/UserData.h"
 #include "tacoGame/managers/SoundManager.h"
+#include "tacoGame/screens/GameHUD.h"
 #include "tacoGame/screens/IntroScreen.h"
 #include "tacoGame/screens/SlotSelectScreen.h"
 #include "tacoGame/utils/APIHelper.h"
@@ -355,6 +358,50 @@ wait 12
     EXPECT_EQ(game->introScreen, nullptr);
     EXPECT_NE(game->hud, nullptr);
     EXPECT_EQ(music(), Music::OrderScreen);
+}
+
+// A new career's first frames find their art drawn ahead: the film's first scene with the
+// chosen worker while the name panel closes, and the training card, shown under the start of
+// day 1 when the film ends, while the film plays. Nothing of them is built early.
+TEST_F(StartupScreensTest, TheIntroAndTheTrainingCardAreDrawnAheadOfTheirFirstFrames) {
+    toSlots();
+    steps("click **/slot1MC/new_btn\nwait 20\nclick **/nolla_panel/select_btn\nwait 20");
+    std::multiset<std::string> ahead;
+    auto takeAhead = [&] {
+        for (const std::string& line : tacoGame::testing::drawingsOf(stage->takeDrawingsAhead())) {
+            ahead.insert(line);
+        }
+    };
+    // Each of `shown`'s drawings and texts has its twin among those made ahead.
+    auto expectDrawnAhead = [&](const host::DisplayObject& shown) {
+        stage->drawAheadInPlace(shown);
+        const auto lines = tacoGame::testing::drawingsOf(stage->takeDrawingsAhead());
+        EXPECT_GE(lines.size(), 3u);
+        for (const std::string& line : lines) {
+            EXPECT_GE(ahead.count(line), lines.count(line)) << line;
+        }
+    };
+    steps("type \"Mo\"\nkey Enter");
+    while (game->introScreen == nullptr) {
+        stage->tick();
+        takeAhead();
+    }
+    introMC& film = *game->introScreen->clip;
+    EXPECT_EQ(game->hud, nullptr);
+    stage->tick();
+    takeAhead();
+    ASSERT_EQ(film.currentFrame(), tacoGame::IntroScreen::firstSceneFrame);
+    expectDrawnAhead(film);
+    for (int frame = 0; frame < 30; ++frame) {
+        stage->tick();
+        takeAhead();
+    }
+    EXPECT_EQ(game->hud, nullptr);
+    steps("click gameStage/@introMC/skip_btn");
+    stage->tick();
+    ASSERT_NE(game->hud, nullptr);
+    ASSERT_NE(game->hud->trainingClip, nullptr);
+    expectDrawnAhead(*game->hud->trainingClip);
 }
 
 TEST_F(StartupScreensTest, SkipBeforeTheFirstCueKeepsBuildMusic) {
