@@ -749,7 +749,8 @@ TEST(Rendering, LayersFilteredMeanwhileShowAsFilteredInPlace) {
     auto step = [&figures](int t) {
         for (std::size_t i = 0; i < figures.size(); ++i) {
             const double k = static_cast<double>(i);
-            figures[i]->setPosition(60 + k * 31 + 0.37 * t, 70 + static_cast<double>(i % 2) * 9 + 0.21 * t);
+            figures[i]->setPosition(60 + k * 31 + 0.37 * t,
+                                    70 + static_cast<double>(i % 2) * 9 + 0.21 * t);
             figures[i]->getChildByName("arm")->setRotation(10 * t + 15 * k);
         }
     };
