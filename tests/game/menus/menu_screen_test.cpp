@@ -24,6 +24,18 @@ class MenuScreenTest : public MenuFixture {
         api->showScreen(label);
         return *api->screenSet().back();
     }
+    // The screen's panels, as its first frame draws them, find each of their drawings among
+    // those made ahead, as often as they show it.
+    void expectPanelsMadeAhead(MenuScreen& screen, const std::multiset<std::string>& ahead) {
+        for (host::MovieClip* panel : {screen.topPanel(), screen.bottomPanel()}) {
+            stage->drawAhead(*panel);
+        }
+        const auto shown = drawingsOf(stage->takeDrawingsAhead());
+        EXPECT_GE(shown.size(), 10u);
+        for (const std::string& drawing : shown) {
+            EXPECT_TRUE(ahead.count(drawing) >= shown.count(drawing)) << drawing;
+        }
+    }
 };
 
 TEST(MenuScreenRules, PositionWordsAreWholeWordsAndTopWins) {
@@ -370,14 +382,7 @@ TEST_F(MenuScreenTest, PartsMadeAheadAreTheOnesTheScreenOpensWith) {
         EXPECT_TRUE(api->screenSet().empty());
         EXPECT_TRUE(contentLog.empty());
         auto& screen = open(def->label);
-        for (host::MovieClip* panel : {screen.topPanel(), screen.bottomPanel()}) {
-            stage->drawAhead(*panel);
-        }
-        const auto shown = drawingsOf(stage->takeDrawingsAhead());
-        EXPECT_GE(shown.size(), 10u);
-        for (const std::string& drawing : shown) {
-            EXPECT_TRUE(ahead.count(drawing) >= shown.count(drawing)) << drawing;
-        }
+        expectPanelsMadeAhead(screen, ahead);
         api->removeScreen(def->label);
         contentLog.clear();
     }
@@ -406,14 +411,7 @@ TEST_F(MenuScreenTest, TitlesAndDisabledButtonsMadeAheadAreTheOnesTheScreenThenS
         auto& screen = open("Menu");
         api->setScreenTitle(title);
         api->disableButtons();
-        for (host::MovieClip* panel : {screen.topPanel(), screen.bottomPanel()}) {
-            stage->drawAhead(*panel);
-        }
-        const auto shown = drawingsOf(stage->takeDrawingsAhead());
-        EXPECT_GE(shown.size(), 10u);
-        for (const std::string& drawing : shown) {
-            EXPECT_TRUE(ahead.count(drawing) >= shown.count(drawing)) << drawing;
-        }
+        expectPanelsMadeAhead(screen, ahead);
         api->removeScreen("Menu");
     }
 }
