@@ -190,11 +190,8 @@ void BM_EightFiguresWithShadows(benchmark::State& state) {
         figures.push_back(fig);
     }
     const bool onlyChanges = state.range(1) == 1;
-    const int threads = static_cast<int>(state.range(2));
-    state.SetLabel(std::string(onlyChanges ? "what changed" : "whole frames") + ", " +
-                   std::to_string(threads) + " layer threads");
+    state.SetLabel(onlyChanges ? "what changed" : "whole frames");
     Renderer renderer;
-    renderer.setLayerThreads(threads);
     Target target(widthOf(state), heightOf(state));
     FrameTimer timer(state);
     int t = 0;
@@ -224,10 +221,9 @@ void BM_EightFiguresWithShadows(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
 }
-// Second argument: 0 draws every frame whole, 1 redraws what changed as the window does. Third:
-// the threads that filter the figures' layers meanwhile (0: all on the frame's thread).
+// Second argument: 0 draws every frame whole, 1 redraws what changed as the window does.
 BENCHMARK(BM_EightFiguresWithShadows)
-    ->ArgsProduct({{640, 1280}, {0, 1}, {0, 3}})
+    ->ArgsProduct({{640, 1280}, {0, 1}})
     ->Unit(benchmark::kMillisecond);
 
 // The figures' shadow alone: the filter run on one figure's layer, as large as the frames make

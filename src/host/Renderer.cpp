@@ -22,7 +22,6 @@
 #include "host/DisplayObjectContainer.h"
 #include "host/FilterEffects.h"
 #include "host/Graphics.h"
-#include "host/LayerWorkers.h"
 #include "host/Stage.h"
 #include "host/TextField.h"
 #include "host/TextLayout.h"
@@ -490,9 +489,6 @@ struct Renderer::Impl {
         std::unordered_set<const DisplayObject*> masks;
         // This frame's reach of what was listed, when the frame is drawn right after listing.
         const std::unordered_map<const DisplayObject*, DeviceRect>* reach = nullptr;
-        // The frame's target: a layer remade there may be painted once its filters, run
-        // meanwhile on the layer workers, are done.
-        cairo_t* deferOnto = nullptr;
     };
 
     TextLayoutCache text;
@@ -1717,9 +1713,6 @@ struct Renderer::Impl {
         const bool filtered = !ctx.maskMode && !o.filters().empty();
         const bool masked = !ctx.maskMode && o.mask() != nullptr;
         const BlendMode blend = (root || ctx.maskMode) ? BlendMode::Normal : o.blendMode();
-        if (!filtered || masked || blend != BlendMode::Normal) {
-            finishDeferred(ctx.cr);
-        }
         if (!filtered && !masked && blend == BlendMode::Normal) {
             drawContent(o, m, alpha, ctx);
             return;
@@ -1896,7 +1889,6 @@ struct Renderer::Impl {
 
     void paintLayer(cairo_t* cr, cairo_surface_t* image, double x, double y, BlendMode blend,
                     double alpha) {
-        finishDeferred(cr);
         const cairo::SavedState saved(cr);
         cairo_identity_matrix(cr);
         cairo_set_operator(cr, operatorOf(blend));
@@ -2203,23 +2195,12 @@ struct Renderer::Impl {
                                  static_cast<int>(r.x1 - r.x0), static_cast<int>(r.y1 - r.y0)};
         };
         const DeviceRect layer = inCanvas(area);
-        std::shared_ptr<LayerWorkers::Task> filtering;
         if (whole) {
             // Only the layer's part is ever read.
             clearPart(kept.canvas.get(), layer);
             drawLayerContent(o, local, kept.canvas.get(), c.x0, c.y0, layer, layer, ctx);
-            if (layerThreads > 0 && ctx.cr != nullptr && ctx.cr == ctx.deferOnto) {
-                // The frame draws on (the next figure's layer) while the filters run.
-                filtering = layerWorkers().start([image = kept.canvas.get(), filters = o.filters(),
-                                                  sx = ctx.sx, sy = ctx.sy, p = part(layer)] {
-                    for (const auto& f : filters) {
-                        effects::apply(image, f, sx, sy, p);
-                    }
-                });
-            } else {
-                for (const auto& f : o.filters()) {
-                    effects::apply(kept.canvas.get(), f, ctx.sx, ctx.sy, part(layer));
-                }
+            for (const auto& f : o.filters()) {
+                effects::apply(kept.canvas.get(), f, ctx.sx, ctx.sy, part(layer));
             }
         } else {
             for (const DeviceRect& p : parts) {
@@ -2241,13 +2222,6 @@ struct Renderer::Impl {
             l.drawing = nullptr;
         }
         kept.lastUsed = frame;
-        if (filtering) {
-            finishDeferred(nullptr);
-            deferredOnto = ctx.cr;
-            deferred.push_back(
-                {std::move(filtering), kept.canvas.get(), kept.canvasArea, area, alpha, ix, iy});
-            return true;
-        }
         paintRetained(ctx.cr, kept, alpha, ix, iy, area);
         return true;
     }
@@ -2266,42 +2240,12 @@ struct Renderer::Impl {
     // Its layer's area of a retained canvas, at whole device pixel ix, iy.
     void paintRetained(cairo_t* cr, const RetainedLayer& kept, double alpha, double ix, double iy,
                        const DeviceRect& area) {
-        finishDeferred(cr);
-        paintCanvas(cr, kept.canvas.get(), kept.canvasArea, alpha, ix, iy, area);
-    }
-    void paintCanvas(cairo_t* cr, cairo_surface_t* canvas, const DeviceRect& canvasArea,
-                     double alpha, double ix, double iy, const DeviceRect& area) {
         const cairo::SavedState saved(cr);
         cairo_identity_matrix(cr);
         cairo_rectangle(cr, ix + area.x0, iy + area.y0, area.x1 - area.x0, area.y1 - area.y0);
         cairo_clip(cr);
-        paintLayer(cr, canvas, ix + canvasArea.x0, iy + canvasArea.y0, BlendMode::Normal, alpha);
-    }
-
-    // Layers remade whole on the frame's target whose filters run on the layer workers, in
-    // drawing order: painted, once filtered, before anything else is drawn there (and at the
-    // end of the frame's area).
-    struct DeferredLayer {
-        std::shared_ptr<LayerWorkers::Task> filtering;
-        cairo_surface_t* canvas = nullptr;
-        DeviceRect canvasArea, area;
-        double alpha = 1, ix = 0, iy = 0;
-    };
-    std::vector<DeferredLayer> deferred;
-    cairo_t* deferredOnto = nullptr;
-    // Paints the layers waiting to be painted (onto cr; nullptr: wherever they go).
-    void finishDeferred(cairo_t* cr) {
-        if (deferred.empty() || (cr != nullptr && cr != deferredOnto)) {
-            return;
-        }
-        std::vector<DeferredLayer> now;
-        now.swap(deferred);
-        for (const DeferredLayer& d : now) {
-            workers->wait(d.filtering);
-        }
-        for (const DeferredLayer& d : now) {
-            paintCanvas(deferredOnto, d.canvas, d.canvasArea, d.alpha, d.ix, d.iy, d.area);
-        }
+        paintLayer(cr, kept.canvas.get(), ix + kept.canvasArea.x0, iy + kept.canvasArea.y0,
+                   BlendMode::Normal, alpha);
     }
 
     // Clears r (image pixels, clipped to the image).
@@ -2653,10 +2597,7 @@ struct Renderer::Impl {
         cairo_identity_matrix(cr);
         setColor(cr, background, 1);
         cairo_paint(cr);
-        ctx.deferOnto = cr;
         drawObject(stage, ctx.docToDevice, 1.0, ctx, true);
-        finishDeferred(cr);
-        ctx.deferOnto = nullptr;
         if (const auto ring = focusRing(stage)) {
             cairo_identity_matrix(cr);
             cairo_scale(cr, ctx.sx, ctx.sy);
@@ -3074,26 +3015,10 @@ struct Renderer::Impl {
             keptAreas.pop_back();
         }
     }
-
-    // The layer workers, started when first needed. Last of all, so that they have stopped
-    // before any image a task was given goes.
-    int layerThreads = 0;
-    std::unique_ptr<LayerWorkers> workers;
-    LayerWorkers& layerWorkers() {
-        if (!workers) {
-            workers = std::make_unique<LayerWorkers>(layerThreads);
-        }
-        return *workers;
-    }
 };
 
 Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
 Renderer::~Renderer() = default;
-
-void Renderer::setLayerThreads(int threads) {
-    impl_->layerThreads = std::clamp(threads, 0, 16);
-    impl_->workers.reset();
-}
 
 void Renderer::renderStage(const Stage& stage, cairo_surface_t* target, int width, int height,
                            std::uint32_t background) {

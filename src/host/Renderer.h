@@ -30,10 +30,6 @@ class Renderer {
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    // How many threads run the filters of layers remade whole while a frame draws on (0, the
-    // default: none, every filter runs in its place). The pixels are the same.
-    void setLayerThreads(int threads);
-
     // Draws the whole stage into an image surface of width x height: the stage is stretched to
     // fill it on both axes (exact fit) and drawn at that size, so it stays sharp. The stage
     // area is first filled with the background colour.

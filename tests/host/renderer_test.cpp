@@ -723,62 +723,6 @@ TEST(Rendering, OutlinesDrawnAgainShowAsStrokedAnew) {
     }
 }
 
-// Figures with shadows remade every frame, overlapping each other, with plain drawings
-// between them in the drawing order: filtered on the layer workers while the frame draws on,
-// they show the pixels of every filter run in its place, whole frames and frames redrawn where
-// they changed alike.
-TEST(Rendering, LayersFilteredMeanwhileShowAsFilteredInPlace) {
-    Stage stage;
-    std::vector<std::shared_ptr<Sprite>> figures;
-    for (int i = 0; i < 6; ++i) {
-        auto fig = std::make_shared<Sprite>();
-        fig->addChild(disc(0, 0, 14, 0x20A040u + static_cast<std::uint32_t>(i) * 0x1F0B07u));
-        auto arm = box(0, 0, 6, 26, 0x304070);
-        arm->setName("arm");
-        fig->addChild(arm);
-        fig->setFilters({DropShadowFilter{5, 45, 0x000000, 0.5, 6, 6, 1, 2, false, false, false}});
-        stage.addChild(fig);
-        figures.push_back(fig);
-        if (i % 2 == 1) {
-            // Over the figure before and under the next one.
-            auto bar = box(0, 0, 40, 8, 0xE0C040);
-            bar->setPosition(70.0 + i * 30, 64);
-            stage.addChild(bar);
-        }
-    }
-    auto step = [&figures](int t) {
-        for (std::size_t i = 0; i < figures.size(); ++i) {
-            const double k = static_cast<double>(i);
-            figures[i]->setPosition(60 + k * 31 + 0.37 * t,
-                                    70 + static_cast<double>(i % 2) * 9 + 0.21 * t);
-            figures[i]->getChildByName("arm")->setRotation(10 * t + 15 * k);
-        }
-    };
-    for (const int scale : {1, 2}) {
-        SCOPED_TRACE("scale " + std::to_string(scale));
-        const int w = 640 * scale, h = 480 * scale;
-        cairo_surface_t* window = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
-        cairo_surface_t* whole = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
-        cairo_surface_t* inPlace = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
-        Renderer changes, each, oneThread;
-        changes.setLayerThreads(3);
-        each.setLayerThreads(3);
-        oneThread.setLayerThreads(0);
-        for (int t = 0; t < 8; ++t) {
-            step(t);
-            changes.renderStageChanges(stage, window, w, h, t == 0);
-            each.renderStage(stage, whole, w, h);
-            oneThread.renderStage(stage, inPlace, w, h);
-            const Image reference = imageOf(inPlace);
-            ASSERT_EQ(differences(imageOf(window), reference), "") << "frame " << t;
-            ASSERT_EQ(differences(imageOf(whole), reference), "") << "frame " << t;
-        }
-        cairo_surface_destroy(inPlace);
-        cairo_surface_destroy(whole);
-        cairo_surface_destroy(window);
-    }
-}
-
 // Frame after frame, a renderer that redraws only what changed into the window it drew before
 // shows the very pixels a whole fresh frame shows, whatever its objects do: move by fractions,
 // hide and come back, fade, change places in the drawing order, leave and rejoin the list,
