@@ -14,6 +14,7 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "host/Bitmap.h"
@@ -475,6 +476,12 @@ class TileMap {
 };
 
 struct Renderer::Impl {
+    // A drawing that paints every whole pixel of `opaque` (device pixels) in a flat opaque
+    // colour, whatever lies beneath.
+    struct Cover {
+        const DisplayObject* object = nullptr;
+        DeviceRect opaque;
+    };
     struct Ctx {
         cairo_t* cr = nullptr;
         double sx = 1, sy = 1;                          // view scale, for filter sizes
@@ -489,6 +496,12 @@ struct Renderer::Impl {
         std::unordered_set<const DisplayObject*> masks;
         // This frame's reach of what was listed, when the frame is drawn right after listing.
         const std::unordered_map<const DisplayObject*, DeviceRect>* reach = nullptr;
+        // The opaque drawings listed this frame, when the frame is drawn right after listing.
+        const std::vector<Cover>* covers = nullptr;
+        // While an area is drawn under one of them: the drawing not reached yet, and its
+        // ancestors; what lies beneath it is passed over.
+        const DisplayObject* cover = nullptr;
+        std::vector<const DisplayObject*> coverAncestors;
     };
 
     TextLayoutCache text;
@@ -1664,6 +1677,12 @@ struct Renderer::Impl {
     }
 
     void drawContent(const DisplayObject& o, const Matrix& m, double alpha, Ctx& ctx) {
+        if (&o == ctx.cover) {
+            ctx.cover = nullptr;  // it and all above it are drawn
+        } else if (ctx.cover != nullptr) {
+            drawChildren(o, m, alpha, ctx);  // an ancestor's own content lies beneath it
+            return;
+        }
         if (const Graphics* g = o.graphicsIfAny()) {
             drawGraphics(*g, m, alpha, ctx);
         }
@@ -1672,6 +1691,9 @@ struct Renderer::Impl {
         } else if (const auto* bm = dynamic_cast<const Bitmap*>(&o)) {
             drawBitmap(*bm, m, alpha, ctx);
         }
+        drawChildren(o, m, alpha, ctx);
+    }
+    void drawChildren(const DisplayObject& o, const Matrix& m, double alpha, Ctx& ctx) {
         if (const auto* c = o.asContainer()) {
             // Walked in place: drawing never changes the tree.
             for (const auto& child : c->children()) {
@@ -1707,6 +1729,14 @@ struct Renderer::Impl {
     // m: o's own space to device. root: the object a bitmap draw starts from, whose own
     // visibility, alpha and blend mode do not apply.
     void drawObject(const DisplayObject& o, const Matrix& m, double alpha, Ctx& ctx, bool root) {
+        if (ctx.cover != nullptr && &o != ctx.cover &&
+            std::find(ctx.coverAncestors.begin(), ctx.coverAncestors.end(), &o) ==
+                ctx.coverAncestors.end()) {
+            if (o.visible()) {
+                passOver(o);
+            }
+            return;  // wholly beneath the cover
+        }
         if (!shows(o, m, alpha, ctx, root)) {
             return;
         }
@@ -2589,14 +2619,36 @@ struct Renderer::Impl {
         cairo_rectangle(ctx.cr, a.x0, a.y0, a.x1 - a.x0, a.y1 - a.y0);
         cairo_clip(ctx.cr);
         ctx.view = a;
+        coverArea(ctx, a);
         drawFrame(stage, background, ctx);
+        ctx.cover = nullptr;
+    }
+
+    // The topmost listed opaque drawing that covers all of area a, if any, for drawing a.
+    static void coverArea(Ctx& ctx, const DeviceRect& a) {
+        ctx.cover = nullptr;
+        ctx.coverAncestors.clear();
+        if (ctx.covers == nullptr) {
+            return;
+        }
+        const auto top = std::find_if(ctx.covers->rbegin(), ctx.covers->rend(),
+                                      [&a](const Cover& c) { return contains(c.opaque, a); });
+        if (top == ctx.covers->rend()) {
+            return;
+        }
+        ctx.cover = top->object;
+        for (const DisplayObject* p = ctx.cover->parent(); p != nullptr; p = p->parent()) {
+            ctx.coverAncestors.push_back(p);
+        }
     }
 
     void drawFrame(const Stage& stage, std::uint32_t background, Ctx& ctx) {
         cairo_t* cr = ctx.cr;
         cairo_identity_matrix(cr);
-        setColor(cr, background, 1);
-        cairo_paint(cr);
+        if (ctx.cover == nullptr) {
+            setColor(cr, background, 1);
+            cairo_paint(cr);
+        }
         drawObject(stage, ctx.docToDevice, 1.0, ctx, true);
         if (const auto ring = focusRing(stage)) {
             cairo_identity_matrix(cr);
@@ -2700,6 +2752,82 @@ struct Renderer::Impl {
         return it->second;
     }
 
+    // ---- What opaque drawings cover --------------------------------------------------------
+    // Flat rectangles on an unturned transform are filled straight onto the target (see
+    // drawGraphics), so every whole pixel inside an opaque one takes its colour whatever lies
+    // beneath: an area drawn within one (a cover shut over the screen) passes over what lies
+    // beneath it. Only drawings of a sixteenth of the view or more count.
+    std::vector<Cover> covers;  // this frame's, in drawing order
+    std::unordered_map<std::uint64_t, std::optional<Rect>> opaqueRects;
+    void noteCover(const DisplayObject& o, const Graphics& g, std::uint64_t content,
+                   const Matrix& m, double alpha, const DeviceRect& area, const Ctx& ctx) {
+        const DeviceRect& view = ctx.fullView;
+        if (alpha < 1 || m.b != 0 || m.c != 0 || !area.sensible() ||
+            16 * areaOf(area.intersect(view)) < areaOf(view)) {
+            return;
+        }
+        if (opaqueRects.size() > 4096) {
+            opaqueRects.clear();
+        }
+        const auto [it, fresh] = opaqueRects.try_emplace(content);
+        if (fresh) {
+            it->second = opaqueRectOf(g.commands());
+        }
+        if (!it->second) {
+            return;
+        }
+        const DeviceRect d = DeviceRect::of(m, *it->second);
+        const DeviceRect inner{std::ceil(d.x0), std::ceil(d.y0), std::floor(d.x1),
+                               std::floor(d.y1)};
+        if (!inner.empty()) {
+            covers.push_back({&o, inner});
+        }
+    }
+    // What the last frame passed over beneath a cover, to be drawn ahead for the frame the
+    // cover opens.
+    std::vector<std::weak_ptr<const DisplayObject>> passedOver;
+    void passOver(const DisplayObject& o) { passedOver.push_back(o.weak_from_this()); }
+    // The largest rectangle a drawing of only rectangles fills opaque: one alone in its fill
+    // (the fill is even-odd, so rectangles filled together may cancel out).
+    static std::optional<Rect> opaqueRectOf(const std::vector<gfx::Command>& commands) {
+        if (!onlyRects(commands)) {
+            return std::nullopt;
+        }
+        std::optional<Rect> best;
+        double fillAlpha = 0;  // none while no fill is open
+        gfx::DrawRect only{};
+        int rects = 0;
+        auto endFill = [&] {
+            if (fillAlpha >= 1 && rects == 1) {
+                const Rect r{std::min(only.x, only.x + only.width),
+                             std::min(only.y, only.y + only.height), std::fabs(only.width),
+                             std::fabs(only.height)};
+                if (!best || r.width * r.height > best->width * best->height) {
+                    best = r;
+                }
+            }
+            fillAlpha = 0;
+            rects = 0;
+        };
+        for (const auto& c : commands) {
+            if (const auto* f = std::get_if<gfx::BeginFill>(&c)) {
+                endFill();
+                fillAlpha = f->alpha;
+            } else if (const auto* r = std::get_if<gfx::DrawRect>(&c)) {
+                only = *r;
+                ++rects;
+            } else if (std::holds_alternative<gfx::EndFill>(c)) {
+                endFill();
+            } else if (std::holds_alternative<gfx::Clear>(c)) {
+                fillAlpha = 0;
+                rects = 0;
+                best.reset();
+            }
+        }
+        endFill();
+        return best;
+    }
+
     // Lists what drawObject draws, as it decides it (visibility, masks, alpha, layers), and
     // returns where that can reach; each container's and layer's reach is kept for the frame.
     DeviceRect listItems(const DisplayObject& o, const Matrix& m, double alpha, Ctx& ctx,
@@ -2730,6 +2858,7 @@ struct Renderer::Impl {
                 item.content = content;
                 item.drawing = g;
                 reach.unite(item.area);
+                noteCover(o, *g, content, m, alpha, item.area, ctx);
             }
         }
         if (const auto* tf = dynamic_cast<const TextField*>(&o)) {
@@ -2808,6 +2937,7 @@ struct Renderer::Impl {
         listing.clear();
         listingOrder.clear();
         subtreeReach.clear();
+        covers.clear();
         listItems(stage, ctx.docToDevice, 1.0, ctx, true);
         if (const auto ring = focusRing(stage)) {
             const Rect around{ring->x - 1, ring->y - 1, ring->width + 2, ring->height + 2};
@@ -3038,8 +3168,10 @@ std::vector<Renderer::DrawResult> Renderer::renderStageChanges(const Stage& stag
     cairo_t* cr = context.get();
     Impl::Ctx ctx = Impl::stageContext(stage, cr, width, height);
     const DeviceRect full = ctx.view;
+    impl_->passedOver.clear();
     std::vector<DeviceRect> areas = impl_->changedAreas(stage, ctx);
     ctx.reach = &impl_->subtreeReach;
+    ctx.covers = &impl_->covers;
     Impl::Target& shown = impl_->shownTarget;
     const bool repaint = whole || !shown.drawn || shown.w != width || shown.h != height ||
                          shown.background != background;
@@ -3079,6 +3211,10 @@ std::vector<Renderer::DrawResult> Renderer::renderStageChanges(const Stage& stag
     impl_->trimCache(width, height);
     cairo_surface_flush(target);
     return drawn;
+}
+
+std::vector<std::weak_ptr<const DisplayObject>> Renderer::takePassedOver() {
+    return std::exchange(impl_->passedOver, {});
 }
 
 void Renderer::renderStageArea(const Stage& stage, cairo_surface_t* target, int width, int height,

@@ -817,6 +817,152 @@ TEST(Rendering, RedrawingOnlyWhatChangedGivesTheWholeFrame) {
     }
 }
 
+// A cover shut over a screen (or over part of it), with the screen beneath it changing while
+// it is shut: frame after frame the window shows what a fresh whole frame shows, whatever the
+// cover is like (only an opaque one of flat rectangles lets the areas it covers pass over what
+// lies beneath), also once it opens on what was made fresh beneath it.
+TEST(Rendering, WhatACoverHidesShowsAsInAWholeFrameOnceItOpens) {
+    struct CoverCase {
+        std::string name;
+        std::function<void(Sprite& cover)> make;  // the cover, in front of the screen
+        std::vector<int> scales = {1};            // twice where fractions of a pixel fall
+    };
+    const auto rect = [](Sprite& s, double x, double y, double w, double h, double alpha) {
+        s.graphics().beginFill(0x101418, alpha);
+        s.graphics().drawRect(x, y, w, h);
+        s.graphics().endFill();
+    };
+    const auto nestedCover = [&rect](Sprite& c, double alpha) {
+        c.graphics().beginFill(0xA0C0E0);  // beneath the cover, as its parent draws first
+        c.graphics().drawEllipse(100, 100, 300, 200);
+        c.graphics().endFill();
+        auto inner = std::make_shared<Sprite>();
+        rect(*inner, 0, 0, 640, 480, 1);
+        inner->addChild(box(500, 20, 100, 30, 0x806040));
+        c.addChild(inner);
+        labelAt(c, 260.5, 230)->setText("Serving");
+        c.setAlpha(alpha);
+    };
+    const std::vector<CoverCase> cases = {
+        {"opaque over the view", [&](Sprite& c) { rect(c, 0, 0, 640, 480, 1); }, {1, 2}},
+        {"opaque over part of it", [&](Sprite& c) { rect(c, 0, 0, 330.5, 480, 1); }, {1, 2}},
+        {"opaque, off by a fraction", [&](Sprite& c) { rect(c, 0.4, 0.4, 640, 480, 1); }, {1, 2}},
+        {"translucent", [&](Sprite& c) { rect(c, 0, 0, 640, 480, 0.9); }},
+        {"under alpha",
+         [&](Sprite& c) {
+             rect(c, 0, 0, 640, 480, 1);
+             c.setAlpha(0.8);
+         }},
+        {"with a filter",
+         [&](Sprite& c) {
+             rect(c, 0, 0, 640, 480, 1);
+             c.setFilters(
+                 {DropShadowFilter{4, 45, 0x000000, 0.5, 6, 6, 1, 1, false, false, false}});
+         }},
+        {"blended",
+         [&](Sprite& c) {
+             rect(c, 0, 0, 640, 480, 1);
+             c.setBlendMode(BlendMode::Multiply);
+         }},
+        {"turned",
+         [&](Sprite& c) {
+             rect(c, -500, -500, 1000, 1000, 1);
+             c.setPosition(320, 240);
+             c.setRotation(30);
+         }},
+        {"with a hole (rectangles filled together)",
+         [&](Sprite& c) {
+             c.graphics().beginFill(0x101418);
+             c.graphics().drawRect(0, 0, 640, 480);
+             c.graphics().drawRect(90, 130, 150, 110);
+             c.graphics().endFill();
+         }},
+        {"nested, over a drawing of its parent, with a label and a button on it",
+         [&](Sprite& c) { nestedCover(c, 1); }},
+        {"nested under a half-clear parent", [&](Sprite& c) { nestedCover(c, 0.5); }},
+    };
+    for (const CoverCase& cc : cases) {
+        for (const int scale : cc.scales) {
+            SCOPED_TRACE(cc.name + ", scale " + std::to_string(scale));
+            Stage stage;
+            auto doc = std::make_shared<Sprite>();
+            stage.addChild(doc);
+            // The screen beneath: a backdrop, shapes (one with a shadow), a label, a bitmap.
+            doc->addChild(box(0, 0, 640, 480, 0xE8D8B0));
+            const auto shapes = roundedShapes(*doc, 6, 1, JointStyle::Round, 90.3, 120);
+            const auto label = labelAt(*doc, 20.4, 420.6);
+            auto pixels = std::make_shared<BitmapData>(8, 8, true, 0xFF30C0C0);
+            auto bitmap = std::make_shared<Bitmap>(pixels);
+            bitmap->setPosition(300.5, 380);
+            bitmap->setScale(3);
+            doc->addChild(bitmap);
+            auto cover = std::make_shared<Sprite>();
+            cc.make(*cover);
+            cover->setVisible(false);
+            doc->addChild(cover);
+            auto above = disc(600, 440, 20, 0xE03020);  // in front of the cover
+            doc->addChild(above);
+            expectChangesGiveWholeFrames(stage, scale, 6, [&](int t) {
+                cover->setVisible(t >= 1 && t != 4);
+                if (t == 2 || t == 5) {  // made fresh while shut
+                    shapes[1]->graphics().clear();
+                    shapes[1]->graphics().beginFill(0x2050E0u + static_cast<std::uint32_t>(t));
+                    shapes[1]->graphics().drawWedge(0, 0, 30, -90, 50.0 * t);
+                    shapes[1]->graphics().endFill();
+                    shapes[0]->setX(shapes[0]->x() + 11.3);
+                    label->setText("Order " + std::to_string(t));
+                    pixels->fillRect({static_cast<double>(t), 0, 1, 8}, 0xFF102030u * t);
+                }
+                if (t == 3) {  // only small changes, wholly under the cover
+                    shapes[2]->setAlpha(0.5);
+                    above->setX(580);
+                }
+            });
+        }
+    }
+}
+
+// What a shut cover hides is handed on, for drawing ahead, frame by frame while it is shut:
+// the shown objects beneath it, not the cover, what lies on it, what is hidden or what the
+// cover leaves uncovered somewhere the frame redraws.
+TEST(Rendering, WhatAShutCoverHidesIsHandedOnForDrawingAhead) {
+    Stage stage;
+    auto doc = std::make_shared<Sprite>();
+    stage.addChild(doc);
+    auto backdrop = box(0, 0, 640, 480, 0xE8D8B0);
+    auto station = std::make_shared<Sprite>();
+    station->addChild(disc(200, 200, 40, 0x2050E0));
+    auto hidden = disc(300, 200, 40, 0x20E050);
+    hidden->setVisible(false);
+    auto cover = box(0, 0, 640, 480, 0x000000);
+    auto above = disc(600, 440, 20, 0xE03020);
+    for (const auto& o :
+         std::vector<std::shared_ptr<DisplayObject>>{backdrop, station, hidden, cover, above}) {
+        doc->addChild(o);
+    }
+    cairo_surface_t* window = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 640, 480);
+    Renderer r;
+    auto handedOn = [&](bool whole) {
+        r.renderStageChanges(stage, window, 640, 480, whole);
+        std::vector<const DisplayObject*> got;
+        for (const auto& w : r.takePassedOver()) {
+            got.push_back(w.lock().get());
+        }
+        return got;
+    };
+    const std::vector<const DisplayObject*> beneath = {backdrop.get(), station.get()};
+    EXPECT_EQ(handedOn(true), beneath);
+    EXPECT_TRUE(r.takePassedOver().empty());  // taken
+    station->setX(5);                         // moved while shut: handed on again
+    EXPECT_EQ(handedOn(false), beneath);
+    cover->setAlpha(0.9);  // opening
+    EXPECT_TRUE(handedOn(false).empty());
+    cover->setAlpha(1);
+    cover->setX(10);  // no longer over all the view, which is redrawn as it moved
+    EXPECT_TRUE(handedOn(false).empty());
+    cairo_surface_destroy(window);
+}
+
 // Flames looping through four drawings around a burner, over a grate and under a lid, redraw
 // the same few areas again and again: frame after frame the window shows what a fresh whole
 // frame shows, also once the grate under the flames changes colour and stays so, once the lid
