@@ -2784,9 +2784,20 @@ struct Renderer::Impl {
         }
     }
     // What the last frame passed over beneath a cover, to be drawn ahead for the frame the
-    // cover opens.
+    // cover opens: each once while it stays covered frame after frame (a screen's backdrop
+    // over the stations, for as long as the screen shows), as it stands when first covered.
     std::vector<std::weak_ptr<const DisplayObject>> passedOver;
-    void passOver(const DisplayObject& o) { passedOver.push_back(o.weak_from_this()); }
+    std::unordered_map<const DisplayObject*, std::uint64_t> passedAt;  // the frame, last
+    void passOver(const DisplayObject& o) {
+        const auto [it, fresh] = passedAt.try_emplace(&o, frame);
+        if (fresh || it->second + 1 < frame) {
+            passedOver.push_back(o.weak_from_this());
+        }
+        it->second = frame;
+    }
+    void forgetPassedOver() {
+        std::erase_if(passedAt, [this](const auto& e) { return e.second + 1 < frame; });
+    }
     // The largest rectangle a drawing of only rectangles fills opaque: one alone in its fill
     // (the fill is even-odd, so rectangles filled together may cancel out).
     static std::optional<Rect> opaqueRectOf(const std::vector<gfx::Command>& commands) {
@@ -3208,6 +3219,7 @@ std::vector<Renderer::DrawResult> Renderer::renderStageChanges(const Stage& stag
                          static_cast<int>(a.y1)});
     }
     impl_->frameAreas.clear();
+    impl_->forgetPassedOver();
     impl_->trimCache(width, height);
     cairo_surface_flush(target);
     return drawn;

@@ -922,9 +922,9 @@ TEST(Rendering, WhatACoverHidesShowsAsInAWholeFrameOnceItOpens) {
     }
 }
 
-// What a shut cover hides is handed on, for drawing ahead, frame by frame while it is shut:
-// the shown objects beneath it, not the cover, what lies on it, what is hidden or what the
-// cover leaves uncovered somewhere the frame redraws.
+// What a shut cover hides is handed on, for drawing ahead, once each time it shuts: the shown
+// objects beneath it, not the cover, what lies on it, what is hidden or what the cover leaves
+// uncovered somewhere the frame redraws.
 TEST(Rendering, WhatAShutCoverHidesIsHandedOnForDrawingAhead) {
     Stage stage;
     auto doc = std::make_shared<Sprite>();
@@ -953,11 +953,12 @@ TEST(Rendering, WhatAShutCoverHidesIsHandedOnForDrawingAhead) {
     const std::vector<const DisplayObject*> beneath = {backdrop.get(), station.get()};
     EXPECT_EQ(handedOn(true), beneath);
     EXPECT_TRUE(r.takePassedOver().empty());  // taken
-    station->setX(5);                         // moved while shut: handed on again
-    EXPECT_EQ(handedOn(false), beneath);
+    station->setX(5);                         // moved while still shut: handed on already
+    EXPECT_TRUE(handedOn(false).empty());
     cover->setAlpha(0.9);  // opening
     EXPECT_TRUE(handedOn(false).empty());
-    cover->setAlpha(1);
+    cover->setAlpha(1);  // shut again
+    EXPECT_EQ(handedOn(false), beneath);
     cover->setX(10);  // no longer over all the view, which is redrawn as it moved
     EXPECT_TRUE(handedOn(false).empty());
     cairo_surface_destroy(window);
