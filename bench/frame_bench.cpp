@@ -190,8 +190,12 @@ void BM_EightFiguresWithShadows(benchmark::State& state) {
         figures.push_back(fig);
     }
     const bool onlyChanges = state.range(1) == 1;
-    state.SetLabel(onlyChanges ? "what changed" : "whole frames");
     Renderer renderer;
+    if (state.range(2) >= 0) {
+        renderer.setWorkerThreads(static_cast<int>(state.range(2)));
+    }
+    state.SetLabel(std::string(onlyChanges ? "what changed" : "whole frames") +
+                   (state.range(2) >= 0 ? ", " + std::to_string(state.range(2)) + " workers" : ""));
     Target target(widthOf(state), heightOf(state));
     FrameTimer timer(state);
     int t = 0;
@@ -221,9 +225,10 @@ void BM_EightFiguresWithShadows(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
 }
-// Second argument: 0 draws every frame whole, 1 redraws what changed as the window does.
+// Second argument: 0 draws every frame whole, 1 redraws what changed as the window does. Third:
+// the worker threads that draw the turning limbs meanwhile (-1: the renderer's own choice).
 BENCHMARK(BM_EightFiguresWithShadows)
-    ->ArgsProduct({{640, 1280}, {0, 1}})
+    ->ArgsProduct({{640, 1280}, {0, 1}, {-1, 0}})
     ->Unit(benchmark::kMillisecond);
 
 // The figures' shadow alone: the filter run on one figure's layer, as large as the frames make

@@ -1,6 +1,7 @@
 #include "host/Renderer.h"
 
 #include <pango/pangocairo.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <cmath>
@@ -12,6 +13,7 @@
 #include <numbers>
 #include <optional>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -22,6 +24,7 @@
 #include "host/DisplayObjectContainer.h"
 #include "host/FilterEffects.h"
 #include "host/Graphics.h"
+#include "host/RenderWorkers.h"
 #include "host/Stage.h"
 #include "host/TextField.h"
 #include "host/TextLayout.h"
@@ -650,23 +653,8 @@ struct Renderer::Impl {
                     double alpha) {
             const double ix = std::floor(m.tx), iy = std::floor(m.ty);
             const Matrix local(m.a, m.b, m.c, m.d, m.tx - ix, m.ty - iy);
-            std::vector<std::uint64_t> key{bitsOf(style.width.value_or(0)),
-                                           static_cast<std::uint64_t>(style.caps) * 8 +
-                                               static_cast<std::uint64_t>(style.joints)};
-            key.reserve(8 + path.size() * 7);
-            for (double v : {local.a, local.b, local.c, local.d, local.tx, local.ty}) {
-                key.push_back(bitsOf(v));
-            }
-            for (const PathOp& op : path) {
-                key.push_back(op.kind);
-                for (double v : {op.x1, op.y1, op.x2, op.y2, op.x3, op.y3}) {
-                    key.push_back(bitsOf(v));
-                }
-            }
-            std::uint64_t h = 0x57A0;
-            for (std::uint64_t v : key) {
-                h = mix(h, v);
-            }
+            std::vector<std::uint64_t> key;
+            const std::uint64_t h = keyOf(path, style, m, key);
             const auto it = masks_.find(h);
             const bool made = it != masks_.end() && it->second.key == key;
             const bool seen = it == masks_.end() && masks_.size() < kMostMasks &&
@@ -692,6 +680,25 @@ struct Renderer::Impl {
                     clip);
             setMatrix(cr, m);
         }
+        // Whether stroking path through m now could be composed from a mask (it is masked,
+        // or was stroked so last frame).
+        bool mayMask(const Path& path, const gfx::LineStyle& style, const Matrix& m) const {
+            std::vector<std::uint64_t> key;
+            const std::uint64_t h = keyOf(path, style, m, key);
+            return masks_.count(h) != 0 || seenBefore_.count(h) != 0 || seenNow_.count(h) != 0;
+        }
+        // The outlines of figures drawn through m this frame without stroke() (elsewhere, in
+        // the same pixels), so that the next frame masks them as it would have.
+        void drawnElsewhere(const std::vector<Figure>& figures, const Matrix& m) {
+            std::vector<std::uint64_t> key;
+            for (const Figure& f : figures) {
+                for (const StrokeRun& s : f.strokes) {
+                    if (s.path.size() >= 2 && s.style.width) {
+                        seenNow_.insert(keyOf(s.path, s.style, m, key));
+                    }
+                }
+            }
+        }
         void nextFrame() {
             ++frame_;
             std::erase_if(masks_, [this](const auto& e) { return e.second.lastUsed + 1 < frame_; });
@@ -710,6 +717,32 @@ struct Renderer::Impl {
             int x0, y0, x1, y1;
         };
         static constexpr std::size_t kMostMasks = 4096;
+
+        // What tells an outline through m apart: its style, its path and m less whole pixels;
+        // and its hash.
+        static std::uint64_t keyOf(const Path& path, const gfx::LineStyle& style, const Matrix& m,
+                                   std::vector<std::uint64_t>& key) {
+            const Matrix local(m.a, m.b, m.c, m.d, m.tx - std::floor(m.tx),
+                               m.ty - std::floor(m.ty));
+            key.assign(
+                {bitsOf(style.width.value_or(0)), static_cast<std::uint64_t>(style.caps) * 8 +
+                                                      static_cast<std::uint64_t>(style.joints)});
+            key.reserve(8 + path.size() * 7);
+            for (double v : {local.a, local.b, local.c, local.d, local.tx, local.ty}) {
+                key.push_back(bitsOf(v));
+            }
+            for (const PathOp& op : path) {
+                key.push_back(op.kind);
+                for (double v : {op.x1, op.y1, op.x2, op.y2, op.x3, op.y3}) {
+                    key.push_back(bitsOf(v));
+                }
+            }
+            std::uint64_t h = 0x57A0;
+            for (std::uint64_t v : key) {
+                h = mix(h, v);
+            }
+            return h;
+        }
 
         // Whether cr draws onto an ARGB image as a stroke's coverage is blended (normal
         // operator, antialiased), within whole-pixel rectangles (then in clip, device pixels).
@@ -962,6 +995,7 @@ struct Renderer::Impl {
             it->second->second.lastUsed = frame;
             return &it->second->second;
         }
+        bool contains(const ShapeKey& key) const { return index_.count(key) != 0; }
         CachedImage& insert(const ShapeKey& key, CachedImage entry, std::uint64_t frame) {
             entry.lastUsed = frame;
             bytes_ += entry.bytes();
@@ -1044,6 +1078,9 @@ struct Renderer::Impl {
     void nextFrame() {
         ++frame;
         strokeMasks.nextFrame();
+        dropWorkersJobs();
+        remadeBefore.swap(remadeNow);
+        remadeNow.clear();
         // A layer kept for remaking in part that was not remade last frame is cached whole.
         std::erase_if(retainedLayers,
                       [this](const auto& e) { return e.second.lastUsed + 1 < frame; });
@@ -1197,7 +1234,9 @@ struct Renderer::Impl {
         return true;
     }
 
-    void drawGraphics(const Graphics& g, const Matrix& m, double alpha, Ctx& ctx) {
+    // object: the drawing's own (a drawing remade every frame may be made on a worker next).
+    void drawGraphics(const Graphics& g, const Matrix& m, double alpha, Ctx& ctx,
+                      const DisplayObject& object) {
         if (g.empty()) {
             return;
         }
@@ -1219,14 +1258,15 @@ struct Renderer::Impl {
             paintFigures(ctx.cr, FigureBuilder().build(commands), m, alpha, ctx.maskMode);
             return;
         }
-        const bool cached =
-            drawThroughCache(g.contentHash(hashDrawing), &g, m, *b, alpha, ctx,
-                             [this, &commands](cairo_t* cr, const Matrix& toImage,
-                                               const DeviceRect* only, bool changing) {
-                                 // Outlines recur only in a drawing made anew every frame.
-                                 paintFigures(cr, FigureBuilder().build(commands), toImage, 1.0,
-                                              false, only, changing ? &strokeMasks : nullptr);
-                             });
+        const bool cached = drawThroughCache(
+            g.contentHash(hashDrawing), &g, m, *b, alpha, ctx,
+            [this, &commands](cairo_t* cr, const Matrix& toImage, const DeviceRect* only,
+                              bool changing) {
+                // Outlines recur only in a drawing made anew every frame.
+                paintFigures(cr, FigureBuilder().build(commands), toImage, 1.0, false, only,
+                             changing ? &strokeMasks : nullptr);
+            },
+            &object);
         if (!cached) {
             drawLarge(commands, m, alpha, d, ctx);
         }
@@ -1295,13 +1335,128 @@ struct Renderer::Impl {
         return Fit::Cached;
     }
 
+    // ---- Drawings remade every frame, on worker threads --------------------------------------
+    // A drawing that changes every frame (a limb swinging) is rasterised into an image of its
+    // own on a worker thread, begun before the frame is drawn for where the drawing stands
+    // now, while the frame draws what lies before it. Asked for are the drawings made last
+    // frame that are not cached as they are now; one no worker has begun when the frame
+    // reaches it is made there. The image is
+    // made as a cached one is, so which thread made it never shows. Outlines that may be
+    // composed from a mask (see StrokeMasks) stay with the frame.
+    struct MadeOnWorker {
+        CachePlace place;
+        std::vector<Figure> figures;
+        cairo::Surface image;
+        std::shared_ptr<RenderWorkers::Task> task;
+    };
+    // One fewer than the cores this process may run on, at most 3.
+    static int defaultWorkerThreads() {
+        cpu_set_t set;
+        CPU_ZERO(&set);
+        const int cores = sched_getaffinity(0, sizeof set, &set) == 0
+                              ? CPU_COUNT(&set)
+                              : static_cast<int>(std::thread::hardware_concurrency());
+        return std::clamp(cores - 1, 0, 3);
+    }
+    int workerThreads = defaultWorkerThreads();
+    std::unique_ptr<RenderWorkers> workers;  // started when first needed
+    std::vector<std::weak_ptr<const DisplayObject>> remadeNow, remadeBefore;
+    std::unordered_map<const void*, std::shared_ptr<MadeOnWorker>> onWorkers;
+    std::size_t madeOnWorkers = 0;  // the images used
+
+    void dropWorkersJobs() {
+        for (const auto& [owner, job] : onWorkers) {
+            workers->drop(job->task);
+        }
+        onWorkers.clear();
+    }
+    void setWorkerThreads(int threads) {
+        dropWorkersJobs();
+        workers.reset();
+        workerThreads = std::max(0, threads);
+    }
+
+    // Hands last frame's remade drawings that change again to the workers.
+    void startOnWorkers(const Stage& stage, const Ctx& ctx) {
+        if (workerThreads == 0) {
+            return;
+        }
+        for (const auto& remade : remadeBefore) {
+            const std::shared_ptr<const DisplayObject> o = remade.lock();
+            const Graphics* g = o ? o->graphicsIfAny() : nullptr;
+            if (g == nullptr || o->stage() != &stage || onWorkers.count(g) != 0) {
+                continue;
+            }
+            const auto b = g->bounds();
+            CachePlace p;
+            // (A large one stays with the scratch image: a new image each frame would fault
+            // its pages in.)
+            const double viewArea =
+                (ctx.fullView.x1 - ctx.fullView.x0) * (ctx.fullView.y1 - ctx.fullView.y0);
+            if (g->empty() || !b ||
+                placeInCache(g->contentHash(hashDrawing), o->concatenatedMatrix() * ctx.docToDevice,
+                             *b, ctx, p) != Fit::Cached ||
+                static_cast<double>(p.w) * p.h > viewArea / 8 || shapeCache.contains(p.key)) {
+                continue;
+            }
+            auto job = std::make_shared<MadeOnWorker>();
+            job->place = p;
+            job->figures = FigureBuilder().build(g->commands());
+            if (mayMask(job->figures, p.toImage)) {
+                continue;
+            }
+            if (!workers) {
+                workers = std::make_unique<RenderWorkers>(workerThreads);
+            }
+            job->task = workers->start([job] {
+                job->image = newImage(job->place.w, job->place.h);
+                paintFigures(cairo::contextFor(job->image.get()).get(), job->figures,
+                             job->place.toImage, 1.0, false);
+                cairo_surface_flush(job->image.get());
+            });
+            onWorkers.emplace(g, std::move(job));
+        }
+    }
+    bool mayMask(const std::vector<Figure>& figures, const Matrix& m) const {
+        for (const Figure& f : figures) {
+            for (const StrokeRun& s : f.strokes) {
+                if (s.path.size() >= 2 && s.style.width &&
+                    strokeMasks.mayMask(s.path, s.style, m)) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+
+    // The image the workers were asked to make of owner's drawing at p, once made (here, if
+    // no worker has begun it); none when they were asked for none, or another.
+    std::shared_ptr<MadeOnWorker> madeOnWorker(const void* owner, const CachePlace& p) {
+        const auto it = onWorkers.find(owner);
+        if (it == onWorkers.end()) {
+            return nullptr;
+        }
+        std::shared_ptr<MadeOnWorker> job = std::move(it->second);
+        onWorkers.erase(it);
+        const CachePlace& q = job->place;
+        if (!(q.key == p.key) || q.x0 != p.x0 || q.y0 != p.y0 || q.w != p.w || q.h != p.h) {
+            workers->drop(job->task);
+            return nullptr;
+        }
+        workers->wait(job->task);
+        strokeMasks.drawnElsewhere(job->figures, q.toImage);
+        ++madeOnWorkers;
+        return job;
+    }
+
     // Draws what `paint` paints through the cache (or the scratch image): local `bounds`
     // through m, pixel-snapped. False, with nothing drawn, when the image would be larger
     // than the view. paint(cr, toImage, only, changing): changing when the image is made for
     // this frame only (the look changes every frame).
     template <class Paint>
     bool drawThroughCache(std::uint64_t content, const void* owner, const Matrix& m,
-                          const Rect& bounds, double alpha, Ctx& ctx, const Paint& paint) {
+                          const Rect& bounds, double alpha, Ctx& ctx, const Paint& paint,
+                          const DisplayObject* remade = nullptr) {
         CachePlace p;
         const Fit fit = placeInCache(content, m, bounds, ctx, p);
         if (fit != Fit::Cached) {
@@ -1319,11 +1474,18 @@ struct Renderer::Impl {
             return true;
         }
         const bool changing = changesEveryFrame(owner, p.key);
+        if (remade != nullptr) {
+            remadeNow.push_back(remade->weak_from_this());
+        }
         const DeviceRect at{p.ix + p.x0, p.iy + p.y0, p.ix + p.x0 + p.w, p.iy + p.y0 + p.h};
         if (changing && !reachesSeveralAreas(at)) {
             // Only what the view shows is read from the scratch image.
             const DeviceRect shown = ctx.view.intersect(at);
             if (shown.empty()) {
+                return true;
+            }
+            if (const auto job = madeOnWorker(owner, p)) {
+                composite(ctx.cr, job->image.get(), p.ix + p.x0, p.iy + p.y0, p.w, p.h, alpha);
                 return true;
             }
             const DeviceRect only{shown.x0 - at.x0, shown.y0 - at.y0, shown.x1 - at.x0,
@@ -1333,12 +1495,14 @@ struct Renderer::Impl {
             composite(ctx.cr, scratch.surface.get(), p.ix + p.x0, p.iy + p.y0, p.w, p.h, alpha);
             return true;
         }
-        CachedImage entry = newEntry(p);
-        if (changing) {
-            entry.image = frameImage(p.w, p.h);
+        const std::shared_ptr<MadeOnWorker> job = changing ? madeOnWorker(owner, p) : nullptr;
+        CachedImage entry = newEntry(p, job        ? std::move(job->image)
+                                        : changing ? frameImage(p.w, p.h)
+                                                   : newImage(p.w, p.h));
+        if (!job) {
+            paint(cairo::contextFor(entry.image.get()).get(), p.toImage, nullptr, changing);
+            cairo_surface_flush(entry.image.get());
         }
-        paint(cairo::contextFor(entry.image.get()).get(), p.toImage, nullptr, changing);
-        cairo_surface_flush(entry.image.get());
         if (!changing) {
             entry.tiles.emplace().scan(entry.image.get(), p.h);
         }
@@ -1359,9 +1523,9 @@ struct Renderer::Impl {
         }
     }
 
-    static CachedImage newEntry(const CachePlace& p) {
+    static CachedImage newEntry(const CachePlace& p, cairo::Surface image) {
         CachedImage entry;
-        entry.image = newImage(p.w, p.h);
+        entry.image = std::move(image);
         entry.x0 = p.x0;
         entry.y0 = p.y0;
         entry.w = p.w;
@@ -1487,7 +1651,7 @@ struct Renderer::Impl {
                 return false;
             }
             if (!ahead) {
-                ahead = Ahead{*place, newEntry(*place), 0};
+                ahead = Ahead{*place, newEntry(*place, newImage(place->w, place->h)), 0};
             }
             if (paintAheadBand(*queue.front().object)) {
                 queue.pop_front();
@@ -1534,6 +1698,7 @@ struct Renderer::Impl {
         shapeCache.trim(frame, viewBytes);
     }
     Impl() = default;
+    ~Impl() { dropWorkersJobs(); }
     Impl(const Impl&) = delete;
     Impl& operator=(const Impl&) = delete;
 
@@ -1671,7 +1836,7 @@ struct Renderer::Impl {
 
     void drawContent(const DisplayObject& o, const Matrix& m, double alpha, Ctx& ctx) {
         if (const Graphics* g = o.graphicsIfAny()) {
-            drawGraphics(*g, m, alpha, ctx);
+            drawGraphics(*g, m, alpha, ctx, o);
         }
         if (const auto* tf = dynamic_cast<const TextField*>(&o)) {
             drawText(*tf, m, alpha, ctx);
@@ -3075,11 +3240,20 @@ struct Renderer::Impl {
 Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
 Renderer::~Renderer() = default;
 
+void Renderer::setWorkerThreads(int threads) {
+    impl_->setWorkerThreads(threads);
+}
+
+std::size_t Renderer::drawingsMadeOnWorkers() const {
+    return impl_->madeOnWorkers;
+}
+
 void Renderer::renderStage(const Stage& stage, cairo_surface_t* target, int width, int height,
                            std::uint32_t background) {
     const cairo::Context context = cairo::contextFor(target);
     Impl::Ctx ctx = Impl::stageContext(stage, context.get(), width, height);
     impl_->nextFrame();
+    impl_->startOnWorkers(stage, ctx);
     impl_->drawFrame(stage, background, ctx);
     impl_->trimCache(width, height);
     cairo_surface_flush(target);
@@ -3108,6 +3282,7 @@ std::vector<Renderer::DrawResult> Renderer::renderStageChanges(const Stage& stag
         return {};
     }
     impl_->nextFrame();
+    impl_->startOnWorkers(stage, ctx);
     if (areas.size() > 1) {
         impl_->frameAreas = areas;
     }

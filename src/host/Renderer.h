@@ -9,6 +9,7 @@
 // scale, not the object's own.
 #include <cairo.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -29,6 +30,13 @@ class Renderer {
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
+
+    // Drawings that change every frame are rasterised on this many worker threads while the
+    // frame is drawn (0: all on the drawing thread). The pixels are the same either way. By
+    // default one fewer than the machine's cores, at most 3.
+    void setWorkerThreads(int threads);
+    // How many drawings worker threads have made for the frames drawn so far (for tests).
+    std::size_t drawingsMadeOnWorkers() const;
 
     // Draws the whole stage into an image surface of width x height: the stage is stretched to
     // fill it on both axes (exact fit) and drawn at that size, so it stays sharp. The stage

@@ -723,6 +723,82 @@ TEST(Rendering, OutlinesDrawnAgainShowAsStrokedAnew) {
     }
 }
 
+// Drawings that turn every frame are made on worker threads, and show as the frame makes them:
+// limbs swinging in a shadowed figure and on their own, one half outside the view, one that
+// stops, one whose drawing changes, one taken away, one whose outline recurs (composed from a
+// mask by the frame). Frame after frame, a renderer with workers shows the pixels of one
+// without and of a fresh whole frame, at the game's size and at twice it; and the workers did
+// make drawings.
+TEST(Rendering, DrawingsMadeOnWorkersShowAsTheFrameMakesThem) {
+    auto limb = [](double w, double h, std::uint32_t color) {
+        auto s = std::make_shared<Shape>();
+        s->graphics().lineStyle(2, 0x3A2010, 1);
+        s->graphics().beginFill(color);
+        s->graphics().drawRoundRect(-w / 2, 0, w, h, 10, 10);
+        s->graphics().endFill();
+        return s;
+    };
+    for (const int scale : {1, 2}) {
+        SCOPED_TRACE("scale " + std::to_string(scale));
+        Stage stage;
+        auto figure = std::make_shared<Sprite>();
+        figure->setFilters(
+            {DropShadowFilter{6, 45, 0x000000, 0.35, 8, 8, 1, 2, false, false, false}});
+        figure->setPosition(200.3, 150);
+        figure->addChild(limb(50, 66, 0x20A040));
+        std::vector<std::shared_ptr<Shape>> limbs;
+        for (int i = 0; i < 4; ++i) {
+            limbs.push_back(limb(12 + i, 50, 0x304070u + static_cast<std::uint32_t>(i) * 0x1010u));
+            limbs.back()->setPosition(-25 + i * 16.5, 10);
+            figure->addChild(limbs.back());
+        }
+        stage.addChild(figure);
+        auto edge = limb(20, 80, 0xC08030);  // half outside the view
+        edge->setPosition(635.5, 300);
+        stage.addChild(edge);
+        auto pour = std::make_shared<Shape>();  // an outline that stays, one that grows
+        pour->setPosition(400.5, 60.25);
+        stage.addChild(pour);
+        limbs.push_back(edge);
+
+        const int w = 640 * scale, h = 480 * scale;
+        cairo_surface_t* withWorkers = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+        cairo_surface_t* without = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+        Renderer threaded, alone;
+        threaded.setWorkerThreads(3);
+        alone.setWorkerThreads(0);
+        for (int t = 0; t < 12; ++t) {
+            for (std::size_t i = 0; i < limbs.size(); ++i) {
+                if (i != 1 || t < 6) {  // the second stops
+                    limbs[i]->setRotation(25 * std::sin(t * 0.3 + static_cast<double>(i)));
+                }
+            }
+            if (t == 4) {  // the third's drawing changes
+                limbs[2]->graphics().lineStyle(3, 0x102030, 0.7);
+                limbs[2]->graphics().drawCircle(0, 20, 8);
+            }
+            if (t == 8) {
+                figure->removeChild(*limbs[3]);
+            }
+            figure->setX(figure->x() + 0.4);
+            pour->graphics().clear();
+            pour->graphics().lineStyle(4, 0x803000, 1);
+            pour->graphics().moveTo(0, 0);
+            for (int k = 0; k <= t; ++k) {
+                pour->graphics().lineTo(4.5 + k * 3.3, 4 + (k % 2) * 5.2);
+            }
+            threaded.renderStageChanges(stage, withWorkers, w, h, t == 0);
+            alone.renderStageChanges(stage, without, w, h, t == 0);
+            ASSERT_EQ(differences(imageOf(withWorkers), imageOf(without)), "") << "frame " << t;
+            ASSERT_EQ(differencesFromAWholeFrame(stage, withWorkers), "") << "frame " << t;
+        }
+        EXPECT_GT(threaded.drawingsMadeOnWorkers(), 30u);
+        EXPECT_EQ(alone.drawingsMadeOnWorkers(), 0u);
+        cairo_surface_destroy(withWorkers);
+        cairo_surface_destroy(without);
+    }
+}
+
 // Frame after frame, a renderer that redraws only what changed into the window it drew before
 // shows the very pixels a whole fresh frame shows, whatever its objects do: move by fractions,
 // hide and come back, fade, change places in the drawing order, leave and rejoin the list,
