@@ -2658,6 +2658,27 @@ struct Renderer::Impl {
     // the same key, place and pixels. Larger ones are left to that frame, as the image is
     // made in one go.
     static constexpr double kLayerAheadAtMost = 1.0 / 16;  // of the view's pixels
+
+    // The whole pixels of a layer made ahead, whose device extent is `full`: none unless it
+    // lies within the view (grown by its filters' reach), as a frame makes it whole only
+    // then, and takes no more than `atMost` of the view's pixels.
+    static std::optional<DeviceRect> areaAhead(const DisplayObject& o, const DeviceRect& full,
+                                               double atMost, const Ctx& ctx) {
+        DeviceRect fullArea = ctx.fullView;
+        growByReach(fullArea, o, ctx);
+        if (full.empty() || full.x0 < fullArea.x0 || full.y0 < fullArea.y0 ||
+            full.x1 > fullArea.x1 || full.y1 > fullArea.y1) {
+            return std::nullopt;
+        }
+        const DeviceRect area = wholePixelsAround(full);
+        const double viewPixels =
+            (ctx.fullView.x1 - ctx.fullView.x0) * (ctx.fullView.y1 - ctx.fullView.y0);
+        if (!area.sensible() || (area.x1 - area.x0) * (area.y1 - area.y0) > viewPixels * atMost) {
+            return std::nullopt;
+        }
+        return area;
+    }
+
     bool makeLayerAhead(const DisplayObject& o, Ctx& ctx) {
         if (!o.visible()) {
             return false;
@@ -2668,22 +2689,13 @@ struct Renderer::Impl {
         Matrix m = o.concatenatedMatrix() * ctx.docToDevice;
         m.tx = std::floor(m.tx + 0.5);
         m.ty = std::floor(m.ty + 0.5);
-        const DeviceRect full = extent(o, m, ctx, true);
-        DeviceRect fullArea = ctx.fullView;
-        growByReach(fullArea, o, ctx);
-        if (full.empty() || full.x0 < fullArea.x0 || full.y0 < fullArea.y0 ||
-            full.x1 > fullArea.x1 || full.y1 > fullArea.y1) {
-            return false;
-        }
-        const DeviceRect area = wholePixelsAround(full);
-        const double viewPixels =
-            (ctx.fullView.x1 - ctx.fullView.x0) * (ctx.fullView.y1 - ctx.fullView.y0);
+        const std::optional<DeviceRect> shown =
+            areaAhead(o, extent(o, m, ctx, true), kLayerAheadAtMost, ctx);
         std::uint64_t sig = 0x1A7E4;
-        if (!area.sensible() ||
-            (area.x1 - area.x0) * (area.y1 - area.y0) > viewPixels * kLayerAheadAtMost ||
-            !signature(o, true, sig, ctx)) {
+        if (!shown || !signature(o, true, sig, ctx)) {
             return false;
         }
+        const DeviceRect area = *shown;
         const ShapeKey key = layerKey(o, m, sig, ctx);
         if (findLayer(key) != nullptr) {
             return false;
@@ -2716,19 +2728,12 @@ struct Renderer::Impl {
             extent(o, m, ctx, true)
                 .intersect(
                     extent(maskObj, maskObj.concatenatedMatrix() * ctx.docToDevice, ctx, true));
-        DeviceRect fullArea = ctx.fullView;
-        growByReach(fullArea, o, ctx);
-        if (full.empty() || full.x0 < fullArea.x0 || full.y0 < fullArea.y0 ||
-            full.x1 > fullArea.x1 || full.y1 > fullArea.y1) {
+        const std::optional<DeviceRect> shown = areaAhead(
+            o, full, o.filters().empty() ? kMaskedLayerAheadAtMost : kLayerAheadAtMost, ctx);
+        if (!shown) {
             return false;
         }
-        const DeviceRect area = wholePixelsAround(full);
-        const double viewPixels =
-            (ctx.fullView.x1 - ctx.fullView.x0) * (ctx.fullView.y1 - ctx.fullView.y0);
-        const double atMost = o.filters().empty() ? kMaskedLayerAheadAtMost : kLayerAheadAtMost;
-        if (!area.sensible() || (area.x1 - area.x0) * (area.y1 - area.y0) > viewPixels * atMost) {
-            return false;
-        }
+        const DeviceRect area = *shown;
         const double ix = std::floor(m.tx), iy = std::floor(m.ty);
         const ShapeKey key = maskedLayerKey(o, m, ix, iy, ctx);
         if (findLayer(key) != nullptr) {

@@ -166,6 +166,17 @@ std::shared_ptr<Shape> disc(double cx, double cy, double r, std::uint32_t color)
     return s;
 }
 
+// A strip of `count` thumbnails 41 apart (a gallery's), at x, y.
+std::shared_ptr<Sprite> thumbnailStrip(int count, double x, double y) {
+    auto strip = std::make_shared<Sprite>();
+    for (int i = 0; i < count; ++i) {
+        strip->addChild(
+            disc(i * 41.0, 0, 18, 0x3050A0u + static_cast<std::uint32_t>(i) * 0x0A0B03u));
+    }
+    strip->setPosition(x, y);
+    return strip;
+}
+
 struct FilterCase {
     std::string name;
     std::function<std::shared_ptr<DisplayObject>()> object;
@@ -539,12 +550,7 @@ TEST(Rendering, CachingNeverChangesAFrameWhateverMoves) {
     iris->setAlpha(0.7);
     doc->addChild(iris);
     // A strip of thumbnails wider than the view, seen through a window that stays put.
-    auto strip = std::make_shared<Sprite>();
-    for (int i = 0; i < 24; ++i) {
-        strip->addChild(
-            disc(i * 41.0, 0, 18, 0x3050A0u + static_cast<std::uint32_t>(i) * 0x0A0B03u));
-    }
-    strip->setPosition(155, 300);
+    auto strip = thumbnailStrip(24, 155, 300);
     auto window = box(150.5, 278, 338, 44, 0x00FF00);
     strip->setMask(window);
     doc->addChild(strip);
@@ -1340,12 +1346,7 @@ TEST(Rendering, SmallLayersOfAHiddenPartMadeAheadGiveTheFramesAColdRendererGives
         page->addChild(large);
         const auto boxes = roundedShapes(*page, 5, 1.5, JointStyle::Round, 70.3, 30);
         // A strip wider than the view at a fraction of a pixel, through a hidden window.
-        auto strip = std::make_shared<Sprite>();
-        for (int i = 0; i < 20; ++i) {
-            strip->addChild(
-                disc(i * 41.0, 0, 18, 0x3050A0u + static_cast<std::uint32_t>(i) * 0x0A0B03u));
-        }
-        strip->setPosition(125.25, 380.5);
+        auto strip = thumbnailStrip(20, 125.25, 380.5);
         auto stripWindow = box(120.5, 358, 338, 44, 0x00FF00);
         stripWindow->setVisible(false);
         strip->setMask(stripWindow);
