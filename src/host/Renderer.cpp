@@ -1549,8 +1549,14 @@ struct Renderer::Impl {
     // ---- Drawing ahead ----------------------------------------------------------------------
     // The images of drawings and texts asked for ahead are made as a frame would make them
     // (the same place, key and pixels), a band of rows at a time, so that no frame spends
-    // long on one: a backdrop the size of the view is made over several frames.
-    static constexpr int kAheadRows = 64;
+    // long on one: a backdrop the size of the view is made over several frames. A band holds
+    // about as many pixels as 64 rows of 640 (whole tile rows), so that one costs as much at
+    // any window size.
+    static constexpr int kAheadBandPixels = 64 * 640;
+    static int aheadRows(int width) {
+        const int rows = kAheadBandPixels / std::max(width, 1) / TileMap::kTile * TileMap::kTile;
+        return std::max(rows, TileMap::kTile);
+    }
     struct Ahead {
         CachePlace place;
         CachedImage entry;
@@ -1595,7 +1601,7 @@ struct Renderer::Impl {
     // Paints the next band of the image being made; true when it is whole (and cached).
     bool paintAheadBand(const DisplayObject& o) {
         Ahead& a = *ahead;
-        const int rows = std::min(kAheadRows, a.place.h - a.rowsDone);
+        const int rows = std::min(aheadRows(a.place.w), a.place.h - a.rowsDone);
         {
             const cairo::Context cr = cairo::contextFor(a.entry.image.get());
             cairo_rectangle(cr.get(), 0, a.rowsDone, a.place.w, rows);
@@ -2577,54 +2583,65 @@ struct Renderer::Impl {
                 return;
             }
         }
-        cairo::Surface image = renderLayerImage(o, m, area, ctx);
-        const int w = static_cast<int>(area.x1 - area.x0);
-        const int h = static_cast<int>(area.y1 - area.y0);
-        if (masked) {
-            // The mask's drawing, opaque wherever it has fills, in the same pixels.
-            const cairo::Surface maskImage = cairo::imageSurface(CAIRO_FORMAT_A8, w, h);
-            {
-                const cairo::Context mcr = cairo::contextFor(maskImage.get());
-                if (ctx.intoBitmap) {
-                    cairo_set_antialias(mcr.get(), CAIRO_ANTIALIAS_NONE);
-                }
-                const Matrix shift(1, 0, 0, 1, -area.x0, -area.y0);
-                const DisplayObject& maskObj = *o.mask();
-                Ctx mctx;
-                mctx.cr = mcr.get();
-                mctx.sx = ctx.sx;
-                mctx.sy = ctx.sy;
-                mctx.intoBitmap = ctx.intoBitmap;
-                mctx.maskMode = true;
-                mctx.stage = ctx.stage;
-                mctx.docToDevice = ctx.docToDevice * shift;
-                mctx.view = {0, 0, static_cast<double>(w), static_cast<double>(h)};
-                mctx.fullView = mctx.view;
-                drawObject(maskObj, maskObj.concatenatedMatrix() * mctx.docToDevice, 1.0, mctx,
-                           true);
-            }
-            cairo::Surface maskedImage = cairo::imageSurface(CAIRO_FORMAT_ARGB32, w, h);
-            {
-                const cairo::Context kcr = cairo::contextFor(maskedImage.get());
-                cairo_set_source_surface(kcr.get(), image.get(), 0, 0);
-                cairo_mask_surface(kcr.get(), maskImage.get(), 0, 0);
-            }
-            image = std::move(maskedImage);
-        }
+        cairo::Surface image =
+            masked ? maskedLayerImage(o, m, area, ctx) : renderLayerImage(o, m, area, ctx);
         if (maskedKey) {
-            CachedImage entry;
-            entry.image = std::move(image);
-            entry.x0 = static_cast<int>(area.x0 - ix);
-            entry.y0 = static_cast<int>(area.y0 - iy);
-            entry.w = w;
-            entry.h = h;
             // (A strip sliding under its window looks different every frame.)
             const CachedImage& e =
-                keepLayer(*maskedKey, std::move(entry), changesEveryFrame(&o, *maskedKey));
+                keepLayer(*maskedKey, maskedLayerEntry(std::move(image), area, ix, iy),
+                          changesEveryFrame(&o, *maskedKey));
             paintLayer(cr, e.image.get(), ix + e.x0, iy + e.y0, blend, alpha);
             return;
         }
         paintLayer(cr, image.get(), area.x0, area.y0, blend, alpha);
+    }
+
+    // A masked layer's image over the device `area` (whole pixels): o drawn through m, its
+    // filters run, then cut by its mask's drawing, opaque wherever that has fills.
+    cairo::Surface maskedLayerImage(const DisplayObject& o, const Matrix& m, const DeviceRect& area,
+                                    Ctx& ctx) {
+        const cairo::Surface image = renderLayerImage(o, m, area, ctx);
+        const int w = static_cast<int>(area.x1 - area.x0);
+        const int h = static_cast<int>(area.y1 - area.y0);
+        const cairo::Surface maskImage = cairo::imageSurface(CAIRO_FORMAT_A8, w, h);
+        {
+            const cairo::Context mcr = cairo::contextFor(maskImage.get());
+            if (ctx.intoBitmap) {
+                cairo_set_antialias(mcr.get(), CAIRO_ANTIALIAS_NONE);
+            }
+            const Matrix shift(1, 0, 0, 1, -area.x0, -area.y0);
+            const DisplayObject& maskObj = *o.mask();
+            Ctx mctx;
+            mctx.cr = mcr.get();
+            mctx.sx = ctx.sx;
+            mctx.sy = ctx.sy;
+            mctx.intoBitmap = ctx.intoBitmap;
+            mctx.maskMode = true;
+            mctx.stage = ctx.stage;
+            mctx.docToDevice = ctx.docToDevice * shift;
+            mctx.view = {0, 0, static_cast<double>(w), static_cast<double>(h)};
+            mctx.fullView = mctx.view;
+            drawObject(maskObj, maskObj.concatenatedMatrix() * mctx.docToDevice, 1.0, mctx, true);
+        }
+        cairo::Surface maskedImage = cairo::imageSurface(CAIRO_FORMAT_ARGB32, w, h);
+        {
+            const cairo::Context kcr = cairo::contextFor(maskedImage.get());
+            cairo_set_source_surface(kcr.get(), image.get(), 0, 0);
+            cairo_mask_surface(kcr.get(), maskImage.get(), 0, 0);
+        }
+        return maskedImage;
+    }
+
+    // A masked layer's image kept as it lies: relative to the whole pixel (ix, iy).
+    static CachedImage maskedLayerEntry(cairo::Surface image, const DeviceRect& area, double ix,
+                                        double iy) {
+        CachedImage entry;
+        entry.w = cairo_image_surface_get_width(image.get());
+        entry.h = cairo_image_surface_get_height(image.get());
+        entry.image = std::move(image);
+        entry.x0 = static_cast<int>(area.x0 - ix);
+        entry.y0 = static_cast<int>(area.y0 - iy);
+        return entry;
     }
 
     // What lies beyond the current clip still feeds blurs that reach into it (within
@@ -2671,29 +2688,44 @@ struct Renderer::Impl {
     // the same key, place and pixels. Larger ones are left to that frame, as the image is
     // made in one go.
     static constexpr double kLayerAheadAtMost = 1.0 / 16;  // of the view's pixels
-    bool makeLayerAhead(const DisplayObject& o, Ctx& ctx) {
-        if (o.mask() || !o.visible()) {
-            return false;
-        }
-        Matrix m = o.concatenatedMatrix() * ctx.docToDevice;
-        m.tx = std::floor(m.tx + 0.5);
-        m.ty = std::floor(m.ty + 0.5);
-        const DeviceRect full = extent(o, m, ctx, true);
+
+    // The whole pixels of a layer made ahead, whose device extent is `full`: none unless it
+    // lies within the view (grown by its filters' reach), as a frame makes it whole only
+    // then, and takes no more than `atMost` of the view's pixels.
+    static std::optional<DeviceRect> areaAhead(const DisplayObject& o, const DeviceRect& full,
+                                               double atMost, const Ctx& ctx) {
         DeviceRect fullArea = ctx.fullView;
         growByReach(fullArea, o, ctx);
         if (full.empty() || full.x0 < fullArea.x0 || full.y0 < fullArea.y0 ||
             full.x1 > fullArea.x1 || full.y1 > fullArea.y1) {
-            return false;
+            return std::nullopt;
         }
         const DeviceRect area = wholePixelsAround(full);
         const double viewPixels =
             (ctx.fullView.x1 - ctx.fullView.x0) * (ctx.fullView.y1 - ctx.fullView.y0);
-        std::uint64_t sig = 0x1A7E4;
-        if (!area.sensible() ||
-            (area.x1 - area.x0) * (area.y1 - area.y0) > viewPixels * kLayerAheadAtMost ||
-            !signature(o, true, sig, ctx)) {
+        if (!area.sensible() || (area.x1 - area.x0) * (area.y1 - area.y0) > viewPixels * atMost) {
+            return std::nullopt;
+        }
+        return area;
+    }
+
+    bool makeLayerAhead(const DisplayObject& o, Ctx& ctx) {
+        if (!o.visible()) {
             return false;
         }
+        if (o.mask() != nullptr) {
+            return makeMaskedLayerAhead(o, ctx);
+        }
+        Matrix m = o.concatenatedMatrix() * ctx.docToDevice;
+        m.tx = std::floor(m.tx + 0.5);
+        m.ty = std::floor(m.ty + 0.5);
+        const std::optional<DeviceRect> shown =
+            areaAhead(o, extent(o, m, ctx, true), kLayerAheadAtMost, ctx);
+        std::uint64_t sig = 0x1A7E4;
+        if (!shown || !signature(o, true, sig, ctx)) {
+            return false;
+        }
+        const DeviceRect area = *shown;
         const ShapeKey key = layerKey(o, m, sig, ctx);
         if (findLayer(key) != nullptr) {
             return false;
@@ -2711,6 +2743,34 @@ struct Renderer::Impl {
         entry.w = static_cast<int>(localArea.x1 - localArea.x0);
         entry.h = static_cast<int>(localArea.y1 - localArea.y0);
         layerCache.insert(key, std::move(entry), frame);
+        return true;
+    }
+
+    // A masked layer (a gallery's strip seen through its window) likewise, as the frame that
+    // shows it would make it whole: within its mask, kept by its subtree, its mask and its
+    // exact place. One without filters costs a drawing and a composite, so a larger one is
+    // made ahead.
+    static constexpr double kMaskedLayerAheadAtMost = 1.0 / 6;  // of the view's pixels
+    bool makeMaskedLayerAhead(const DisplayObject& o, Ctx& ctx) {
+        const Matrix m = o.concatenatedMatrix() * ctx.docToDevice;
+        const DisplayObject& maskObj = *o.mask();
+        const DeviceRect full =
+            extent(o, m, ctx, true)
+                .intersect(
+                    extent(maskObj, maskObj.concatenatedMatrix() * ctx.docToDevice, ctx, true));
+        const std::optional<DeviceRect> shown = areaAhead(
+            o, full, o.filters().empty() ? kMaskedLayerAheadAtMost : kLayerAheadAtMost, ctx);
+        if (!shown) {
+            return false;
+        }
+        const DeviceRect area = *shown;
+        const double ix = std::floor(m.tx), iy = std::floor(m.ty);
+        const ShapeKey key = maskedLayerKey(o, m, ix, iy, ctx);
+        if (findLayer(key) != nullptr) {
+            return false;
+        }
+        layerCache.insert(key, maskedLayerEntry(maskedLayerImage(o, m, area, ctx), area, ix, iy),
+                          frame);
         return true;
     }
 

@@ -80,9 +80,9 @@ class Renderer {
     // drawn afterwards are the same pixels, only sooner. True when the queue is empty.
     bool drawAhead(std::deque<DrawingAhead>& queue, const Stage& stage, int width, int height,
                    const std::function<bool()>& more);
-    // The same for the filtered layers in `queue` (asked for in place, held weakly), each
-    // made whole while more() answers true (asked before each); those still on the stage,
-    // small enough and not kept already are made, the rest leave the queue.
+    // The same for the filtered and masked layers in `queue` (asked for in place, held
+    // weakly), each made whole while more() answers true (asked before each); those still on
+    // the stage, small enough and not kept already are made, the rest leave the queue.
     bool drawLayersAhead(std::deque<std::weak_ptr<const DisplayObject>>& queue, const Stage& stage,
                          int width, int height, const std::function<bool()>& more);
 

@@ -181,13 +181,13 @@ void collectDrawings(const DisplayObject& o, const Matrix& toDocument,
     }
 }
 
-// The shown filtered objects of a tree (the root even hidden), masks left out.
+// The shown filtered or masked objects of a tree (the root even hidden), masks left out.
 void collectLayers(const DisplayObject& o, std::vector<std::weak_ptr<const DisplayObject>>& out,
                    bool evenHidden = false) {
     if ((!o.visible() && !evenHidden) || o.isMask()) {
         return;
     }
-    if (!o.filters().empty()) {
+    if (!o.filters().empty() || o.mask() != nullptr) {
         out.push_back(o.weak_from_this());
     }
     if (const auto* c = o.asContainer()) {

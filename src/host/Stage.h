@@ -99,8 +99,9 @@ class Stage : public DisplayObjectContainer {
     // The same for a part of what is built now, shown or hidden (a menu's other pages): its
     // drawings and texts as they will show where it stands, once it is shown.
     void drawAheadInPlace(const DisplayObject& part);
-    // Asks for the filtered layers of such a part (greyed-out badges on a page not shown yet)
-    // to be made ahead, held weakly: each is made as it stands when made, if it still does.
+    // Asks for the filtered and masked layers of such a part (greyed-out badges on a page not
+    // shown yet, a strip seen through its window) to be made ahead, held weakly: each is made
+    // as it stands when made, if it still does.
     void drawLayersAheadInPlace(const DisplayObject& part);
     // The drawings asked for since the last call (for the view that draws them). Those not
     // taken by the end of the next frame are dropped.

@@ -9,7 +9,9 @@ StageView::StageView() : renderer_(std::make_unique<Renderer>()) {}
 StageView::~StageView() = default;
 
 std::chrono::microseconds StageView::aheadUntil(int width, int height) {
-    constexpr double kAtVga = 1500, kAtMost = 5000, kVgaPixels = 640.0 * 480.0;
+    // (At most 3 ms: at 1280 by 960 that leaves over half the 8 ms a frame has to a frame
+    // that a loaded machine makes twice as slow.)
+    constexpr double kAtVga = 1500, kAtMost = 3000, kVgaPixels = 640.0 * 480.0;
     const double pixels = static_cast<double>(std::max(width, 0)) * std::max(height, 0);
     return std::chrono::microseconds(
         static_cast<long>(std::clamp(kAtVga * pixels / kVgaPixels, kAtVga, kAtMost)));

@@ -36,7 +36,7 @@ class StageView {
 
     // A frame's tick, its own drawing and drawing ahead stay within this (give or take one
     // band of one image), well inside the frame budget: 1.5 ms at 640 by 480, more for more
-    // pixels (a band of a larger view's image costs as much more), at most 5 ms.
+    // pixels (a larger view's drawings cost as much more), at most 3 ms.
     static std::chrono::microseconds aheadUntil(int width, int height);
 
   private:

@@ -166,6 +166,17 @@ std::shared_ptr<Shape> disc(double cx, double cy, double r, std::uint32_t color)
     return s;
 }
 
+// A strip of `count` thumbnails 41 apart (a gallery's), at x, y.
+std::shared_ptr<Sprite> thumbnailStrip(int count, double x, double y) {
+    auto strip = std::make_shared<Sprite>();
+    for (int i = 0; i < count; ++i) {
+        strip->addChild(
+            disc(i * 41.0, 0, 18, 0x3050A0u + static_cast<std::uint32_t>(i) * 0x0A0B03u));
+    }
+    strip->setPosition(x, y);
+    return strip;
+}
+
 struct FilterCase {
     std::string name;
     std::function<std::shared_ptr<DisplayObject>()> object;
@@ -539,12 +550,7 @@ TEST(Rendering, CachingNeverChangesAFrameWhateverMoves) {
     iris->setAlpha(0.7);
     doc->addChild(iris);
     // A strip of thumbnails wider than the view, seen through a window that stays put.
-    auto strip = std::make_shared<Sprite>();
-    for (int i = 0; i < 24; ++i) {
-        strip->addChild(
-            disc(i * 41.0, 0, 18, 0x3050A0u + static_cast<std::uint32_t>(i) * 0x0A0B03u));
-    }
-    strip->setPosition(155, 300);
+    auto strip = thumbnailStrip(24, 155, 300);
     auto window = box(150.5, 278, 338, 44, 0x00FF00);
     strip->setMask(window);
     doc->addChild(strip);
@@ -1455,10 +1461,10 @@ TEST(Rendering, AHiddenPartDrawnAheadInPlaceGivesTheFramesAColdRendererGives) {
     }
 }
 
-// The small filtered layers of a hidden part asked for in place (a badge page's greyed-out
-// badges) are made ahead, whole, once asked for apart from its drawings; a large one, one gone from
-// the stage and one changed after it was made are left to the frames. The frames that show the part
-// are what a cold renderer draws.
+// The small filtered and masked layers of a hidden part asked for in place (a badge page's
+// greyed-out badges, a gallery's strip seen through its window) are made ahead, whole, once asked
+// for apart from its drawings; a large one, one gone from the stage and one changed after it was
+// made are left to the frames. The frames that show the part are what a cold renderer draws.
 TEST(Rendering, SmallLayersOfAHiddenPartMadeAheadGiveTheFramesAColdRendererGives) {
     for (const int scale : {1, 2}) {
         SCOPED_TRACE("scale " + std::to_string(scale));
@@ -1486,13 +1492,20 @@ TEST(Rendering, SmallLayersOfAHiddenPartMadeAheadGiveTheFramesAColdRendererGives
         large->setFilters({grey});
         page->addChild(large);
         const auto boxes = roundedShapes(*page, 5, 1.5, JointStyle::Round, 70.3, 30);
+        // A strip wider than the view at a fraction of a pixel, through a hidden window.
+        auto strip = thumbnailStrip(20, 125.25, 380.5);
+        auto stripWindow = box(120.5, 358, 338, 44, 0x00FF00);
+        stripWindow->setVisible(false);
+        strip->setMask(stripWindow);
+        page->addChild(strip);
+        page->addChild(stripWindow);
         page->setVisible(false);
         stage.drawAheadInPlace(*page);
         EXPECT_TRUE(stage.takeLayersAhead().empty());  // only when asked for
         stage.drawLayersAheadInPlace(*page);
         std::vector<std::weak_ptr<const DisplayObject>> asked = stage.takeLayersAhead();
-        // The four badges, the large box and the two shadowed boxes.
-        ASSERT_EQ(asked.size(), 7u);
+        // The four badges, the large box, the two shadowed boxes and the strip.
+        ASSERT_EQ(asked.size(), 8u);
         std::deque<std::weak_ptr<const DisplayObject>> queue(asked.begin(), asked.end());
         std::deque<DrawingAhead> drawings;
         for (DrawingAhead& d : stage.takeDrawingsAhead()) {
@@ -1505,16 +1518,17 @@ TEST(Rendering, SmallLayersOfAHiddenPartMadeAheadGiveTheFramesAColdRendererGives
         view.renderStageChanges(stage, window, w, h, true);
         int left = 2;
         EXPECT_FALSE(view.drawLayersAhead(queue, stage, w, h, [&] { return left-- > 0; }));
-        EXPECT_EQ(queue.size(), 5u);  // two made, then no more time
+        EXPECT_EQ(queue.size(), 6u);  // two made, then no more time
         int asks = 0;
         EXPECT_TRUE(view.drawLayersAhead(queue, stage, w, h, [&] { return ++asks > 0; }));
-        EXPECT_EQ(asks, 4);  // the one gone from the stage asks for nothing
+        EXPECT_EQ(asks, 5);  // the one gone from the stage asks for nothing
         EXPECT_TRUE(view.drawAhead(drawings, stage, w, h, [] { return true; }));
         static_cast<Shape&>(*badges[1]->getChildAt(0)).graphics().drawCircle(5, 5, 9);
         for (int t = 0; t < 3; ++t) {
             page->setVisible(true);
             badges[0]->setX(badges[0]->x() + 3 * t);
             boxes[0]->setAlpha(t == 1 ? 0.5 : 1);
+            strip->setX(strip->x() - 20.5 * t);
             view.renderStageChanges(stage, window, w, h, false);
             ASSERT_EQ(differencesFromAWholeFrame(stage, window), "") << "frame " << t;
         }
