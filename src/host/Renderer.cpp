@@ -16,7 +16,6 @@
 #include <thread>
 #include <unordered_map>
 #include <unordered_set>
-#include <utility>
 #include <vector>
 
 #include "host/Bitmap.h"
@@ -1903,9 +1902,6 @@ struct Renderer::Impl {
         if (ctx.cover != nullptr && &o != ctx.cover &&
             std::find(ctx.coverAncestors.begin(), ctx.coverAncestors.end(), &o) ==
                 ctx.coverAncestors.end()) {
-            if (o.visible()) {
-                passOver(o);
-            }
             return;  // wholly beneath the cover
         }
         if (!shows(o, m, alpha, ctx, root)) {
@@ -3008,21 +3004,6 @@ struct Renderer::Impl {
             covers.push_back({&o, inner});
         }
     }
-    // What the last frame passed over beneath a cover, to be drawn ahead for the frame the
-    // cover opens: each once while it stays covered frame after frame (a screen's backdrop
-    // over the stations, for as long as the screen shows), as it stands when first covered.
-    std::vector<std::weak_ptr<const DisplayObject>> passedOver;
-    std::unordered_map<const DisplayObject*, std::uint64_t> passedAt;  // the frame, last
-    void passOver(const DisplayObject& o) {
-        const auto [it, fresh] = passedAt.try_emplace(&o, frame);
-        if (fresh || it->second + 1 < frame) {
-            passedOver.push_back(o.weak_from_this());
-        }
-        it->second = frame;
-    }
-    void forgetPassedOver() {
-        std::erase_if(passedAt, [this](const auto& e) { return e.second + 1 < frame; });
-    }
     // The largest rectangle a drawing of only rectangles fills opaque: one alone in its fill
     // (the fill is even-odd, so rectangles filled together may cancel out).
     static std::optional<Rect> opaqueRectOf(const std::vector<gfx::Command>& commands) {
@@ -3413,7 +3394,6 @@ std::vector<Renderer::DrawResult> Renderer::renderStageChanges(const Stage& stag
     cairo_t* cr = context.get();
     Impl::Ctx ctx = Impl::stageContext(stage, cr, width, height);
     const DeviceRect full = ctx.view;
-    impl_->passedOver.clear();
     std::vector<DeviceRect> areas = impl_->changedAreas(stage, ctx);
     ctx.reach = &impl_->subtreeReach;
     ctx.covers = &impl_->covers;
@@ -3454,14 +3434,9 @@ std::vector<Renderer::DrawResult> Renderer::renderStageChanges(const Stage& stag
                          static_cast<int>(a.y1)});
     }
     impl_->frameAreas.clear();
-    impl_->forgetPassedOver();
     impl_->trimCache(width, height);
     cairo_surface_flush(target);
     return drawn;
-}
-
-std::vector<std::weak_ptr<const DisplayObject>> Renderer::takePassedOver() {
-    return std::exchange(impl_->passedOver, {});
 }
 
 void Renderer::renderStageArea(const Stage& stage, cairo_surface_t* target, int width, int height,

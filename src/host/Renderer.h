@@ -58,11 +58,6 @@ class Renderer {
                                                int width, int height, bool whole,
                                                std::uint32_t background = 0xFFFFFF);
 
-    // What the last renderStageChanges passed over (once taken, none): shown objects wholly
-    // beneath an opaque drawing of flat rectangles (a cover shut over a screen) in an area it
-    // drew, whose pixels the cover alone decides; each only in the first of the frames drawn
-    // one after another that pass over it. To be drawn ahead for the frame that uncovers them.
-    std::vector<std::weak_ptr<const DisplayObject>> takePassedOver();
     // Draws only `area` (device pixels) of the stage into a width x height target, exactly as
     // renderStage draws those pixels of a whole frame; the rest of the target is left as it was.
     void renderStageArea(const Stage& stage, cairo_surface_t* target, int width, int height,

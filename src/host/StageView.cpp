@@ -45,14 +45,6 @@ std::vector<StageView::Area> StageView::draw(Stage& stage, cairo_surface_t* targ
     if (!drawn.empty()) {
         ++framesDrawn_;
     }
-    // What a cover hid this frame is drawn ahead as it stands, for when the cover opens (not
-    // piling up while there is no time to draw it).
-    constexpr std::size_t kMostAhead = 4096;
-    for (const auto& passed : renderer_->takePassedOver()) {
-        if (const auto o = passed.lock(); o && o->stage() == &stage && ahead_.size() < kMostAhead) {
-            stage.drawAheadInPlace(*o);
-        }
-    }
     takeDrawingsAhead(stage);
     if (!ahead_.empty() || !layersAhead_.empty()) {
         const auto more = [start, until = aheadUntil(w, h)] {

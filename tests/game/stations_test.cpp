@@ -178,13 +178,20 @@ TEST_F(Stations, BetweenChangesEveryStationNotShownIsDrawnAheadInTurn) {
     for (const StationRow& row : stations) {
         EXPECT_EQ(drawn.contains(row.id), row.id != StationId::order) << row.name;
     }
-    // A change asks for its target once, when it starts.
+    // A change asks for its target when it starts, and again as it stands once switched to
+    // under the shut cover.
     game->hud->startTransition(StationId::grill);
     EXPECT_FALSE(stage->takeDrawingsAhead().empty());
     for (int frame = 0; frame < 4; ++frame) {
         stage->tick();
         EXPECT_TRUE(stage->takeDrawingsAhead().empty()) << "frame " << frame;
     }
+    stage->tick();
+    ASSERT_EQ(game->hud->currentStation, StationId::grill);
+    EXPECT_TRUE(holds(tacoGame::testing::drawingsOf(stage->takeDrawingsAhead()),
+                      *tacoGame::stationScreen(*game, StationId::grill)));
+    stage->tick();
+    EXPECT_TRUE(stage->takeDrawingsAhead().empty());
 }
 
 // Records the frames on which the cycle updates it.

@@ -1004,48 +1004,6 @@ TEST(Rendering, WhatACoverHidesShowsAsInAWholeFrameOnceItOpens) {
     }
 }
 
-// What a shut cover hides is handed on, for drawing ahead, once each time it shuts: the shown
-// objects beneath it, not the cover, what lies on it, what is hidden or what the cover leaves
-// uncovered somewhere the frame redraws.
-TEST(Rendering, WhatAShutCoverHidesIsHandedOnForDrawingAhead) {
-    Stage stage;
-    auto doc = std::make_shared<Sprite>();
-    stage.addChild(doc);
-    auto backdrop = box(0, 0, 640, 480, 0xE8D8B0);
-    auto station = std::make_shared<Sprite>();
-    station->addChild(disc(200, 200, 40, 0x2050E0));
-    auto hidden = disc(300, 200, 40, 0x20E050);
-    hidden->setVisible(false);
-    auto cover = box(0, 0, 640, 480, 0x000000);
-    auto above = disc(600, 440, 20, 0xE03020);
-    for (const auto& o :
-         std::vector<std::shared_ptr<DisplayObject>>{backdrop, station, hidden, cover, above}) {
-        doc->addChild(o);
-    }
-    cairo_surface_t* window = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 640, 480);
-    Renderer r;
-    auto handedOn = [&](bool whole) {
-        r.renderStageChanges(stage, window, 640, 480, whole);
-        std::vector<const DisplayObject*> got;
-        for (const auto& w : r.takePassedOver()) {
-            got.push_back(w.lock().get());
-        }
-        return got;
-    };
-    const std::vector<const DisplayObject*> beneath = {backdrop.get(), station.get()};
-    EXPECT_EQ(handedOn(true), beneath);
-    EXPECT_TRUE(r.takePassedOver().empty());  // taken
-    station->setX(5);                         // moved while still shut: handed on already
-    EXPECT_TRUE(handedOn(false).empty());
-    cover->setAlpha(0.9);  // opening
-    EXPECT_TRUE(handedOn(false).empty());
-    cover->setAlpha(1);  // shut again
-    EXPECT_EQ(handedOn(false), beneath);
-    cover->setX(10);  // no longer over all the view, which is redrawn as it moved
-    EXPECT_TRUE(handedOn(false).empty());
-    cairo_surface_destroy(window);
-}
-
 // Flames looping through four drawings around a burner, over a grate and under a lid, redraw
 // the same few areas again and again: frame after frame the window shows what a fresh whole
 // frame shows, also once the grate under the flames changes colour and stays so, once the lid

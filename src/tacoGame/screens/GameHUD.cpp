@@ -258,6 +258,9 @@ void GameHUD::triggerTransition() {
     }
     currentStation = target;
     transitionToScreen = StationId::none;
+    // The shut cover hides the station this frame (nothing beneath it is drawn): what it opens
+    // on, as it stands now it is active, is drawn meanwhile.
+    drawAheadOf(target);
 }
 
 // --- Tabs and buttons --------------------------------------------------------------------
