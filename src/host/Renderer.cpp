@@ -1352,9 +1352,9 @@ struct Renderer::Impl {
     // own on a worker thread, begun before the frame is drawn for where the drawing stands
     // now, while the frame draws what lies before it. Asked for are the drawings made last
     // frame that are not cached as they are now; one no worker has begun when the frame
-    // reaches it is made there. The image is
-    // made as a cached one is, so which thread made it never shows. Outlines that may be
-    // composed from a mask (see StrokeMasks) stay with the frame.
+    // reaches it is made there. The image is made as a cached one is, so which thread made it
+    // never shows. Outlines that may be composed from a mask (see StrokeMasks) stay with the
+    // frame.
     struct MadeOnWorker {
         CachePlace place;
         std::vector<Figure> figures;
@@ -1388,7 +1388,8 @@ struct Renderer::Impl {
         workerThreads = std::max(0, threads);
     }
 
-    // Hands last frame's remade drawings that change again to the workers.
+    // Hands the workers last frame's made drawings that the cache does not hold as they
+    // stand now.
     void startOnWorkers(const Stage& stage, const Ctx& ctx) {
         if (workerThreads == 0) {
             return;

@@ -20,6 +20,7 @@
 
 #include "host/Bitmap.h"
 #include "host/BitmapData.h"
+#include "host/CairoHandles.h"
 #include "host/FilterEffects.h"
 #include "host/Png.h"
 #include "host/Renderer.h"
@@ -95,13 +96,14 @@ Image render(const std::shared_ptr<DisplayObject>& scene) {
     auto root = std::make_shared<Sprite>();
     root->addChild(stripes());
     root->addChild(scene);
-    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kW, kH);
-    cairo_t* cr = cairo_create(s);
-    Renderer renderer;
-    renderer.renderObject(*root, cr, Matrix());
-    cairo_destroy(cr);
-    Image img = imageOf(s);
-    cairo_surface_destroy(s);
+    const cairo::Surface s = cairo::imageSurface(CAIRO_FORMAT_RGB24, kW, kH);
+    {
+        const cairo::Context context = cairo::contextFor(s.get());
+        cairo_t* cr = context.get();
+        Renderer renderer;
+        renderer.renderObject(*root, cr, Matrix());
+    }
+    Image img = imageOf(s.get());
     return img;
 }
 
@@ -119,17 +121,16 @@ void expectMatchesReference(const Image& img, const std::string& name) {
     const auto file = referenceDir() / (name + ".png");
     if (std::getenv("TAQUERIA_UPDATE_REFERENCES") != nullptr) {
         std::filesystem::create_directories(referenceDir());
-        cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, img.w, img.h);
-        auto* data = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(s));
-        const int stride = cairo_image_surface_get_stride(s) / 4;
+        const cairo::Surface s = cairo::imageSurface(CAIRO_FORMAT_RGB24, img.w, img.h);
+        auto* data = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(s.get()));
+        const int stride = cairo_image_surface_get_stride(s.get()) / 4;
         for (int y = 0; y < img.h; ++y) {
             for (int x = 0; x < img.w; ++x) {
                 data[y * stride + x] = img.at(x, y);
             }
         }
-        cairo_surface_mark_dirty(s);
-        writeSurfacePng(s, file);
-        cairo_surface_destroy(s);
+        cairo_surface_mark_dirty(s.get());
+        writeSurfacePng(s.get(), file);
         return;
     }
     const auto ref = readPng(file);
@@ -292,18 +293,20 @@ TEST(Filters, GiveTheSamePixelsInALayerOfAnySize) {
     const std::vector<std::pair<int, int>> objects = {{1, 2}, {4, 9}, {7, 5}, {12, 3}, {30, 17}};
     constexpr int moreX = 23, moreY = 19;  // the larger layer's extra room on each side
     auto draw = [](cairo_surface_t* s, double x, double y, int w, int h) {
-        cairo_t* cr = cairo_create(s);
-        cairo_set_source_rgba(cr, 0.8, 0.3, 0.1, 0.9);
-        cairo_save(cr);
-        cairo_translate(cr, x + w / 2.0, y + h / 2.0);
-        cairo_scale(cr, w / 2.0, h / 2.0);
-        cairo_arc(cr, 0, 0, 1, 0, 6.3);
-        cairo_restore(cr);
-        cairo_fill(cr);
-        cairo_set_source_rgb(cr, 0.1, 0.2, 0.7);
-        cairo_rectangle(cr, x, y + h / 3.0, w, 1);
-        cairo_fill(cr);
-        cairo_destroy(cr);
+        {
+            const cairo::Context context = cairo::contextFor(s);
+            cairo_t* cr = context.get();
+            cairo_set_source_rgba(cr, 0.8, 0.3, 0.1, 0.9);
+            cairo_save(cr);
+            cairo_translate(cr, x + w / 2.0, y + h / 2.0);
+            cairo_scale(cr, w / 2.0, h / 2.0);
+            cairo_arc(cr, 0, 0, 1, 0, 6.3);
+            cairo_restore(cr);
+            cairo_fill(cr);
+            cairo_set_source_rgb(cr, 0.1, 0.2, 0.7);
+            cairo_rectangle(cr, x, y + h / 3.0, w, 1);
+            cairo_fill(cr);
+        }
     };
     for (const auto& [ow, oh] : objects) {
         for (std::size_t f = 0; f < filters.size(); ++f) {
@@ -312,21 +315,21 @@ TEST(Filters, GiveTheSamePixelsInALayerOfAnySize) {
             const int top = static_cast<int>(std::ceil(r.top)) + 1;
             const int w = left + ow + static_cast<int>(std::ceil(r.right)) + 1;
             const int h = top + oh + static_cast<int>(std::ceil(r.bottom)) + 1;
-            cairo_surface_t* small = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-            cairo_surface_t* big =
-                cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w + 2 * moreX, h + 2 * moreY);
-            draw(small, left, top, ow, oh);
-            draw(big, left + moreX, top + moreY, ow, oh);
-            effects::apply(small, filters[f], 1, 1);
-            effects::apply(big, filters[f], 1, 1);
-            cairo_surface_flush(small);
-            cairo_surface_flush(big);
+            const cairo::Surface small = cairo::imageSurface(CAIRO_FORMAT_ARGB32, w, h);
+            const cairo::Surface big =
+                cairo::imageSurface(CAIRO_FORMAT_ARGB32, w + 2 * moreX, h + 2 * moreY);
+            draw(small.get(), left, top, ow, oh);
+            draw(big.get(), left + moreX, top + moreY, ow, oh);
+            effects::apply(small.get(), filters[f], 1, 1);
+            effects::apply(big.get(), filters[f], 1, 1);
+            cairo_surface_flush(small.get());
+            cairo_surface_flush(big.get());
             const auto* sp =
-                reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(small));
+                reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(small.get()));
             const auto* bp =
-                reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(big));
-            const int ss = cairo_image_surface_get_stride(small) / 4;
-            const int bs = cairo_image_surface_get_stride(big) / 4;
+                reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(big.get()));
+            const int ss = cairo_image_surface_get_stride(small.get()) / 4;
+            const int bs = cairo_image_surface_get_stride(big.get()) / 4;
             int bad = 0;
             for (int y = 0; y < h; ++y) {
                 for (int x = 0; x < w; ++x) {
@@ -338,8 +341,6 @@ TEST(Filters, GiveTheSamePixelsInALayerOfAnySize) {
                     }
                 }
             }
-            cairo_surface_destroy(small);
-            cairo_surface_destroy(big);
         }
     }
 }
@@ -365,10 +366,9 @@ TEST(Rendering, ALoopingAnimationShowsTheFramesAFreshRendererShows) {
     figure->setPosition(100.3, 80.6);
     figure->setFilters({DropShadowFilter{4, 45, 0x000000, 0.4, 6, 6, 1, 2, false, false, false}});
     auto frame = [&stage](Renderer& r) {
-        cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 640, 480);
-        r.renderStage(stage, s, 640, 480);
-        Image img = imageOf(s);
-        cairo_surface_destroy(s);
+        const cairo::Surface s = cairo::imageSurface(CAIRO_FORMAT_RGB24, 640, 480);
+        r.renderStage(stage, s.get(), 640, 480);
+        Image img = imageOf(s.get());
         return img;
     };
     const double poses[] = {-20, -5, 10, 25, 10, -5};
@@ -460,10 +460,9 @@ TEST(Rendering, AFrameDoesNotDependOnWhatTheRendererDrewBefore) {
         doc->addChild(d);
     }
     auto frame = [&stage](Renderer& r) {
-        cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 640, 480);
-        r.renderStage(stage, s, 640, 480);
-        Image img = imageOf(s);
-        cairo_surface_destroy(s);
+        const cairo::Surface s = cairo::imageSurface(CAIRO_FORMAT_RGB24, 640, 480);
+        r.renderStage(stage, s.get(), 640, 480);
+        Image img = imageOf(s.get());
         return img;
     };
     Renderer warm;
@@ -480,11 +479,10 @@ TEST(Rendering, AFrameDoesNotDependOnWhatTheRendererDrewBefore) {
 // How `window` differs from the stage drawn whole, at its size, by a fresh renderer.
 std::string differencesFromAWholeFrame(const Stage& stage, cairo_surface_t* window) {
     const int w = cairo_image_surface_get_width(window), h = cairo_image_surface_get_height(window);
-    cairo_surface_t* whole = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+    const cairo::Surface whole = cairo::imageSurface(CAIRO_FORMAT_RGB24, w, h);
     Renderer fresh;
-    fresh.renderStage(stage, whole, w, h);
-    std::string d = differences(imageOf(window), imageOf(whole));
-    cairo_surface_destroy(whole);
+    fresh.renderStage(stage, whole.get(), w, h);
+    std::string d = differences(imageOf(window), imageOf(whole.get()));
     return d;
 }
 
@@ -493,14 +491,13 @@ std::string differencesFromAWholeFrame(const Stage& stage, cairo_surface_t* wind
 void expectChangesGiveWholeFrames(const Stage& stage, int scale, int frames,
                                   const std::function<void(int)>& step) {
     const int w = 640 * scale, h = 480 * scale;
-    cairo_surface_t* window = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+    const cairo::Surface window = cairo::imageSurface(CAIRO_FORMAT_RGB24, w, h);
     Renderer changes;
     for (int t = 0; t < frames; ++t) {
         step(t);
-        changes.renderStageChanges(stage, window, w, h, t == 0);
-        ASSERT_EQ(differencesFromAWholeFrame(stage, window), "") << "frame " << t;
+        changes.renderStageChanges(stage, window.get(), w, h, t == 0);
+        ASSERT_EQ(differencesFromAWholeFrame(stage, window.get()), "") << "frame " << t;
     }
-    cairo_surface_destroy(window);
 }
 
 // Outlined, half-transparent rounded boxes in three rows, every fourth with a shadow.
@@ -557,10 +554,9 @@ TEST(Rendering, CachingNeverChangesAFrameWhateverMoves) {
     doc->addChild(window);
 
     auto frame = [&stage](Renderer& r) {
-        cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 640, 480);
-        r.renderStage(stage, s, 640, 480);
-        Image img = imageOf(s);
-        cairo_surface_destroy(s);
+        const cairo::Surface s = cairo::imageSurface(CAIRO_FORMAT_RGB24, 640, 480);
+        r.renderStage(stage, s.get(), 640, 480);
+        Image img = imageOf(s.get());
         return img;
     };
     Renderer warm;
@@ -643,8 +639,8 @@ TEST(Rendering, AKeptDrawingShowsAsOneMadeAnewEachFrame) {
         }
         drawBoard(kept.board->graphics(), -1);
         const int w = 640 * scale, h = 480 * scale;
-        cairo_surface_t* window = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
-        cairo_surface_t* whole = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+        const cairo::Surface window = cairo::imageSurface(CAIRO_FORMAT_RGB24, w, h);
+        const cairo::Surface whole = cairo::imageSurface(CAIRO_FORMAT_RGB24, w, h);
         Renderer changes, each;
         for (int t = 0; t < 12; ++t) {
             drawBoard(anew.board->graphics(), t);
@@ -652,12 +648,11 @@ TEST(Rendering, AKeptDrawingShowsAsOneMadeAnewEachFrame) {
                 s->ball->setPosition(30 + 27.3 * t, 40 + 15.1 * t);
                 s->holder->setAlpha(t % 4 == 3 ? 0.6 : 1);
             }
-            changes.renderStageChanges(kept.stage, window, w, h, t == 0);
-            each.renderStage(anew.stage, whole, w, h);
-            ASSERT_EQ(differences(imageOf(window), imageOf(whole)), "") << "frame " << t;
+            changes.renderStageChanges(kept.stage, window.get(), w, h, t == 0);
+            each.renderStage(anew.stage, whole.get(), w, h);
+            ASSERT_EQ(differences(imageOf(window.get()), imageOf(whole.get())), "")
+                << "frame " << t;
         }
-        cairo_surface_destroy(whole);
-        cairo_surface_destroy(window);
     }
 }
 
@@ -768,8 +763,8 @@ TEST(Rendering, DrawingsMadeOnWorkersShowAsTheFrameMakesThem) {
         limbs.push_back(edge);
 
         const int w = 640 * scale, h = 480 * scale;
-        cairo_surface_t* withWorkers = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
-        cairo_surface_t* without = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+        const cairo::Surface withWorkers = cairo::imageSurface(CAIRO_FORMAT_RGB24, w, h);
+        const cairo::Surface without = cairo::imageSurface(CAIRO_FORMAT_RGB24, w, h);
         Renderer threaded, alone;
         threaded.setWorkerThreads(3);
         alone.setWorkerThreads(0);
@@ -793,15 +788,14 @@ TEST(Rendering, DrawingsMadeOnWorkersShowAsTheFrameMakesThem) {
             for (int k = 0; k <= t; ++k) {
                 pour->graphics().lineTo(4.5 + k * 3.3, 4 + (k % 2) * 5.2);
             }
-            threaded.renderStageChanges(stage, withWorkers, w, h, t == 0);
-            alone.renderStageChanges(stage, without, w, h, t == 0);
-            ASSERT_EQ(differences(imageOf(withWorkers), imageOf(without)), "") << "frame " << t;
-            ASSERT_EQ(differencesFromAWholeFrame(stage, withWorkers), "") << "frame " << t;
+            threaded.renderStageChanges(stage, withWorkers.get(), w, h, t == 0);
+            alone.renderStageChanges(stage, without.get(), w, h, t == 0);
+            ASSERT_EQ(differences(imageOf(withWorkers.get()), imageOf(without.get())), "")
+                << "frame " << t;
+            ASSERT_EQ(differencesFromAWholeFrame(stage, withWorkers.get()), "") << "frame " << t;
         }
         EXPECT_GT(threaded.drawingsMadeOnWorkers(), 30u);
         EXPECT_EQ(alone.drawingsMadeOnWorkers(), 0u);
-        cairo_surface_destroy(withWorkers);
-        cairo_surface_destroy(without);
     }
 }
 
@@ -867,7 +861,7 @@ TEST(Rendering, RedrawingOnlyWhatChangedGivesTheWholeFrame) {
         doc->addChild(bitmap);
 
         const int w = 640 * scale, h = 480 * scale;
-        cairo_surface_t* window = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+        const cairo::Surface window = cairo::imageSurface(CAIRO_FORMAT_RGB24, w, h);
         Renderer changes;
         for (int t = 0; t < 10; ++t) {
             shapes[0]->setX(shapes[0]->x() + 0.37);              // moves, with its shadow
@@ -892,10 +886,9 @@ TEST(Rendering, RedrawingOnlyWhatChangedGivesTheWholeFrame) {
             tongues[0]->setVisible(t % 2 == 0);
             tongues[1]->setVisible(t % 2 == 1);
             pixels->fillRect({static_cast<double>(t % 8), 0, 1, 8}, 0xFF000000u | (0x1F3Fu * t));
-            changes.renderStageChanges(stage, window, w, h, t == 0);
-            ASSERT_EQ(differencesFromAWholeFrame(stage, window), "") << "frame " << t;
+            changes.renderStageChanges(stage, window.get(), w, h, t == 0);
+            ASSERT_EQ(differencesFromAWholeFrame(stage, window.get()), "") << "frame " << t;
         }
-        cairo_surface_destroy(window);
     }
 }
 
@@ -1122,7 +1115,7 @@ TEST(Rendering, WhatChangesInSeveralAreasOfAFrameShowsAsInAWholeFrame) {
     doc->addChild(bottle);
 
     constexpr int w = 640, h = 480;
-    cairo_surface_t* window = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+    const cairo::Surface window = cairo::imageSurface(CAIRO_FORMAT_RGB24, w, h);
     Renderer changes;
     for (int t = 0; t < 12; ++t) {
         if (t < 9) {  // then it stays as it is, and at last hides
@@ -1140,13 +1133,12 @@ TEST(Rendering, WhatChangesInSeveralAreasOfAFrameShowsAsInAWholeFrame) {
         }
         pour->setVisible(t != 11);
         bottle->setX(140 + 13.1 * t);
-        const auto areas = changes.renderStageChanges(stage, window, w, h, t == 0);
+        const auto areas = changes.renderStageChanges(stage, window.get(), w, h, t == 0);
         if (t > 0 && t < 9) {
             ASSERT_GT(areas.size(), 1u) << "frame " << t;  // the case this is about
         }
-        ASSERT_EQ(differencesFromAWholeFrame(stage, window), "") << "frame " << t;
+        ASSERT_EQ(differencesFromAWholeFrame(stage, window.get()), "") << "frame " << t;
     }
-    cairo_surface_destroy(window);
 }
 
 // A layer remade every frame in part (a pile under the sauce's glow and inner shadow while a
@@ -1179,7 +1171,7 @@ TEST(Rendering, ALayerRemadeInPartIsTheLayerMadeWhole) {
             layer->addChild(pieces.back());
         }
         const int w = 640 * scale, h = 480 * scale;
-        cairo_surface_t* window = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+        const cairo::Surface window = cairo::imageSurface(CAIRO_FORMAT_RGB24, w, h);
         Renderer whole, changes;
         for (int t = 0; t < 14; ++t) {
             if (t < 11) {
@@ -1216,14 +1208,12 @@ TEST(Rendering, ALayerRemadeInPartIsTheLayerMadeWhole) {
                 pixels->fillRect({200, 230, 300, 30}, 0xFF3060A0);
                 shown->setBitmapData(pixels);
             }
-            cairo_surface_t* frame = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
-            whole.renderStage(stage, frame, w, h);
-            ASSERT_EQ(differencesFromAWholeFrame(stage, frame), "") << "frame " << t;
-            cairo_surface_destroy(frame);
-            changes.renderStageChanges(stage, window, w, h, t == 0);
-            ASSERT_EQ(differencesFromAWholeFrame(stage, window), "") << "frame " << t;
+            const cairo::Surface frame = cairo::imageSurface(CAIRO_FORMAT_RGB24, w, h);
+            whole.renderStage(stage, frame.get(), w, h);
+            ASSERT_EQ(differencesFromAWholeFrame(stage, frame.get()), "") << "frame.get() " << t;
+            changes.renderStageChanges(stage, window.get(), w, h, t == 0);
+            ASSERT_EQ(differencesFromAWholeFrame(stage, window.get()), "") << "frame " << t;
         }
-        cairo_surface_destroy(window);
     }
 }
 
@@ -1234,13 +1224,12 @@ TEST(Rendering, ALayerKeptForItsContentShowsItsFiltersOfNow) {
     auto button = disc(100, 100, 30, 0x4060C0);
     stage.addChild(button);
     Renderer warm;
-    cairo_surface_t* frame = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 640, 480);
+    const cairo::Surface frame = cairo::imageSurface(CAIRO_FORMAT_RGB24, 640, 480);
     for (const std::uint32_t rim : {0xFFFF00u, 0x00FF00u, 0xFFFF00u}) {
         button->setFilters({GlowFilter{rim, 1, 6, 6, 2, 1, false, false}});
-        warm.renderStage(stage, frame, 640, 480);
-        ASSERT_EQ(differencesFromAWholeFrame(stage, frame), "") << std::hex << rim;
+        warm.renderStage(stage, frame.get(), 640, 480);
+        ASSERT_EQ(differencesFromAWholeFrame(stage, frame.get()), "") << std::hex << rim;
     }
-    cairo_surface_destroy(frame);
 }
 
 // A screen of every kind of drawing the cache holds: a backdrop wider than the view, outlined
@@ -1292,11 +1281,11 @@ TEST(Rendering, DrawingsMadeAheadGiveTheFramesAColdRendererGives) {
             queue.push_back(std::move(d));
         }
         const int w = 640 * scale, h = 480 * scale;
-        cairo_surface_t* window = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+        const cairo::Surface window = cairo::imageSurface(CAIRO_FORMAT_RGB24, w, h);
         Renderer view;
         int bands = 0;
         auto frame = [&](int t, int bandsAhead) {
-            view.renderStageChanges(stage, window, w, h, t == 0);
+            view.renderStageChanges(stage, window.get(), w, h, t == 0);
             int left = bandsAhead;
             view.drawAhead(queue, stage, w, h, [&] { return left-- > 0 && ++bands > 0; });
         };
@@ -1322,10 +1311,9 @@ TEST(Rendering, DrawingsMadeAheadGiveTheFramesAColdRendererGives) {
             screen.dial->setAlpha(t % 2 == 0 ? 1 : 0.6);
             screen.label->setText("Order " + std::to_string(t));
             frame(t, 40);
-            ASSERT_EQ(differencesFromAWholeFrame(stage, window), "") << "frame " << t;
+            ASSERT_EQ(differencesFromAWholeFrame(stage, window.get()), "") << "frame " << t;
         }
         EXPECT_TRUE(queue.empty());
-        cairo_surface_destroy(window);
     }
 }
 
@@ -1347,18 +1335,17 @@ TEST(Rendering, AnImageHalfMadeAheadIsFinishedByTheFrameThatShowsIt) {
             queue.push_back(std::move(d));
         }
         const int w = 640 * scale, h = 480 * scale;
-        cairo_surface_t* window = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+        const cairo::Surface window = cairo::imageSurface(CAIRO_FORMAT_RGB24, w, h);
         Renderer view;
-        view.renderStageChanges(stage, window, w, h, true);
+        view.renderStageChanges(stage, window.get(), w, h, true);
         int left = 2;
         EXPECT_FALSE(view.drawAhead(queue, stage, w, h, [&] { return left-- > 0; }));
         stage.addChild(screen);
-        view.renderStageChanges(stage, window, w, h, false);
-        EXPECT_EQ(differencesFromAWholeFrame(stage, window), "");
+        view.renderStageChanges(stage, window.get(), w, h, false);
+        EXPECT_EQ(differencesFromAWholeFrame(stage, window.get()), "");
         int asked = 0;
         EXPECT_TRUE(view.drawAhead(queue, stage, w, h, [&] { return ++asked > 0; }));
         EXPECT_EQ(asked, 0);
-        cairo_surface_destroy(window);
     }
 }
 
@@ -1405,17 +1392,16 @@ TEST(Rendering, AHiddenPartDrawnAheadInPlaceGivesTheFramesAColdRendererGives) {
         }
         EXPECT_EQ(queue.size(), 6u);  // five shown boxes and the label
         const int w = 640 * scale, h = 480 * scale;
-        cairo_surface_t* window = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+        const cairo::Surface window = cairo::imageSurface(CAIRO_FORMAT_RGB24, w, h);
         Renderer view;
-        view.renderStageChanges(stage, window, w, h, true);
+        view.renderStageChanges(stage, window.get(), w, h, true);
         EXPECT_TRUE(view.drawAhead(queue, stage, w, h, [] { return true; }));
         for (int t = 0; t < 3; ++t) {
             page->setVisible(true);
             boxes[0]->setX(boxes[0]->x() + 0.37 * t);
-            view.renderStageChanges(stage, window, w, h, false);
-            ASSERT_EQ(differencesFromAWholeFrame(stage, window), "") << "frame " << t;
+            view.renderStageChanges(stage, window.get(), w, h, false);
+            ASSERT_EQ(differencesFromAWholeFrame(stage, window.get()), "") << "frame " << t;
         }
-        cairo_surface_destroy(window);
     }
 }
 
@@ -1471,9 +1457,9 @@ TEST(Rendering, SmallLayersOfAHiddenPartMadeAheadGiveTheFramesAColdRendererGives
         }
         page->removeChild(*badges[3]);
         const int w = 640 * scale, h = 480 * scale;
-        cairo_surface_t* window = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+        const cairo::Surface window = cairo::imageSurface(CAIRO_FORMAT_RGB24, w, h);
         Renderer view;
-        view.renderStageChanges(stage, window, w, h, true);
+        view.renderStageChanges(stage, window.get(), w, h, true);
         int left = 2;
         EXPECT_FALSE(view.drawLayersAhead(queue, stage, w, h, [&] { return left-- > 0; }));
         EXPECT_EQ(queue.size(), 6u);  // two made, then no more time
@@ -1487,10 +1473,9 @@ TEST(Rendering, SmallLayersOfAHiddenPartMadeAheadGiveTheFramesAColdRendererGives
             badges[0]->setX(badges[0]->x() + 3 * t);
             boxes[0]->setAlpha(t == 1 ? 0.5 : 1);
             strip->setX(strip->x() - 20.5 * t);
-            view.renderStageChanges(stage, window, w, h, false);
-            ASSERT_EQ(differencesFromAWholeFrame(stage, window), "") << "frame " << t;
+            view.renderStageChanges(stage, window.get(), w, h, false);
+            ASSERT_EQ(differencesFromAWholeFrame(stage, window.get()), "") << "frame " << t;
         }
-        cairo_surface_destroy(window);
     }
 }
 
@@ -1503,24 +1488,24 @@ TEST(Rendering, AnAreaDrawnAloneIsThatPartOfTheWholeFrame) {
     roundedShapes(*doc, 10, 1, JointStyle::Round, 58.3, 110);
     labelAt(*doc, 20.4, 420.6)->setText("Order 12");
     const int w = 640, h = 480;
-    cairo_surface_t* whole = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
-    Renderer().renderStage(stage, whole, w, h);
-    cairo_surface_t* parts = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+    const cairo::Surface whole = cairo::imageSurface(CAIRO_FORMAT_RGB24, w, h);
+    Renderer().renderStage(stage, whole.get(), w, h);
+    const cairo::Surface parts = cairo::imageSurface(CAIRO_FORMAT_RGB24, w, h);
     const std::uint32_t untouched = 0xFF00FF;
     {
-        cairo_t* cr = cairo_create(parts);
+        const cairo::Context context = cairo::contextFor(parts.get());
+        cairo_t* cr = context.get();
         cairo_set_source_rgb(cr, 1, 0, 1);
         cairo_paint(cr);
-        cairo_destroy(cr);
     }
     const Renderer::DrawResult areas[] = {
         {10, 400, 130, 450}, {50, 90, 260, 200}, {600, 0, 700, 40}};
     Renderer r;
     for (const auto& a : areas) {
-        r.renderStageArea(stage, parts, w, h, a);
+        r.renderStageArea(stage, parts.get(), w, h, a);
     }
-    cairo_surface_flush(whole);
-    cairo_surface_flush(parts);
+    cairo_surface_flush(whole.get());
+    cairo_surface_flush(parts.get());
     const auto pixel = [](cairo_surface_t* s, int x, int y) {
         const auto* row = reinterpret_cast<const std::uint32_t*>(
             cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s));
@@ -1533,16 +1518,14 @@ TEST(Rendering, AnAreaDrawnAloneIsThatPartOfTheWholeFrame) {
                 return x >= a.x0 && x < a.x1 && y >= a.y0 && y < a.y1;
             });
             if (inside) {
-                wrong += pixel(parts, x, y) != pixel(whole, x, y);
+                wrong += pixel(parts.get(), x, y) != pixel(whole.get(), x, y);
             } else {
-                moved += pixel(parts, x, y) != untouched;
+                moved += pixel(parts.get(), x, y) != untouched;
             }
         }
     }
     EXPECT_EQ(wrong, 0);
     EXPECT_EQ(moved, 0);
-    cairo_surface_destroy(parts);
-    cairo_surface_destroy(whole);
 }
 
 // The areas redrawn: the whole view first, then around what moved (where it was and where it
@@ -1564,7 +1547,7 @@ TEST(Rendering, RedrawsOnlyAroundWhatChanged) {
     }
     doc->addChild(clouds);
     doc->addChild(disc(500, 400, 30, 0x806040));
-    cairo_surface_t* window = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 640, 480);
+    const cairo::Surface window = cairo::imageSurface(CAIRO_FORMAT_RGB24, 640, 480);
     Renderer r;
     using Areas = std::vector<Renderer::DrawResult>;
     auto covers = [](const Areas& areas, const Rect& b) {
@@ -1582,26 +1565,25 @@ TEST(Rendering, RedrawsOnlyAroundWhatChanged) {
         }
         return n;
     };
-    const Areas first = r.renderStageChanges(stage, window, 640, 480, false);
+    const Areas first = r.renderStageChanges(stage, window.get(), 640, 480, false);
     EXPECT_EQ(pixelsOf(first), 640L * 480);
-    EXPECT_TRUE(r.renderStageChanges(stage, window, 640, 480, false).empty());
+    EXPECT_TRUE(r.renderStageChanges(stage, window.get(), 640, 480, false).empty());
     const Rect before = cloud->getBounds(&stage);
     cloud->setX(cloud->x() + 1.5);
-    const Areas moved = r.renderStageChanges(stage, window, 640, 480, false);
+    const Areas moved = r.renderStageChanges(stage, window.get(), 640, 480, false);
     EXPECT_TRUE(covers(moved, before));
     EXPECT_TRUE(covers(moved, cloud->getBounds(&stage)));
     EXPECT_LT(pixelsOf(moved), 640L * 480 / 50);
     // A drawing that only moves is redrawn where its figures were and are, not between them.
     clouds->setX(3.5);
-    const Areas drifted = r.renderStageChanges(stage, window, 640, 480, false);
+    const Areas drifted = r.renderStageChanges(stage, window.get(), 640, 480, false);
     for (const Rect& p : puffs) {
         EXPECT_TRUE(covers(drifted, p)) << p.x << "," << p.y;
         EXPECT_TRUE(covers(drifted, {p.x + 3.5, p.y, p.width, p.height})) << p.x << "," << p.y;
     }
     EXPECT_FALSE(covers(drifted, {300, 210, 1, 1}));
     EXPECT_LT(pixelsOf(drifted), 640L * 480 / 10);
-    EXPECT_EQ(pixelsOf(r.renderStageChanges(stage, window, 640, 480, true)), 640L * 480);
-    cairo_surface_destroy(window);
+    EXPECT_EQ(pixelsOf(r.renderStageChanges(stage, window.get(), 640, 480, true)), 640L * 480);
 }
 
 // Children whose order changes as a block (A B C D becomes C D A B) keep their own places
@@ -1619,14 +1601,13 @@ TEST(Rendering, AReorderedBlockOfChildrenShowsAsInAWholeFrame) {
     for (const auto& s : {a, b, c, d}) {
         doc->addChild(s);
     }
-    cairo_surface_t* window = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 640, 480);
+    const cairo::Surface window = cairo::imageSurface(CAIRO_FORMAT_RGB24, 640, 480);
     Renderer changes;
-    changes.renderStageChanges(stage, window, 640, 480, true);
+    changes.renderStageChanges(stage, window.get(), 640, 480, true);
     doc->setChildIndex(*c, 1);
     doc->setChildIndex(*d, 2);  // C D A B: B now lies over D
-    changes.renderStageChanges(stage, window, 640, 480, false);
-    EXPECT_EQ(differencesFromAWholeFrame(stage, window), "");
-    cairo_surface_destroy(window);
+    changes.renderStageChanges(stage, window.get(), 640, 480, false);
+    EXPECT_EQ(differencesFromAWholeFrame(stage, window.get()), "");
 }
 
 // A fingerprint changes exactly when what it covers would draw differently: an object's own
@@ -1757,15 +1738,14 @@ TEST(Rendering, DrawingsOfAbsurdSizesAreSkippedAndTheRestDrawn) {
         const Image img = render(scene);
         EXPECT_EQ(img.at(45, 35), 0xFF0000FFu) << c.name;
         // Into a bitmap too, where the touched area comes back in whole pixels.
-        auto target = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kW, kH);
-        const auto r = Renderer::drawIntoBitmap(*scene, Matrix(), target);
-        cairo_surface_flush(target);
+        const cairo::Surface target = cairo::imageSurface(CAIRO_FORMAT_ARGB32, kW, kH);
+        const auto r = Renderer::drawIntoBitmap(*scene, Matrix(), target.get());
+        cairo_surface_flush(target.get());
         const auto* px =
-            reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(target));
-        EXPECT_EQ(px[35 * (cairo_image_surface_get_stride(target) / 4) + 45], 0xFF0000FFu)
+            reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(target.get()));
+        EXPECT_EQ(px[35 * (cairo_image_surface_get_stride(target.get()) / 4) + 45], 0xFF0000FFu)
             << c.name;
         EXPECT_LE(r.x1 - r.x0, kW + 4) << c.name;
-        cairo_surface_destroy(target);
     }
 }
 
@@ -1804,15 +1784,16 @@ TEST(Rendering, ObjectsJustOutsideTheTargetStillDrawWhatReachesIn) {
     scene->addChild(label);
 
     auto draw = [&scene](int w, int h, double shiftX, double shiftY) {
-        cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
-        cairo_t* cr = cairo_create(s);
-        cairo_set_source_rgb(cr, 1, 1, 1);
-        cairo_paint(cr);
-        Renderer renderer;
-        renderer.renderObject(*scene, cr, Matrix(1, 0, 0, 1, shiftX, shiftY));
-        cairo_destroy(cr);
-        Image img = imageOf(s);
-        cairo_surface_destroy(s);
+        const cairo::Surface s = cairo::imageSurface(CAIRO_FORMAT_RGB24, w, h);
+        {
+            const cairo::Context context = cairo::contextFor(s.get());
+            cairo_t* cr = context.get();
+            cairo_set_source_rgb(cr, 1, 1, 1);
+            cairo_paint(cr);
+            Renderer renderer;
+            renderer.renderObject(*scene, cr, Matrix(1, 0, 0, 1, shiftX, shiftY));
+        }
+        Image img = imageOf(s.get());
         return img;
     };
     const Image small = draw(kW, kH, 0, 0);
@@ -1906,14 +1887,16 @@ TEST(Text, MeasuringAndDrawingShareOneLayoutPerContentAndStyle) {
 // The ink of a drawn label, left to right, at a given drawing scale.
 std::pair<int, int> inkSpan(const TextField& tf, double scale) {
     const int w = static_cast<int>(220 * scale), h = static_cast<int>(40 * scale);
-    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-    cairo_t* cr = cairo_create(s);
-    Renderer r;
-    r.renderObject(tf, cr, Matrix(scale, 0, 0, scale, 0, 0), scale, scale);
-    cairo_destroy(cr);
-    cairo_surface_flush(s);
-    const int stride = cairo_image_surface_get_stride(s) / 4;
-    const auto* px = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(s));
+    const cairo::Surface s = cairo::imageSurface(CAIRO_FORMAT_ARGB32, w, h);
+    {
+        const cairo::Context context = cairo::contextFor(s.get());
+        cairo_t* cr = context.get();
+        Renderer r;
+        r.renderObject(tf, cr, Matrix(scale, 0, 0, scale, 0, 0), scale, scale);
+    }
+    cairo_surface_flush(s.get());
+    const int stride = cairo_image_surface_get_stride(s.get()) / 4;
+    const auto* px = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(s.get()));
     int lo = w, hi = -1;
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
@@ -1923,7 +1906,6 @@ std::pair<int, int> inkSpan(const TextField& tf, double scale) {
             }
         }
     }
-    cairo_surface_destroy(s);
     return {lo, hi};
 }
 
