@@ -2508,9 +2508,8 @@ struct Renderer::Impl {
         // redraw of a part of the view composes the same layer images as a whole frame.
         DeviceRect fullArea = ctx.fullView;
         if (filtered) {
-            for (DeviceRect* a : {&clipArea, &fullArea}) {
-                growByReach(*a, o, ctx);
-            }
+            growByFilters(clipArea, o, ctx, FilterGrowth::Reach);
+            growByFilters(fullArea, o, ctx, FilterGrowth::Spread);
         }
         const bool whole = full.x0 >= fullArea.x0 && full.y0 >= fullArea.y0 &&
                            full.x1 <= fullArea.x1 && full.y1 <= fullArea.y1;
@@ -2645,11 +2644,16 @@ struct Renderer::Impl {
     // reason: the far tail of a huge blur adds nothing visible).
     static constexpr double kMaxReach = 512;
 
-    // Grows a device area by how far o's filters reach.
-    static void growByReach(DeviceRect& a, const DisplayObject& o, const Ctx& ctx) {
+    // Grows a device area by how far o's filters spread beyond its pixels (Spread), or by how
+    // far the pixels they read lie (Reach: an inner glow reads past the edge of a part too).
+    enum class FilterGrowth { Spread, Reach };
+    static void growByFilters(DeviceRect& a, const DisplayObject& o, const Ctx& ctx,
+                              FilterGrowth by) {
         effects::Spread reach;
         for (const auto& f : o.filters()) {
-            const effects::Spread s = effects::spread(f, ctx.sx, ctx.sy);
+            const effects::Spread s = by == FilterGrowth::Spread
+                                          ? effects::spread(f, ctx.sx, ctx.sy)
+                                          : effects::reach(f, ctx.sx, ctx.sy);
             reach.left += s.left;
             reach.top += s.top;
             reach.right += s.right;
@@ -2692,7 +2696,7 @@ struct Renderer::Impl {
     static std::optional<DeviceRect> areaAhead(const DisplayObject& o, const DeviceRect& full,
                                                double atMost, const Ctx& ctx) {
         DeviceRect fullArea = ctx.fullView;
-        growByReach(fullArea, o, ctx);
+        growByFilters(fullArea, o, ctx, FilterGrowth::Spread);
         if (full.empty() || full.x0 < fullArea.x0 || full.y0 < fullArea.y0 ||
             full.x1 > fullArea.x1 || full.y1 > fullArea.y1) {
             return std::nullopt;

@@ -934,6 +934,11 @@ TEST(Rendering, WhatACoverHidesShowsAsInAWholeFrameOnceItOpens) {
              c.setFilters(
                  {DropShadowFilter{4, 45, 0x000000, 0.5, 6, 6, 1, 1, false, false, false}});
          }},
+        {"with an inner glow",
+         [&](Sprite& c) {
+             rect(c, 0, 0, 640, 480, 1);
+             c.setFilters({GlowFilter{0xFFFFFF, 1, 8, 8, 2, 1, true, false}});
+         }},
         {"blended",
          [&](Sprite& c) {
              rect(c, 0, 0, 640, 480, 1);
