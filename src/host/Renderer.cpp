@@ -692,24 +692,31 @@ struct Renderer::Impl {
                     clip);
             setMatrix(cr, m);
         }
-        // Whether stroking path through m now could be composed from a mask (it is masked,
-        // or was stroked so last frame).
-        bool mayMask(const Path& path, const gfx::LineStyle& style, const Matrix& m) const {
-            std::vector<std::uint64_t> key;
-            const std::uint64_t h = keyOf(path, style, m, key);
-            return masks_.count(h) != 0 || seenBefore_.count(h) != 0 || seenNow_.count(h) != 0;
-        }
-        // The outlines of figures drawn through m this frame without stroke() (elsewhere, in
-        // the same pixels), so that the next frame masks them as it would have.
-        void drawnElsewhere(const std::vector<Figure>& figures, const Matrix& m) {
-            std::vector<std::uint64_t> key;
+        // The outlines of figures drawn through m, to be drawn elsewhere in the same pixels
+        // (without stroke()); none when one of them could be composed from a mask now (it
+        // is masked, or was stroked so last frame).
+        std::optional<std::vector<std::uint64_t>> unmasked(const std::vector<Figure>& figures,
+                                                           const Matrix& m) const {
+            std::vector<std::uint64_t> outlines, key;
             for (const Figure& f : figures) {
                 for (const StrokeRun& s : f.strokes) {
-                    if (s.path.size() >= 2 && s.style.width) {
-                        seenNow_.insert(keyOf(s.path, s.style, m, key));
+                    if (s.path.size() < 2 || !s.style.width) {
+                        continue;
                     }
+                    const std::uint64_t h = keyOf(s.path, s.style, m, key);
+                    if (masks_.count(h) != 0 || seenBefore_.count(h) != 0 ||
+                        seenNow_.count(h) != 0) {
+                        return std::nullopt;
+                    }
+                    outlines.push_back(h);
                 }
             }
+            return outlines;
+        }
+        // Those outlines were drawn this frame, so that the next frame masks them as stroke()
+        // would have.
+        void drawnElsewhere(const std::vector<std::uint64_t>& outlines) {
+            seenNow_.insert(outlines.begin(), outlines.end());
         }
         void nextFrame() {
             ++frame_;
@@ -1358,6 +1365,7 @@ struct Renderer::Impl {
     struct MadeOnWorker {
         CachePlace place;
         std::vector<Figure> figures;
+        std::vector<std::uint64_t> outlines;  // their stroke masks' keys
         cairo::Surface image;
         std::shared_ptr<RenderWorkers::Task> task;
     };
@@ -1415,9 +1423,11 @@ struct Renderer::Impl {
             auto job = std::make_shared<MadeOnWorker>();
             job->place = p;
             job->figures = FigureBuilder().build(g->commands());
-            if (mayMask(job->figures, p.toImage)) {
+            auto outlines = strokeMasks.unmasked(job->figures, p.toImage);
+            if (!outlines) {
                 continue;
             }
+            job->outlines = std::move(*outlines);
             if (!workers) {
                 workers = std::make_unique<RenderWorkers>(workerThreads);
             }
@@ -1430,18 +1440,6 @@ struct Renderer::Impl {
             onWorkers.emplace(g, std::move(job));
         }
     }
-    bool mayMask(const std::vector<Figure>& figures, const Matrix& m) const {
-        for (const Figure& f : figures) {
-            for (const StrokeRun& s : f.strokes) {
-                if (s.path.size() >= 2 && s.style.width &&
-                    strokeMasks.mayMask(s.path, s.style, m)) {
-                    return true;
-                }
-            }
-        }
-        return false;
-    }
-
     // The image the workers were asked to make of owner's drawing at p, once made (here, if
     // no worker has begun it); none when they were asked for none, or another.
     std::shared_ptr<MadeOnWorker> madeOnWorker(const void* owner, const CachePlace& p) {
@@ -1457,7 +1455,7 @@ struct Renderer::Impl {
             return nullptr;
         }
         workers->wait(job->task);
-        strokeMasks.drawnElsewhere(job->figures, q.toImage);
+        strokeMasks.drawnElsewhere(job->outlines);
         ++madeOnWorkers;
         return job;
     }
